@@ -1,0 +1,57 @@
+// The duplicate index is encrypted and written whole on every title built; these measure one
+// save and one load of an index of N titles.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+#include "app/app_paths.h"
+#include "app/clock.h"
+#include "app/context.h"
+#include "store/encrypted_store.h"
+
+namespace {
+
+using reelnest::store::Json;
+
+Json index_of(std::int64_t titles) {
+  Json index = Json::object();
+  for (std::int64_t i = 0; i < titles; ++i) {
+    index["tt" + std::to_string(1000000 + i)] =
+        Json{{"path", "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - دوبله فارسی"},
+             {"mode", "dub"}};
+  }
+  return index;
+}
+
+struct BenchApp {
+  BenchApp()
+      : dir(std::filesystem::temp_directory_path() / "reelnest-bench"),
+        paths(reelnest::app::AppPaths::inside(dir / ".cinefold")),
+        log((std::filesystem::create_directories(paths.app_data_dir), paths.log_file), clock),
+        context{log, clock, paths} {}
+  ~BenchApp() { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+  reelnest::app::SystemClock clock;
+  reelnest::app::AppPaths paths;
+  reelnest::app::LogFile log;
+  reelnest::app::Context context;
+};
+
+void BM_SaveIndex(benchmark::State& state) {
+  BenchApp app;
+  const Json index = index_of(state.range(0));
+  for (auto _ : state) {
+    reelnest::store::save_encrypted_file(app.context, "imdb_index.json", index);
+  }
+}
+BENCHMARK(BM_SaveIndex)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadIndex(benchmark::State& state) {
+  BenchApp app;
+  reelnest::store::save_encrypted_file(app.context, "imdb_index.json", index_of(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reelnest::store::load_encrypted_file(app.context, "imdb_index.json"));
+  }
+}
+BENCHMARK(BM_LoadIndex)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "app/settings.h"
+
+#include <cstdlib>
+
+#include "app/build_defaults.h"
+
+namespace reelnest::app {
+namespace {
+
+struct Override {
+  std::string Settings::*member;
+  const char* settings_key;
+  const char* environment_name;
+};
+
+constexpr Override kOverrides[] = {
+    {&Settings::tmdb_api_key, "tmdb_api_key", "REELNEST_TMDB_API_KEY"},
+    {&Settings::tmdb_api_base, "tmdb_api_base", "REELNEST_TMDB_API_BASE"},
+    {&Settings::tmdb_image_base, "tmdb_image_base", "REELNEST_TMDB_IMAGE_BASE"},
+    {&Settings::translate_url, "translate_url", "REELNEST_TRANSLATE_URL"},
+    {&Settings::update_url, "update_url", "REELNEST_UPDATE_URL"},
+    {&Settings::site_url, "site_url", "REELNEST_SITE_URL"},
+    {&Settings::watermark_text, "watermark_text", "REELNEST_WATERMARK"},
+    {&Settings::proxy, "proxy", "REELNEST_PROXY"},
+};
+
+}  // namespace
+
+std::optional<std::string> process_environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+Settings built_in_settings() {
+  namespace d = build_defaults;
+  return Settings{
+      .tmdb_api_key = d::kTmdbApiKey,
+      .tmdb_api_base = d::kTmdbApiBase,
+      .tmdb_image_base = d::kTmdbImageBase,
+      .translate_url = d::kTranslateUrl,
+      .update_url = d::kUpdateUrl,
+      .site_url = d::kSiteUrl,
+      .watermark_text = d::kWatermarkText,
+      .proxy = "",
+      .default_whatsapp_group_link = d::kWhatsappGroupLink,
+      .credits = {d::kDeveloperName, d::kDeveloperHandle, d::kDeveloperEmail, d::kDeveloperWeb},
+  };
+}
+
+Settings resolve_settings(const store::Json& user_settings,
+                          const EnvironmentLookup& environment) {
+  Settings settings = built_in_settings();
+  for (const Override& o : kOverrides) {
+    if (user_settings.is_object()) {
+      const auto stored = user_settings.find(o.settings_key);
+      if (stored != user_settings.end() && stored->is_string()) {
+        settings.*o.member = stored->get<std::string>();
+      }
+    }
+    if (const auto value = environment(o.environment_name); value && !value->empty()) {
+      settings.*o.member = *value;
+    }
+  }
+  return settings;
+}
+
+}  // namespace reelnest::app

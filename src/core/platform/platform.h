@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string_view>
+
+// What the program needs of the operating system. platform_windows.cpp and platform_posix.cpp
+// implement it; they are the only files with code selected by the preprocessor.
+namespace reelnest::platform {
+
+// The per-user roaming data folder: "APPDATA" when it is set, otherwise the platform's own
+// (the roaming application data folder on Windows, XDG_DATA_HOME or ~/.local/share elsewhere).
+// Throws std::runtime_error when neither is known.
+std::filesystem::path user_data_folder();
+
+// Makes the console's standard output and error streams carry UTF-8. Every failure is ignored.
+void use_utf8_console() noexcept;
+
+// Broken-down local time of a calendar time, in the user's time zone.
+std::tm local_calendar_time(std::time_t time);
+
+// Creates or truncates `path`, writes `bytes` and flushes them to the disk before returning.
+// Throws std::system_error on any failure.
+void write_file_durably(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace reelnest::platform

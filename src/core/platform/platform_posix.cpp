@@ -1,0 +1,92 @@
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace reelnest::platform {
+namespace {
+
+std::filesystem::path environment_path(const char* name) {
+  const char* value = std::getenv(name);
+  return (value != nullptr && *value != '\0') ? std::filesystem::path(value)
+                                              : std::filesystem::path();
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void throw_errno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+}  // namespace
+
+std::filesystem::path user_data_folder() {
+  if (auto appdata = environment_path("APPDATA"); !appdata.empty()) {
+    return appdata;
+  }
+  if (auto xdg = environment_path("XDG_DATA_HOME"); !xdg.empty()) {
+    return xdg;
+  }
+  if (auto home = environment_path("HOME"); !home.empty()) {
+    return home / ".local" / "share";
+  }
+  throw std::runtime_error("APPDATA, XDG_DATA_HOME and HOME are not set");
+}
+
+void use_utf8_console() noexcept {
+  // Linux terminals already speak UTF-8; the program writes UTF-8 bytes as they are.
+}
+
+std::tm local_calendar_time(std::time_t time) {
+  std::tm result{};
+  if (::localtime_r(&time, &result) == nullptr) {
+    throw std::runtime_error("local time is not representable");
+  }
+  return result;
+}
+
+void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.get() < 0) {
+    throw_errno("cannot open " + path.string());
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd.get(), bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw_errno("cannot write " + path.string());
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (::fsync(fd.get()) != 0) {
+    throw_errno("cannot flush " + path.string());
+  }
+  if (::close(fd.release()) != 0) {
+    throw_errno("cannot close " + path.string());
+  }
+}
+
+}  // namespace reelnest::platform

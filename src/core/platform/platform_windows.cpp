@@ -1,0 +1,73 @@
+#include "platform/platform.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+namespace reelnest::platform {
+namespace {
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const noexcept { ::CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+[[noreturn]] void throw_last_error(const std::string& what) {
+  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what);
+}
+
+}  // namespace
+
+std::filesystem::path user_data_folder() {
+  if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata != nullptr && *appdata != L'\0') {
+    return std::filesystem::path(appdata);
+  }
+  PWSTR known = nullptr;
+  if (FAILED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known))) {
+    ::CoTaskMemFree(known);
+    throw std::runtime_error("APPDATA is not set");
+  }
+  std::filesystem::path result(known);
+  ::CoTaskMemFree(known);
+  return result;
+}
+
+void use_utf8_console() noexcept {
+  // The program writes UTF-8 bytes; the console decodes them once its code page says so.
+  ::SetConsoleOutputCP(CP_UTF8);
+}
+
+std::tm local_calendar_time(std::time_t time) {
+  std::tm result{};
+  if (::localtime_s(&result, &time) != 0) {
+    throw std::runtime_error("local time is not representable");
+  }
+  return result;
+}
+
+void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    file.release();
+    throw_last_error("cannot open " + path.string());
+  }
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) {
+      throw_last_error("cannot write " + path.string());
+    }
+    bytes.remove_prefix(written);
+  }
+  if (!::FlushFileBuffers(file.get())) {
+    throw_last_error("cannot flush " + path.string());
+  }
+}
+
+}  // namespace reelnest::platform

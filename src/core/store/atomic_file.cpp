@@ -1,0 +1,59 @@
+#include "store/atomic_file.h"
+
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace reelnest::store {
+namespace {
+
+std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
+  unsigned char random[6];
+  if (RAND_bytes(random, sizeof random) != 1) {
+    throw std::system_error(std::make_error_code(std::errc::io_error),
+                            "no random bytes for a temporary file name");
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix;
+  for (unsigned char byte : random) {
+    suffix += kHex[byte >> 4];
+    suffix += kHex[byte & 0x0F];
+  }
+  std::filesystem::path name = target.filename();
+  name += "." + suffix + ".tmp";
+  return target.parent_path() / name;
+}
+
+}  // namespace
+
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+  const std::filesystem::path temporary = temporary_sibling(target);
+  try {
+    platform::write_file_durably(temporary, bytes);
+    std::filesystem::rename(temporary, target);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw;
+  }
+}
+
+std::string read_whole_file(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::in | std::ios::binary);
+  if (!stream) {
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
+                            "cannot open " + path.string());
+  }
+  std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (stream.bad()) {
+    throw std::system_error(EIO, std::generic_category(), "cannot read " + path.string());
+  }
+  return content;
+}
+
+}  // namespace reelnest::store

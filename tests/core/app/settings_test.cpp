@@ -1,0 +1,54 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace reelnest::app {
+namespace {
+
+EnvironmentLookup environment_of(std::map<std::string, std::string> values) {
+  return [values](const char* name) -> std::optional<std::string> {
+    const auto it = values.find(name);
+    return it == values.end() ? std::nullopt : std::optional(it->second);
+  };
+}
+
+TEST(Settings, BuiltInDefaultsCarryNoApiKeyAndOnlyOurOwnDomains) {
+  const Settings s = resolve_settings(store::Json::object(), environment_of({}));
+  EXPECT_EQ(s.tmdb_api_key, "");
+  EXPECT_EQ(s.tmdb_api_base, "https://api.themoviedb.org");
+  EXPECT_EQ(s.tmdb_image_base, "https://image.tmdb.org");
+  EXPECT_EQ(s.translate_url, "https://translate.googleapis.com");
+  EXPECT_EQ(s.site_url, "https://reelnest.example");
+  EXPECT_EQ(s.update_url.rfind("https://reelnest.example", 0), 0u);
+  EXPECT_EQ(s.proxy, "");
+}
+
+TEST(Settings, UserFileOverridesDefaultsAndEnvironmentOverridesBoth) {
+  const auto user = store::Json::parse(R"({
+    "tmdb_api_key": "0123456789abcdef0123456789abcdef",
+    "tmdb_api_base": "http://127.0.0.1:1",
+    "update_url": 42,
+    "watermark_text": "MySite",
+    "proxy": "http://127.0.0.1:3128"
+  })");
+  const Settings s = resolve_settings(
+      user, environment_of({{"REELNEST_TMDB_API_BASE", "http://127.0.0.1:2"},
+                            {"REELNEST_WATERMARK", "EnvSite"},
+                            {"REELNEST_PROXY", ""}}));
+  EXPECT_EQ(s.tmdb_api_key, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(s.tmdb_api_base, "http://127.0.0.1:2");
+  EXPECT_EQ(s.watermark_text, "EnvSite");
+  // A member that is not text, and an empty environment variable, change nothing.
+  EXPECT_EQ(s.update_url, built_in_settings().update_url);
+  EXPECT_EQ(s.proxy, "http://127.0.0.1:3128");
+}
+
+TEST(Settings, IgnoresASettingsValueThatIsNotAnObject) {
+  const Settings s = resolve_settings(store::Json::array({1, 2}), environment_of({}));
+  EXPECT_EQ(s.tmdb_api_base, built_in_settings().tmdb_api_base);
+}
+
+}  // namespace
+}  // namespace reelnest::app

@@ -1,0 +1,64 @@
+#include "store/json_text.h"
+
+#include <gtest/gtest.h>
+
+namespace reelnest::store {
+namespace {
+
+TEST(JsonText, FloatsReadLikePythonRepr) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {8.4, "8.4"},         {7.85, "7.85"},
+      {0.0, "0.0"},         {-0.0, "-0.0"},
+      {2.5, "2.5"},         {100.0, "100.0"},
+      {0.1, "0.1"},         {0.0001, "0.0001"},
+      {1e-05, "1e-05"},     {1.5e-07, "1.5e-07"},
+      {1e15, "1000000000000000.0"},
+      {1e16, "1e+16"},      {1.2345678901234568e+17, "1.2345678901234568e+17"},
+      {123.456, "123.456"}, {-3.25, "-3.25"},
+      {1e300, "1e+300"},    {5e-324, "5e-324"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(to_json_text(Json(c.value), JsonLayout::one_line), c.text) << c.text;
+  }
+}
+
+TEST(JsonText, OneLineLayoutsUseSpacedSeparators) {
+  const Json value = Json::parse(R"({"a": [1, -2, 18446744073709551615, true, null],
+                                     "b": {}, "c": [], "فیلم": "اکشن"})");
+  EXPECT_EQ(to_json_text(value, JsonLayout::one_line),
+            R"({"a": [1, -2, 18446744073709551615, true, null], "b": {}, "c": [], "فیلم": "اکشن"})");
+  EXPECT_EQ(to_json_text(value, JsonLayout::ascii_line),
+            R"({"a": [1, -2, 18446744073709551615, true, null], "b": {}, "c": [], )"
+            R"("\u0641\u06cc\u0644\u0645": "\u0627\u06a9\u0634\u0646"})");
+}
+
+TEST(JsonText, EscapesLikePython) {
+  const Json value = std::string("q\"b\\n\nt\tc\x01 del\x7f zwnj\u200c clef\U0001D11E");
+  EXPECT_EQ(to_json_text(value, JsonLayout::one_line),
+            "\"q\\\"b\\\\n\\nt\\tc\\u0001 del\x7f zwnj\u200c clef\U0001D11E\"");
+  EXPECT_EQ(to_json_text(value, JsonLayout::ascii_line),
+            R"("q\"b\\n\nt\tc\u0001 del\u007f zwnj\u200c clef\ud834\udd1e")");
+}
+
+TEST(JsonText, IndentedLayoutKeepsMemberOrder) {
+  Json value = Json::object();
+  value["z"] = 1;
+  value["a"] = Json::array({Json::object(), Json::array()});
+  EXPECT_EQ(to_json_text(value, JsonLayout::indented),
+            "{\n  \"z\": 1,\n  \"a\": [\n    {},\n    []\n  ]\n}");
+  EXPECT_EQ(to_json_text(Json::array(), JsonLayout::indented), "[]");
+}
+
+TEST(JsonText, RefusesInvalidUtf8) {
+  for (const char* bad : {"\xff", "\xc3", "\xe2\x82", "\xed\xa0\x80", "\xc0\xaf"}) {
+    EXPECT_THROW(to_json_text(Json(std::string(bad)), JsonLayout::one_line),
+                 std::invalid_argument);
+  }
+}
+
+}  // namespace
+}  // namespace reelnest::store
