@@ -1,6 +1,7 @@
 // The duplicate index is encrypted and written whole on every title built; these measure one
 // save and one load of an index of N titles.
 #include <benchmark/benchmark.h>
+
 #include <cstdlib>
 
 #include "app/app_paths.h"
@@ -16,7 +17,9 @@ Json index_of(std::int64_t titles) {
   Json index = Json::object();
   for (std::int64_t i = 0; i < titles; ++i) {
     index["tt" + std::to_string(1000000 + i)] =
-        Json{{"path", "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - دوبله فارسی"},
+        Json{{"path",
+              "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - دوبله "
+              "فارسی"},
              {"mode", "dub"}};
   }
   return index;

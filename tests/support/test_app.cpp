@@ -17,7 +17,9 @@ TestApp::TestApp() : clock_(local_time(2026, 3, 14, 15, 9, 26, 535897)) {
   context_ = std::make_unique<app::Context>(app::Context{*log_, clock_, paths});
 }
 
-TestApp::~TestApp() { ::unsetenv("APPDATA"); }
+TestApp::~TestApp() {
+  ::unsetenv("APPDATA");
+}
 
 std::vector<std::string> TestApp::log_lines() const {
   std::vector<std::string> lines;
@@ -38,8 +40,8 @@ std::vector<std::string> TestApp::log_messages() const {
   return messages;
 }
 
-std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour,
-                                                 int minute, int second, int microsecond) {
+std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour, int minute,
+                                                 int second, int microsecond) {
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -52,7 +54,9 @@ std::chrono::system_clock::time_point local_time(int year, int month, int day, i
          std::chrono::microseconds(microsecond);
 }
 
-std::string read_text(const std::filesystem::path& path) { return store::read_whole_file(path); }
+std::string read_text(const std::filesystem::path& path) {
+  return store::read_whole_file(path);
+}
 
 void write_text(const std::filesystem::path& path, const std::string& text) {
   std::ofstream stream(path, std::ios::binary | std::ios::trunc);

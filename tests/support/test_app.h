@@ -35,8 +35,8 @@ class TestApp {
 };
 
 // A time point given as local wall-clock fields.
-std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour,
-                                                 int minute, int second, int microsecond = 0);
+std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour, int minute,
+                                                 int second, int microsecond = 0);
 
 std::string read_text(const std::filesystem::path& path);
 void write_text(const std::filesystem::path& path, const std::string& text);

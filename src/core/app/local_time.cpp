@@ -33,8 +33,8 @@ microseconds since_wall_clock_epoch(const LocalDateTime& t) {
   using namespace std::chrono;
   const sys_days day = year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)},
                                       std::chrono::day{static_cast<unsigned>(t.day)}};
-  return duration_cast<microseconds>(day.time_since_epoch()) + hours{t.hour} +
-         minutes{t.minute} + seconds{t.second} + microseconds{t.microsecond};
+  return duration_cast<microseconds>(day.time_since_epoch()) + hours{t.hour} + minutes{t.minute} +
+         seconds{t.second} + microseconds{t.microsecond};
 }
 
 bool is_valid(const LocalDateTime& t) {

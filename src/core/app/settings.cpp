@@ -50,8 +50,7 @@ Settings built_in_settings() {
   };
 }
 
-Settings resolve_settings(const store::Json& user_settings,
-                          const EnvironmentLookup& environment) {
+Settings resolve_settings(const store::Json& user_settings, const EnvironmentLookup& environment) {
   Settings settings = built_in_settings();
   for (const Override& o : kOverrides) {
     if (user_settings.is_object()) {

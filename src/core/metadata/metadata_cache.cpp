@@ -35,9 +35,8 @@ bool is_older_than_expiry(const app::LocalDateTime& now, const app::LocalDateTim
 
 app::LocalDateTime modification_time(const std::filesystem::path& file) {
   const auto written = std::filesystem::last_write_time(file);
-  return app::to_local_date_time(
-      std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-          std::chrono::file_clock::to_sys(written)));
+  return app::to_local_date_time(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      std::chrono::file_clock::to_sys(written)));
 }
 
 store::Json read_entry(const std::filesystem::path& path) {
@@ -50,8 +49,8 @@ store::Json read_entry(const std::filesystem::path& path) {
 
 app::LocalDateTime entry_time(const store::Json& entry) {
   const store::Json& stamp = entry["timestamp"];
-  const auto time = stamp.is_string() ? app::parse_iso_date_time(stamp.get<std::string>())
-                                      : std::nullopt;
+  const auto time =
+      stamp.is_string() ? app::parse_iso_date_time(stamp.get<std::string>()) : std::nullopt;
   if (!time) {
     throw std::runtime_error("invalid isoformat string: " + stamp.dump());
   }
@@ -93,8 +92,7 @@ std::filesystem::path get_cache_path(const app::Context& context, std::string_vi
 void save_to_cache(const app::Context& context, std::string_view key, const store::Json& data) {
   try {
     store::Json entry = store::Json::object();
-    entry["timestamp"] =
-        app::format_iso_date_time(app::to_local_date_time(context.clock.now()));
+    entry["timestamp"] = app::format_iso_date_time(app::to_local_date_time(context.clock.now()));
     entry["data"] = data;
     store::write_file_atomically(get_cache_path(context, key),
                                  store::to_json_text(entry, store::JsonLayout::one_line));

@@ -1,5 +1,3 @@
-#include "platform/platform.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "platform/platform.h"
 
 namespace reelnest::platform {
 namespace {

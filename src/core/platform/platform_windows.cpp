@@ -1,13 +1,13 @@
-#include "platform/platform.h"
-
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/platform.h"
 
 namespace reelnest::platform {
 namespace {

@@ -8,8 +8,7 @@ namespace {
 std::string text_member(const store::Json& settings, std::string_view key,
                         std::string_view fallback) {
   const auto it = settings.find(key);
-  return (it != settings.end() && it->is_string()) ? it->get<std::string>()
-                                                   : std::string(fallback);
+  return (it != settings.end() && it->is_string()) ? it->get<std::string>() : std::string(fallback);
 }
 
 bool switch_member(const store::Json& settings, std::string_view key) {
@@ -48,8 +47,8 @@ ChannelLinks read_channel_links(const store::Json& user_settings,
                                 std::string_view default_whatsapp_group_link) {
   const store::Json settings = user_settings.is_object() ? user_settings : store::Json::object();
   return ChannelLinks{
-      .telegram_channel_link = text_member(settings, TELEGRAM_CHANNEL_LINK_KEY,
-                                           default_telegram_channel_link()),
+      .telegram_channel_link =
+          text_member(settings, TELEGRAM_CHANNEL_LINK_KEY, default_telegram_channel_link()),
       .whatsapp_group_link =
           text_member(settings, WHATSAPP_GROUP_LINK_KEY, default_whatsapp_group_link),
       .show_telegram_link = switch_member(settings, SHOW_TELEGRAM_LINK_KEY),
@@ -64,14 +63,12 @@ void change_one_setting(const app::Context& context, std::string_view key,
   app::save_user_settings(context, settings);
 }
 
-void set_telegram_channel_link(const app::Context& context, ChannelLinks& links,
-                               std::string link) {
+void set_telegram_channel_link(const app::Context& context, ChannelLinks& links, std::string link) {
   links.telegram_channel_link = std::move(link);
   change_one_setting(context, TELEGRAM_CHANNEL_LINK_KEY, links.telegram_channel_link);
 }
 
-void set_whatsapp_group_link(const app::Context& context, ChannelLinks& links,
-                             std::string link) {
+void set_whatsapp_group_link(const app::Context& context, ChannelLinks& links, std::string link) {
   links.whatsapp_group_link = std::move(link);
   change_one_setting(context, WHATSAPP_GROUP_LINK_KEY, links.whatsapp_group_link);
 }

@@ -41,8 +41,7 @@ ChannelLinks read_channel_links(const store::Json& user_settings,
 void change_one_setting(const app::Context& context, std::string_view key,
                         const store::Json& value);
 
-void set_telegram_channel_link(const app::Context& context, ChannelLinks& links,
-                               std::string link);
+void set_telegram_channel_link(const app::Context& context, ChannelLinks& links, std::string link);
 void set_whatsapp_group_link(const app::Context& context, ChannelLinks& links, std::string link);
 void set_show_telegram_link(const app::Context& context, ChannelLinks& links, bool show);
 void set_show_whatsapp_link(const app::Context& context, ChannelLinks& links, bool show);

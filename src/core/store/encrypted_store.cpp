@@ -37,8 +37,8 @@ std::string get_encryption_key(const app::Context& context) {
 
 std::string encrypt_data(const app::Context& context, const Json& data) {
   const FernetKey key = current_key(context);
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-      context.clock.now().time_since_epoch());
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(context.clock.now().time_since_epoch());
   return fernet_encrypt(key, to_json_text(data, JsonLayout::ascii_line), now.count());
 }
 
@@ -54,8 +54,7 @@ std::optional<Json> decrypt_data(const app::Context& context, std::string_view e
   }
 }
 
-void save_encrypted_file(const app::Context& context, std::string_view filename,
-                         const Json& data) {
+void save_encrypted_file(const app::Context& context, std::string_view filename, const Json& data) {
   const std::string token = encrypt_data(context, data);
   write_file_atomically(document_path(context, filename), token);
 }

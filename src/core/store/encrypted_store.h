@@ -24,8 +24,7 @@ std::string encrypt_data(const app::Context& context, const Json& data);
 std::optional<Json> decrypt_data(const app::Context& context, std::string_view encrypted_data);
 
 // Replaces the document `filename`; failures reach the caller.
-void save_encrypted_file(const app::Context& context, std::string_view filename,
-                         const Json& data);
+void save_encrypted_file(const app::Context& context, std::string_view filename, const Json& data);
 
 // The stored value, or nothing when the document is missing or unreadable. Never throws.
 std::optional<Json> load_encrypted_file(const app::Context& context, std::string_view filename);

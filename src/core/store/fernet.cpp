@@ -30,8 +30,8 @@ const unsigned char* bytes_of(std::string_view text) {
 std::array<unsigned char, kMacSize> hmac_sha256(const FernetKey& key, std::string_view data) {
   std::array<unsigned char, kMacSize> mac{};
   unsigned int length = 0;
-  if (HMAC(EVP_sha256(), key.signing_key(), 16, bytes_of(data), data.size(), mac.data(),
-           &length) == nullptr ||
+  if (HMAC(EVP_sha256(), key.signing_key(), 16, bytes_of(data), data.size(), mac.data(), &length) ==
+          nullptr ||
       length != kMacSize) {
     throw std::runtime_error("HMAC-SHA256 failed");
   }
@@ -43,8 +43,8 @@ std::array<unsigned char, kMacSize> hmac_sha256(const FernetKey& key, std::strin
 std::optional<std::string> aes_128_cbc(bool encrypt, const FernetKey& key, const unsigned char* iv,
                                        std::string_view input) {
   CipherContext context(EVP_CIPHER_CTX_new());
-  if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr,
-                                    key.encryption_key(), iv, encrypt ? 1 : 0) != 1) {
+  if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.encryption_key(),
+                                    iv, encrypt ? 1 : 0) != 1) {
     throw std::runtime_error("AES-128-CBC is not available");
   }
   std::string output(input.size() + kBlockSize, '\0');

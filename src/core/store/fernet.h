@@ -30,7 +30,8 @@ class FernetKey {
 using FernetIv = std::array<unsigned char, 16>;
 
 // A token in the published layout, URL-safe Base64 of
-//   0x80 | creation time (8 bytes, big-endian seconds) | IV (16) | AES-128-CBC ciphertext | HMAC (32)
+//   0x80 | creation time (8 bytes, big-endian seconds) | IV (16) | AES-128-CBC ciphertext | HMAC
+//   (32)
 std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
                            std::int64_t unix_seconds, const FernetIv& iv);
 // The same with a fresh random IV. Throws std::runtime_error when the random source fails.

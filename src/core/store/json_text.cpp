@@ -249,6 +249,8 @@ std::string to_json_text(const Json& value, JsonLayout layout) {
   return writer.take();
 }
 
-Json parse_json(std::string_view text) { return Json::parse(text.begin(), text.end()); }
+Json parse_json(std::string_view text) {
+  return Json::parse(text.begin(), text.end());
+}
 
 }  // namespace reelnest::store

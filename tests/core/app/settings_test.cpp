@@ -33,10 +33,10 @@ TEST(Settings, UserFileOverridesDefaultsAndEnvironmentOverridesBoth) {
     "watermark_text": "MySite",
     "proxy": "http://127.0.0.1:3128"
   })");
-  const Settings s = resolve_settings(
-      user, environment_of({{"REELNEST_TMDB_API_BASE", "http://127.0.0.1:2"},
-                            {"REELNEST_WATERMARK", "EnvSite"},
-                            {"REELNEST_PROXY", ""}}));
+  const Settings s =
+      resolve_settings(user, environment_of({{"REELNEST_TMDB_API_BASE", "http://127.0.0.1:2"},
+                                             {"REELNEST_WATERMARK", "EnvSite"},
+                                             {"REELNEST_PROXY", ""}}));
   EXPECT_EQ(s.tmdb_api_key, "0123456789abcdef0123456789abcdef");
   EXPECT_EQ(s.tmdb_api_base, "http://127.0.0.1:2");
   EXPECT_EQ(s.watermark_text, "EnvSite");

@@ -22,8 +22,7 @@ class MetadataCache : public ::testing::Test {
   }
   void set_age(const std::filesystem::path& file, std::chrono::system_clock::duration age) {
     const auto when = app_.clock().now() - age;
-    std::filesystem::last_write_time(
-        file, std::chrono::file_clock::from_sys(when));
+    std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(when));
   }
   test::TestApp app_;
 };
@@ -37,9 +36,10 @@ TEST_F(MetadataCache, NamesFilesByTheMd5OfTheKey) {
 
 TEST_F(MetadataCache, WritesOneLineAndReadsItBack) {
   save_to_cache(app_.context(), "movie_info_tt1375666", kRecord);
-  EXPECT_EQ(test::read_text(path_of("movie_info_tt1375666")),
-            R"({"timestamp": "2026-03-14T15:09:26.535897", "data": {"title_en": "Inception", )"
-            R"("title_fa": "تلقین", "rating": 8.4, "genres": ["اکشن", "علمی‌تخیلی"]}})");
+  EXPECT_EQ(
+      test::read_text(path_of("movie_info_tt1375666")),
+      R"({"timestamp": "2026-03-14T15:09:26.535897", "data": {"title_en": "Inception", )"
+      R"("title_fa": "تلقین", "rating": 8.4, "genres": ["اکشن", "علمی‌تخیلی"]}})");
   EXPECT_EQ(get_from_cache(app_.context(), "movie_info_tt1375666"), kRecord);
   EXPECT_EQ(get_from_cache(app_.context(), "movie_info_tt0000000"), std::nullopt);
   EXPECT_TRUE(app_.log_lines().empty());
@@ -71,8 +71,13 @@ TEST_F(MetadataCache, ReadsBothTimestampFormsAndFutureStamps) {
 
 TEST_F(MetadataCache, UnreadableEntriesAreMissesWithOneErrorLineAndStay) {
   const char* contents[] = {
-      "", "{\"timestamp\": ", "[1, 2]", R"({"data": 1})", R"({"timestamp": "2026-03-14T15:00:00"})",
-      R"({"timestamp": "yesterday", "data": 1})", R"({"timestamp": 5, "data": 1})",
+      "",
+      "{\"timestamp\": ",
+      "[1, 2]",
+      R"({"data": 1})",
+      R"({"timestamp": "2026-03-14T15:00:00"})",
+      R"({"timestamp": "yesterday", "data": 1})",
+      R"({"timestamp": 5, "data": 1})",
   };
   for (const char* content : contents) {
     test::write_text(path_of("k"), content);

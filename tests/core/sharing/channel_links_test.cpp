@@ -14,10 +14,9 @@ constexpr std::string_view kDefaultGroup = "https://chat.whatsapp.com/YourGroupI
 
 TEST(ChannelLinks, TruthValueOfAStoredSwitch) {
   const std::pair<const char*, bool> cases[] = {
-      {"false", false}, {"null", false},  {"0", false},       {"0.0", false},
-      {"\"\"", false},  {"[]", false},    {"{}", false},      {"true", true},
-      {"1", true},      {"-1", true},     {"0.5", true},      {"\"false\"", true},
-      {"\"0\"", true},  {"[0]", true},    {"{\"a\": 0}", true},
+      {"false", false}, {"null", false},     {"0", false},    {"0.0", false}, {"\"\"", false},
+      {"[]", false},    {"{}", false},       {"true", true},  {"1", true},    {"-1", true},
+      {"0.5", true},    {"\"false\"", true}, {"\"0\"", true}, {"[0]", true},  {"{\"a\": 0}", true},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(setting_truth_value(Json::parse(text)), expected) << text;

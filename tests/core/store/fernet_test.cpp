@@ -35,8 +35,8 @@ std::string signed_token(const Vector& v, std::string raw) {
   const std::string key = *base64url_decode(v.secret);
   unsigned char mac[32];
   unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), 16, reinterpret_cast<const unsigned char*>(raw.data()),
-       raw.size(), mac, &length);
+  HMAC(EVP_sha256(), key.data(), 16, reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
+       mac, &length);
   raw.append(reinterpret_cast<const char*>(mac), length);
   return base64url_encode(raw);
 }
@@ -74,8 +74,7 @@ TEST(Fernet, RefusesEveryTokenThatIsNotAuthentic) {
   wrong_version[0] = '\x81';
   // Authentic MACs over a ciphertext that is not whole blocks, and over broken padding.
   const std::string partial_block = unsigned_part.substr(0, unsigned_part.size() - 1);
-  const std::string bad_padding =
-      unsigned_part.substr(0, 25) + std::string(16, '\x42');
+  const std::string bad_padding = unsigned_part.substr(0, 25) + std::string(16, '\x42');
 
   const std::pair<const char*, std::string> cases[] = {
       {"changed MAC", base64url_encode(changed_mac)},

@@ -11,15 +11,23 @@ TEST(JsonText, FloatsReadLikePythonRepr) {
     const char* text;
   };
   const Case cases[] = {
-      {8.4, "8.4"},         {7.85, "7.85"},
-      {0.0, "0.0"},         {-0.0, "-0.0"},
-      {2.5, "2.5"},         {100.0, "100.0"},
-      {0.1, "0.1"},         {0.0001, "0.0001"},
-      {1e-05, "1e-05"},     {1.5e-07, "1.5e-07"},
+      {8.4, "8.4"},
+      {7.85, "7.85"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {2.5, "2.5"},
+      {100.0, "100.0"},
+      {0.1, "0.1"},
+      {0.0001, "0.0001"},
+      {1e-05, "1e-05"},
+      {1.5e-07, "1.5e-07"},
       {1e15, "1000000000000000.0"},
-      {1e16, "1e+16"},      {1.2345678901234568e+17, "1.2345678901234568e+17"},
-      {123.456, "123.456"}, {-3.25, "-3.25"},
-      {1e300, "1e+300"},    {5e-324, "5e-324"},
+      {1e16, "1e+16"},
+      {1.2345678901234568e+17, "1.2345678901234568e+17"},
+      {123.456, "123.456"},
+      {-3.25, "-3.25"},
+      {1e300, "1e+300"},
+      {5e-324, "5e-324"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(to_json_text(Json(c.value), JsonLayout::one_line), c.text) << c.text;
@@ -29,8 +37,9 @@ TEST(JsonText, FloatsReadLikePythonRepr) {
 TEST(JsonText, OneLineLayoutsUseSpacedSeparators) {
   const Json value = Json::parse(R"({"a": [1, -2, 18446744073709551615, true, null],
                                      "b": {}, "c": [], "فیلم": "اکشن"})");
-  EXPECT_EQ(to_json_text(value, JsonLayout::one_line),
-            R"({"a": [1, -2, 18446744073709551615, true, null], "b": {}, "c": [], "فیلم": "اکشن"})");
+  EXPECT_EQ(
+      to_json_text(value, JsonLayout::one_line),
+      R"({"a": [1, -2, 18446744073709551615, true, null], "b": {}, "c": [], "فیلم": "اکشن"})");
   EXPECT_EQ(to_json_text(value, JsonLayout::ascii_line),
             R"({"a": [1, -2, 18446744073709551615, true, null], "b": {}, "c": [], )"
             R"("\u0641\u06cc\u0644\u0645": "\u0627\u06a9\u0634\u0646"})");
@@ -55,8 +64,7 @@ TEST(JsonText, IndentedLayoutKeepsMemberOrder) {
 
 TEST(JsonText, RefusesInvalidUtf8) {
   for (const char* bad : {"\xff", "\xc3", "\xe2\x82", "\xed\xa0\x80", "\xc0\xaf"}) {
-    EXPECT_THROW(to_json_text(Json(std::string(bad)), JsonLayout::one_line),
-                 std::invalid_argument);
+    EXPECT_THROW(to_json_text(Json(std::string(bad)), JsonLayout::one_line), std::invalid_argument);
   }
 }
 

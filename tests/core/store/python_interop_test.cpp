@@ -19,8 +19,7 @@ const std::string kScript = REELNEST_FIXTURES_DIR "/python/interop.py";
 
 std::string python_with_cryptography() {
   for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-    const std::string probe =
-        std::string(candidate) + " -c 'import cryptography' >/dev/null 2>&1";
+    const std::string probe = std::string(candidate) + " -c 'import cryptography' >/dev/null 2>&1";
     if (std::system(probe.c_str()) == 0) {
       return candidate;
     }
@@ -61,7 +60,8 @@ class PythonInterop : public ::testing::Test {
 };
 
 TEST_F(PythonInterop, PythonReadsOurDocumentsAndWeReadPython) {
-  const Json document = Json::parse(R"({"tt0111161": {"path": "C:/فیلم‌ها", "mode": "sub"}})");
+  const Json document =
+      Json::parse(R"({"tt0111161": {"path": "C:/فیلم‌ها", "mode": "sub"}})");
   save_encrypted_file(app_.context(), "imdb_index.json", document);
   const std::string key = (app_.app_data_dir() / ".key").string();
   const std::string token = (app_.app_data_dir() / "imdb_index.json").string();
@@ -81,7 +81,8 @@ TEST_F(PythonInterop, EveryJsonLayoutMatchesPythonByteForByte) {
                                                         {"one_line", JsonLayout::one_line},
                                                         {"ascii_line", JsonLayout::ascii_line}};
   for (const auto& [name, layout] : layouts) {
-    const std::string python_text = run_python(python_, std::string("json-dump ") + name + " " + source);
+    const std::string python_text =
+        run_python(python_, std::string("json-dump ") + name + " " + source);
     ASSERT_FALSE(python_text.empty()) << name;
     EXPECT_EQ(to_json_text(document, layout), python_text) << name;
     EXPECT_EQ(parse_json(python_text), document) << name;

@@ -1,0 +1,68 @@
+#include "app/startup_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/temp_dir.h"
+#include "support/test_app.h"
+
+namespace reelnest::app {
+namespace {
+
+std::optional<std::string> no_environment(const char*) {
+  return std::nullopt;
+}
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("APPDATA", appdata_.path().c_str(), 1); }
+  void TearDown() override { ::unsetenv("APPDATA"); }
+  test::TempDir appdata_;
+};
+
+TEST_F(Startup, FirstStartCreatesTheDirectoryAndLogAndLaterStartsAppend) {
+  {
+    StartupServices first(no_environment);
+    first.context().log.info("first");
+    EXPECT_EQ(first.context().paths.app_data_dir, appdata_.path() / ".cinefold");
+  }
+  const auto log = appdata_.path() / ".cinefold" / "cinefold.log";
+  ASSERT_TRUE(std::filesystem::is_regular_file(log));
+  {
+    StartupServices second(no_environment);
+    second.context().log.info("second");
+  }
+  const std::string text = test::read_text(log);
+  EXPECT_NE(text.find(" - INFO - first\n"), std::string::npos);
+  EXPECT_NE(text.find(" - INFO - second\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(appdata_.path() / ".cinefold" / "user_settings.json"))
+      << "nothing is written back at start-up";
+}
+
+TEST_F(Startup, ReadsTheChannelLinksAndSettingsFromTheUserFile) {
+  std::filesystem::create_directories(appdata_.path() / ".cinefold");
+  test::write_text(appdata_.path() / ".cinefold" / "user_settings.json",
+                   R"({"show_telegram_link": 0, "telegram_channel_link": "https://t.me/x",
+                       "tmdb_api_key": "0123456789abcdef0123456789abcdef"})");
+  StartupServices services(no_environment);
+  EXPECT_FALSE(services.state().links.show_telegram_link);
+  EXPECT_TRUE(services.state().links.show_whatsapp_link);
+  EXPECT_EQ(services.state().links.telegram_channel_link, "https://t.me/x");
+  EXPECT_EQ(services.settings().tmdb_api_key, "0123456789abcdef0123456789abcdef");
+  EXPECT_FALSE(services.state().custom_poster_path);
+  EXPECT_FALSE(services.state().last_movie_info);
+  EXPECT_TRUE(services.state().processed_imdb_ids.empty());
+}
+
+TEST_F(Startup, StopsWhenTheDirectoryOrTheLogCannotBeMade) {
+  test::write_text(appdata_.path() / ".cinefold", "a file in the folder's place");
+  EXPECT_ANY_THROW(StartupServices{no_environment});
+
+  std::filesystem::remove(appdata_.path() / ".cinefold");
+  std::filesystem::create_directories(appdata_.path() / ".cinefold" / "cinefold.log");
+  EXPECT_THROW(StartupServices{no_environment}, std::runtime_error);
+}
+
+}  // namespace
+}  // namespace reelnest::app
