@@ -43,12 +43,12 @@ TEST_F(Startup, FirstStartCreatesTheDirectoryAndLogAndLaterStartsAppend) {
 TEST_F(Startup, ReadsTheChannelLinksAndSettingsFromTheUserFile) {
   std::filesystem::create_directories(appdata_.path() / ".cinefold");
   test::write_text(appdata_.path() / ".cinefold" / "user_settings.json",
-                   R"({"show_telegram_link": 0, "telegram_channel_link": "https://t.me/x",
+                   R"({"show_telegram_link": 0, "telegram_channel_link": "tg:channel",
                        "tmdb_api_key": "0123456789abcdef0123456789abcdef"})");
   StartupServices services(no_environment);
   EXPECT_FALSE(services.state().links.show_telegram_link);
   EXPECT_TRUE(services.state().links.show_whatsapp_link);
-  EXPECT_EQ(services.state().links.telegram_channel_link, "https://t.me/x");
+  EXPECT_EQ(services.state().links.telegram_channel_link, "tg:channel");
   EXPECT_EQ(services.settings().tmdb_api_key, "0123456789abcdef0123456789abcdef");
   EXPECT_FALSE(services.state().custom_poster_path);
   EXPECT_FALSE(services.state().last_movie_info);

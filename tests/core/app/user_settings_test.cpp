@@ -22,12 +22,12 @@ TEST(UserSettings, MissingOrMalformedFilesReadAsAnEmptyObject) {
 
 TEST(UserSettings, WritesIndentedUtf8AndReadsItBack) {
   test::TestApp app;
-  const auto data = store::Json::parse(R"({"telegram_channel_link": "https://t.me/کانال",
+  const auto data = store::Json::parse(R"({"telegram_channel_link": "کانال من",
                                            "show_whatsapp_link": false, "extra": [1, {"x": null}]})");
   save_user_settings(app.context(), data);
   EXPECT_EQ(test::read_text(app.context().paths.user_settings_file),
             "{\n"
-            "  \"telegram_channel_link\": \"https://t.me/کانال\",\n"
+            "  \"telegram_channel_link\": \"کانال من\",\n"
             "  \"show_whatsapp_link\": false,\n"
             "  \"extra\": [\n"
             "    1,\n"

@@ -10,7 +10,7 @@ namespace {
 
 using store::Json;
 
-constexpr std::string_view kDefaultGroup = "https://chat.whatsapp.com/YourGroupInviteCode";
+constexpr std::string_view kDefaultGroup = "the default group link";
 
 TEST(ChannelLinks, TruthValueOfAStoredSwitch) {
   const std::pair<const char*, bool> cases[] = {
@@ -27,7 +27,7 @@ TEST(ChannelLinks, DefaultsWithoutASettingsFile) {
   test::TestApp app;
   const ChannelLinks links =
       read_channel_links(app::load_user_settings(app.context()), kDefaultGroup);
-  EXPECT_EQ(links.telegram_channel_link, "https://t.me/YourChannelHere");
+  EXPECT_EQ(links.telegram_channel_link, std::string(TELEGRAM_LINK_HOST) + "/YourChannelHere");
   EXPECT_EQ(links.whatsapp_group_link, kDefaultGroup);
   EXPECT_TRUE(links.show_telegram_link);
   EXPECT_TRUE(links.show_whatsapp_link);
@@ -51,7 +51,7 @@ TEST(ChannelLinks, EachChangeIsStoredAndOtherMembersSurvive) {
 
   set_show_telegram_link(app.context(), links, false);
   set_telegram_channel_link(app.context(), links, "");
-  set_whatsapp_group_link(app.context(), links, "https://chat.whatsapp.com/گروه");
+  set_whatsapp_group_link(app.context(), links, "گروه ما");
   set_show_whatsapp_link(app.context(), links, true);
 
   EXPECT_FALSE(links.show_telegram_link);
@@ -59,12 +59,12 @@ TEST(ChannelLinks, EachChangeIsStoredAndOtherMembersSurvive) {
   const Json stored = app::load_user_settings(app.context());
   EXPECT_EQ(stored, Json::parse(R"({"extra": {"kept": true}, "proxy": "",
                                     "show_telegram_link": false, "telegram_channel_link": "",
-                                    "whatsapp_group_link": "https://chat.whatsapp.com/گروه",
+                                    "whatsapp_group_link": "گروه ما",
                                     "show_whatsapp_link": true})"));
   // What a restart reads back.
   const ChannelLinks restarted = read_channel_links(stored, kDefaultGroup);
   EXPECT_FALSE(restarted.show_telegram_link);
-  EXPECT_EQ(restarted.whatsapp_group_link, "https://chat.whatsapp.com/گروه");
+  EXPECT_EQ(restarted.whatsapp_group_link, "گروه ما");
 }
 
 TEST(ChannelLinks, ACorruptSettingsFileIsReplacedByTheChangedKeyAlone) {
