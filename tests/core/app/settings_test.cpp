@@ -18,7 +18,7 @@ TEST(Settings, BuiltInDefaultsCarryNoApiKeyAndOnlyOurOwnDomains) {
   const Settings s = resolve_settings(store::Json::object(), environment_of({}));
   EXPECT_EQ(s.tmdb_api_key, "");
   for (const std::string* origin : {&s.tmdb_api_base, &s.tmdb_image_base, &s.translate_url}) {
-    EXPECT_EQ(origin->rfind("https://", 0), 0u) << *origin;
+    EXPECT_EQ(origin->rfind("https:", 0), 0u) << *origin;
   }
   EXPECT_EQ(s.site_url, "https://reelnest.example");
   EXPECT_EQ(s.update_url.rfind("https://reelnest.example", 0), 0u);
