@@ -1,0 +1,111 @@
+#include "batch/imdb_index.h"
+
+#include <algorithm>
+
+#include "app/constants.h"
+#include "app/utf8_path.h"
+#include "batch/plain_text.h"
+#include "batch/title_markers.h"
+#include "store/encrypted_store.h"
+
+namespace reelnest::batch {
+namespace {
+
+std::optional<std::string> text_member(const store::Json& entry, std::string_view key) {
+  const store::Json* value = find_member(entry, key);
+  if (value == nullptr || !value->is_string()) {
+    return std::nullopt;
+  }
+  return value->get<std::string>();
+}
+
+store::Json optional_text(const std::optional<std::string>& text) {
+  return text ? store::Json(*text) : store::Json(nullptr);
+}
+
+bool lists_path(const std::vector<ImdbIndexEntry>& items, const std::string& path) {
+  return std::any_of(items.begin(), items.end(),
+                     [&](const ImdbIndexEntry& item) { return item.path == path; });
+}
+
+}  // namespace
+
+store::Json load_imdb_index(const app::Context& context) {
+  std::optional<store::Json> index = store::load_encrypted_file(context, app::IMDB_INDEX_FILE);
+  if (!index || !index->is_object()) {
+    return store::Json::object();
+  }
+  return std::move(*index);
+}
+
+void save_imdb_index(const app::Context& context, const store::Json& index_data) {
+  if (index_data.is_object()) {
+    store::save_encrypted_file(context, app::IMDB_INDEX_FILE, index_data);
+  }
+}
+
+std::vector<ImdbIndexEntry> get_imdb_items(const store::Json& index_data,
+                                           std::string_view imdb_code) {
+  std::vector<ImdbIndexEntry> items;
+  const store::Json* entries = find_member(index_data, imdb_code);
+  if (entries == nullptr || !entries->is_array()) {
+    return items;
+  }
+  for (const store::Json& entry : *entries) {
+    if (entry.is_object()) {
+      items.push_back({text_member(entry, "path"), text_member(entry, "mode")});
+    } else if (entry.is_string()) {
+      const std::string& path = entry.get_ref<const std::string&>();
+      items.push_back({path, read_mode_from_folder(app::path_from_utf8(path))});
+    }
+  }
+  return items;
+}
+
+void set_imdb_items(store::Json& index_data, std::string_view imdb_code,
+                    const std::vector<ImdbIndexEntry>& items) {
+  if (!index_data.is_object()) {
+    return;
+  }
+  store::Json entries = store::Json::array();
+  for (const ImdbIndexEntry& item : items) {
+    entries.push_back({{"path", optional_text(item.path)}, {"mode", optional_text(item.mode)}});
+  }
+  index_data[std::string(imdb_code)] = std::move(entries);
+}
+
+void add_imdb_to_index(const app::Context& context, std::string_view imdb_code,
+                       const std::filesystem::path& folder_path,
+                       const std::optional<std::string>& mode) {
+  try {
+    store::Json index = load_imdb_index(context);
+    std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
+    const std::string path = app::utf8_of(folder_path);
+    const auto listed = std::find_if(items.begin(), items.end(),
+                                     [&](const ImdbIndexEntry& item) { return item.path == path; });
+    if (listed == items.end()) {
+      items.push_back({path, mode});
+    } else if (mode && !mode->empty()) {
+      listed->mode = mode;
+    }
+    set_imdb_items(index, imdb_code, items);
+    save_imdb_index(context, index);
+  } catch (const std::exception& e) {
+    context.log.debug(std::string("بهروزرسانی imdb_index ناموفق: ") + e.what());
+  }
+}
+
+bool add_found_folder_to_index(const app::Context& context, store::Json& index_data,
+                               std::string_view imdb_code, std::vector<ImdbIndexEntry>& items,
+                               const std::filesystem::path& found_folder) {
+  const std::string path = app::utf8_of(found_folder);
+  if (lists_path(items, path)) {
+    return false;
+  }
+  items.push_back({path, read_mode_from_folder(found_folder)});
+  set_imdb_items(index_data, imdb_code, items);
+  save_imdb_index(context, index_data);
+  return true;
+}
+
+}  // namespace reelnest::batch

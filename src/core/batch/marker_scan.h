@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "app/context.h"
+
+namespace reelnest::batch {
+
+// A folder directly inside `base_dir` whose ".imdb_id" marker holds `imdb_code`, in the order
+// the file system lists them; deeper folders are not looked at. Nothing when `base_dir` is
+// empty or not a folder, the code is empty, no folder matches or the listing fails (DEBUG log
+// line). Unreadable markers are passed over.
+std::optional<std::filesystem::path> find_existing_folder_by_imdb(
+    const app::Context& context, const std::filesystem::path& base_dir, std::string_view imdb_code);
+
+}  // namespace reelnest::batch

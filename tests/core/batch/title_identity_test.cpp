@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "batch/dubsub_label.h"
+#include "batch/file_name.h"
+#include "batch/imdb_code.h"
+
+namespace reelnest::batch {
+namespace {
+
+TEST(ImdbCode, TheFirstTtFollowedByDigitsWins) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"https://reelnest.example/title/tt0111161/?ref_=tt_ov", "tt0111161"},
+      {"tt1375666", "tt1375666"},
+      {"  see https://reelnest.example/title/tt1375666 and tt0468569", "tt1375666"},
+      {"https://reelnest.example/find?q=tt_ov&ref=tt42x", "tt42"},
+      {"xtt12", "tt12"},
+      {"ttt007", "tt007"},
+      {"tt", std::nullopt},
+      {"TT0111161", std::nullopt},
+      {"https://reelnest.example/title/tt_ov/", std::nullopt},
+      {"https://reelnest.example/name/nm0000138/", std::nullopt},
+      {"", std::nullopt},
+      {"tt۱۲۳", std::nullopt},
+  };
+  for (const auto& [url, code] : cases) {
+    EXPECT_EQ(extract_imdb_id_from_url(url), code) << url;
+  }
+}
+
+TEST(SanitizeFilename, RemovesOnlyTheForbiddenCharacters) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Mission: Impossible?", "Mission Impossible"},
+      {"<>:\"/\\|?*", ""},
+      {"AC/DC \\ Live | \"2024\" <*>", "ACDC  Live  2024 "},
+      {"../../etc", "....etc"},
+      {" trailing dots... ", " trailing dots... "},
+      {"tab\there", "tab\there"},
+      {"علمی‌تخیلی ⭐8.4", "علمی‌تخیلی ⭐8.4"},
+  };
+  for (const auto& [name, clean] : cases) {
+    EXPECT_EQ(sanitize_filename(name), clean) << name;
+  }
+}
+
+TEST(SanitizeFilename, RemovesNulSoTheNameIsNotCutShort) {
+  EXPECT_EQ(sanitize_filename(std::string("..\0/x", 5)), "..x");
+}
+
+TEST(DubSubLabels, PersianLabelIgnoresCaseSeasonLabelDoesNot) {
+  const std::pair<std::optional<std::string_view>, std::string_view> human[] = {
+      {"dub", "دوبله"}, {"DUB", "دوبله"},      {"Dub", "دوبله"},          {"sub", "زیرنویس"},
+      {"", "زیرنویس"},  {"dubbed", "زیرنویس"}, {std::nullopt, "زیرنویس"},
+  };
+  for (const auto& [value, label] : human) {
+    EXPECT_EQ(get_dubsub_human(value), label) << value.value_or("(absent)");
+  }
+  EXPECT_EQ(season_dubsub_label("dub"), "Dub");
+  EXPECT_EQ(season_dubsub_label("sub"), "Sub");
+  EXPECT_EQ(season_dubsub_label("DUB"), "");
+  EXPECT_EQ(season_dubsub_label(""), "");
+}
+
+}  // namespace
+}  // namespace reelnest::batch

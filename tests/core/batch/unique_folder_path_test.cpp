@@ -1,0 +1,69 @@
+#include "batch/unique_folder_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/utf8_path.h"
+#include "support/temp_dir.h"
+#include "support/test_app.h"
+
+namespace reelnest::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UniqueFolderPath : public ::testing::Test {
+ protected:
+  fs::path at(const std::string& name) const { return dir_.path() / app::path_from_utf8(name); }
+  test::TempDir dir_;
+};
+
+TEST_F(UniqueFolderPath, AFreeNameIsUsedAsItIsAndNothingIsCreated) {
+  EXPECT_EQ(get_unique_folder_path(dir_.path(), "تلقین (2010)"), at("تلقین (2010)"));
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+TEST_F(UniqueFolderPath, TakenNamesAreNumberedFromTwo) {
+  fs::create_directory(at("Name"));
+  EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name (2)"));
+  fs::create_directory(at("Name (2)"));
+  EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name (3)"));
+  fs::create_directory(at("Name (4)"));
+  EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name (3)"));
+}
+
+TEST_F(UniqueFolderPath, FilesAndDanglingLinksCountAsTaken) {
+  test::write_text(at("Name"), "a plain file");
+  fs::create_symlink(at("nowhere"), at("Name (2)"));
+  EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name (3)"));
+}
+
+TEST_F(UniqueFolderPath, NamesComparedAsExactText) {
+  fs::create_directory(at("name"));
+  EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name"));
+}
+
+TEST_F(UniqueFolderPath, NeverOutsideTheParentFolder) {
+  const fs::path parent = dir_.path() / "target";
+  fs::create_directory(parent);
+  for (const char* name : {"..", ".", "", "../x", "../../..", "/etc", "a\\..\\..", "?"}) {
+    const fs::path chosen = get_unique_folder_path(parent, name);
+    EXPECT_EQ(chosen.parent_path(), parent) << name;
+    EXPECT_NE(chosen.filename(), "..") << name;
+    EXPECT_NE(chosen.filename(), ".") << name;
+    EXPECT_FALSE(fs::exists(chosen)) << name;
+  }
+  EXPECT_EQ(get_unique_folder_path(parent, ".."), parent / ".. (2)");
+  EXPECT_EQ(get_unique_folder_path(parent, "../x"), parent / "..x");
+}
+
+TEST_F(UniqueFolderPath, AFileSystemThatCannotBeAskedGivesTheNameItself) {
+  const fs::path loop = dir_.path() / "loop";
+  fs::create_symlink("loop", loop);  // every lookup below it fails with a link loop
+  EXPECT_EQ(get_unique_folder_path(loop, "Name"), loop / "Name");
+  EXPECT_EQ(get_unique_folder_path(loop, ".."), loop / ".. (2)");
+}
+
+}  // namespace
+}  // namespace reelnest::batch
