@@ -1,0 +1,199 @@
+#include "metadata/title_lookup.h"
+
+#include <string>
+#include <vector>
+
+#include "metadata/json_members.h"
+#include "metadata/metadata_cache.h"
+#include "metadata/title_record.h"
+#include "metadata/translation_client.h"
+#include "net/secret_redaction.h"
+#include "net/url_encoding.h"
+
+namespace reelnest::metadata {
+namespace {
+
+// The film or series a find result names.
+struct Match {
+  std::string media_type;
+  std::string movie_id;
+};
+
+struct Lookup {
+  const app::Context& context;
+  const app::Settings& settings;
+  const std::string& imdb_id;
+  const std::optional<net::Proxies>& proxies;
+  const LookupLimits& limits;
+};
+
+std::string id_text(const store::Json& id) {
+  if (id.is_number_unsigned() || (id.is_number_integer() && id.get<long long>() >= 0)) {
+    return std::to_string(id.get<long long>());
+  }
+  if (id.is_string() && !id.get<std::string>().empty() &&
+      id.get<std::string>().find_first_not_of("0123456789") == std::string::npos) {
+    return id.get<std::string>();
+  }
+  throw std::runtime_error("the find result's entry has no TMDB id: " + id.dump());
+}
+
+std::optional<Match> match_of(const store::Json& find_result) {
+  const store::Json& movies = list_member(find_result, "movie_results");
+  if (!movies.empty()) {
+    return Match{"movie", id_text(member(movies[0], "id"))};
+  }
+  const store::Json& series = list_member(find_result, "tv_results");
+  if (!series.empty()) {
+    return Match{"tv", id_text(member(series[0], "id"))};
+  }
+  return std::nullopt;
+}
+
+std::vector<store::Json> fetch_json(const Lookup& lookup, const std::vector<std::string>& urls) {
+  const auto options = tmdb_request_options(lookup.settings, lookup.proxies, lookup.limits.tmdb);
+  const std::vector<net::Outcome> outcomes = tmdb_get_all(urls, options, lookup.limits.tmdb);
+  std::vector<store::Json> bodies;
+  for (const net::Outcome& outcome : outcomes) {
+    bodies.push_back(decode_tmdb_json(outcome.get()));
+  }
+  return bodies;
+}
+
+store::Json fetch_one_json(const Lookup& lookup, const std::string& url) {
+  return fetch_json(lookup, {url}).front();
+}
+
+std::string title_path(const Match& match, std::string_view tail = {}) {
+  return "/3/" + match.media_type + "/" + match.movie_id + std::string(tail);
+}
+
+std::string plot_summary(const Lookup& lookup, const store::Json& details_fa,
+                         const store::Json& details_en) {
+  if (auto persian = overview_of(details_fa)) {
+    return *persian;
+  }
+  if (const auto english = overview_of(details_en)) {
+    TranslationOptions options;
+    options.timeout = lookup.limits.translation_timeout;
+    options.proxies = lookup.proxies;
+    std::string translated = translate_text(lookup.context, lookup.settings, *english, options);
+    lookup.context.log.info("خلاصه داستان انگلیسی به فارسی ترجمه شد: " + lookup.imdb_id);
+    return translated;
+  }
+  lookup.context.log.info("هیچ خلاصه داستانی برای " + lookup.imdb_id + " یافت نشد");
+  return std::string(NO_OVERVIEW_TEXT);
+}
+
+// The Persian images answer, or null after logging when it cannot be had.
+store::Json persian_images(const Lookup& lookup, const Match& match) {
+  try {
+    return fetch_one_json(lookup,
+                          tmdb_url(lookup.settings, title_path(match, "/images"), "&language=fa"));
+  } catch (const std::exception& error) {
+    lookup.context.log.error("خطا در دریافت پوسترهای فارسی: " + net::redact_api_keys(error.what()));
+    return store::Json();
+  }
+}
+
+std::string resolved_persian_title(const Lookup& lookup, const store::Json& details_fa,
+                                   const store::Json& details_en) {
+  if (auto persian = persian_title(details_fa)) {
+    return *persian;
+  }
+  const std::string english = english_title(details_en);
+  lookup.context.log.info("نام فارسی برای " + lookup.imdb_id +
+                          " یافت نشد، از نام انگلیسی استفاده میشود: " + english);
+  return english;
+}
+
+LookupResult fetch_title(const Lookup& lookup) {
+  const app::Settings& settings = lookup.settings;
+  const store::Json find_result =
+      fetch_one_json(lookup, tmdb_url(settings, "/3/find/" + net::percent_encode(lookup.imdb_id),
+                                      "&language=fa&external_source=imdb_id"));
+  const std::optional<Match> match = match_of(find_result);
+  if (!match) {
+    lookup.context.log.warning("فیلم یا سریالی با کد " + lookup.imdb_id + " پیدا نشد");
+    return nullptr;
+  }
+
+  const std::vector<store::Json> details =
+      fetch_json(lookup, {tmdb_url(settings, title_path(*match), "&language=fa"),
+                          tmdb_url(settings, title_path(*match), "&language=en"),
+                          tmdb_url(settings, title_path(*match, "/images"), "&language=en"),
+                          tmdb_url(settings, title_path(*match, "/credits"), "&language=fa")});
+  TitleParts parts;
+  parts.media_type = match->media_type;
+  parts.details_fa = details[0];
+  parts.details_en = details[1];
+  const store::Json& images = details[2];
+  parts.credits = details[3];
+  parts.videos =
+      fetch_one_json(lookup, tmdb_url(settings, title_path(*match, "/videos"), "&language=en"));
+
+  parts.overview = plot_summary(lookup, parts.details_fa, parts.details_en);
+  parts.poster_urls =
+      poster_links(persian_images(lookup, *match), images, settings.tmdb_image_base);
+  if (parts.poster_urls.empty()) {
+    lookup.context.log.warning("هیچ پوستری برای " + lookup.imdb_id +
+                               " یافت نشد، از پوستر پیشفرض استفاده میشود");
+  }
+  parts.title_fa = resolved_persian_title(lookup, parts.details_fa, parts.details_en);
+
+  auto record = std::make_shared<const TitleInfo>(assemble_title_info(parts));
+  save_to_cache(lookup.context, "movie_info_" + lookup.imdb_id, *record);
+  lookup.context.log.info("اطلاعات فیلم " + lookup.imdb_id + " در کش ذخیره شد");
+  return record;
+}
+
+}  // namespace
+
+MissingApiKeyError::MissingApiKeyError()
+    : std::runtime_error(
+          "کلید API سایت TMDB تنظیم نشده است؛ آن را در user_settings.json (tmdb_api_key) یا "
+          "متغیر محیطی REELNEST_TMDB_API_KEY وارد کنید.") {}
+
+LookupResult look_up_title(const app::Context& context, const app::Settings& settings,
+                           std::string_view imdb_id, const std::optional<net::Proxies>& proxies,
+                           const LookupLimits& limits) {
+  const std::string id(imdb_id);
+  if (auto cached = get_from_cache(context, "movie_info_" + id);
+      cached && cached->is_object() && !cached->empty()) {
+    context.log.info("اطلاعات فیلم " + id + " از کش بازیابی شد");
+    return std::make_shared<const TitleInfo>(std::move(*cached));
+  }
+  if (settings.tmdb_api_key.empty()) {
+    const MissingApiKeyError missing;
+    context.log.error("خطا در دریافت اطلاعات فیلم " + id + ": " + missing.what());
+    throw missing;
+  }
+  try {
+    return fetch_title(Lookup{context, settings, id, proxies, limits});
+  } catch (const net::HttpError& error) {
+    if (error.kind() == net::HttpErrorKind::timeout) {
+      context.log.error("زمان اتصال به سرور برای فیلم " + id + " به پایان رسید");
+    } else {
+      context.log.error("خطا در دریافت اطلاعات فیلم " + id + ": " + error.what());
+    }
+    throw;
+  } catch (const std::exception& error) {
+    context.log.error("خطای غیرمنتظره در دریافت اطلاعات فیلم " + id + ": " +
+                      net::redact_api_keys(error.what()));
+    throw;
+  }
+}
+
+LookupResult get_movie_or_tv_info(const LookupServices& services, std::string_view imdb_id,
+                                  const std::optional<net::Proxies>& proxies) {
+  const LookupKey key{std::string(imdb_id), proxies};
+  if (auto held = services.memo.find(key)) {
+    return *held;
+  }
+  LookupResult result =
+      look_up_title(services.context, services.settings, imdb_id, proxies, services.limits);
+  services.memo.store(key, result);
+  return result;
+}
+
+}  // namespace reelnest::metadata

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "app/context.h"
+#include "app/settings.h"
+#include "metadata/lookup_memo.h"
+#include "metadata/title_info.h"
+#include "metadata/tmdb_requests.h"
+#include "net/http_client.h"
+
+namespace reelnest::metadata {
+
+struct LookupLimits {
+  TmdbLimits tmdb;
+  std::chrono::milliseconds translation_timeout{10000};
+};
+
+// What a lookup reaches besides its arguments. The memo belongs to the thread that looks titles
+// up (the GUI thread) and lives as long as the process.
+struct LookupServices {
+  const app::Context& context;
+  const app::Settings& settings;
+  LookupMemo& memo;
+  LookupLimits limits{};
+};
+
+// No TMDB API key is configured: nothing was asked.
+class MissingApiKeyError : public std::runtime_error {
+ public:
+  MissingApiKeyError();
+};
+
+// The TitleInfo record of an IMDb code, or null when TMDB knows no film or series under it (a
+// film wins over a series). Answered by the memo when it holds the same call, else by a fresh
+// entry of the metadata cache, else by TMDB (the record then goes into the cache). Failures are
+// logged and thrown: net::HttpError for the network (time-outs, connection, throttling that did
+// not end), MissingApiKeyError, or std::exception for an answer that cannot be read. Failed
+// calls leave no trace in the memo.
+LookupResult get_movie_or_tv_info(const LookupServices& services, std::string_view imdb_id,
+                                  const std::optional<net::Proxies>& proxies = std::nullopt);
+
+// The same lookup without the memo: the metadata cache, then TMDB.
+LookupResult look_up_title(const app::Context& context, const app::Settings& settings,
+                           std::string_view imdb_id, const std::optional<net::Proxies>& proxies,
+                           const LookupLimits& limits = {});
+
+}  // namespace reelnest::metadata

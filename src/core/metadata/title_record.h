@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "metadata/title_info.h"
+#include "store/json_text.h"
+
+// The pieces of a TitleInfo record, read from TMDB's answers. Members of unexpected types count
+// as missing and take their defaults.
+namespace reelnest::metadata {
+
+// What the record is built from.
+struct TitleParts {
+  std::string media_type;  // "movie" or "tv"
+  store::Json details_fa;
+  store::Json details_en;
+  store::Json credits;
+  store::Json videos;
+  std::vector<std::string> poster_urls;
+  std::string overview;
+  std::string title_fa;  // already resolved (the English title when TMDB has no Persian one)
+};
+
+// "title", else "name", else "Unknown".
+std::string english_title(const store::Json& details_en);
+// "title", else "name"; nothing when that is empty or all blank.
+std::optional<std::string> persian_title(const store::Json& details_fa);
+// A non-empty "overview", or nothing.
+std::optional<std::string> overview_of(const store::Json& details);
+
+// "{image base}/t/p/w500{file_path}" for every entry of the list that has a file path.
+std::vector<std::string> image_links(const store::Json& entries, std::string_view image_base);
+// Persian posters first, then the English ones not already listed; without any, up to three
+// backdrops of `images`.
+std::vector<std::string> poster_links(const store::Json& persian_images, const store::Json& images,
+                                      std::string_view image_base);
+// The YouTube watch page of every YouTube video, in TMDB's order.
+std::vector<std::string> trailer_links(const store::Json& videos);
+
+TitleInfo assemble_title_info(const TitleParts& parts);
+
+}  // namespace reelnest::metadata

@@ -1,0 +1,118 @@
+#include "metadata/tmdb_requests.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <thread>
+
+#include "net/secret_redaction.h"
+#include "net/status_text.h"
+#include "net/url_encoding.h"
+
+namespace reelnest::metadata {
+namespace {
+
+constexpr long kThrottled = 429;
+
+std::string without_trailing_slash(std::string url) {
+  while (!url.empty() && url.back() == '/') {
+    url.pop_back();
+  }
+  return url;
+}
+
+bool is_throttled(const net::Outcome& outcome) {
+  return outcome.ok() && outcome.get().status == kThrottled;
+}
+
+net::Outcome throttled_failure(const net::Response& response) {
+  return net::Outcome(
+      net::HttpError(net::HttpErrorKind::status,
+                     net::http_status_error_text(response.status, response.reason, response.url),
+                     response.status));
+}
+
+}  // namespace
+
+std::string tmdb_url(const app::Settings& settings, std::string_view path,
+                     std::string_view query_after_key) {
+  return without_trailing_slash(settings.tmdb_api_base) + std::string(path) +
+         "?api_key=" + net::percent_encode(settings.tmdb_api_key) + std::string(query_after_key);
+}
+
+net::RequestOptions tmdb_request_options(const app::Settings& settings,
+                                         const std::optional<net::Proxies>& proxies,
+                                         const TmdbLimits& limits) {
+  net::RequestOptions options;
+  options.connect_timeout = limits.timeout;
+  options.read_timeout = limits.timeout;
+  options.proxies = proxies;
+  options.proxy = settings.proxy;
+  options.max_body_bytes = limits.max_body_bytes;
+  return options;
+}
+
+std::chrono::milliseconds throttle_wait(const net::HttpHeaders& headers, const TmdbLimits& limits) {
+  const std::string value = headers.value("Retry-After");
+  long long seconds = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, seconds);
+  if (value.empty() || error != std::errc() || stop != end || seconds < 0) {
+    return std::min(limits.throttle_wait_without_retry_after, limits.longest_throttle_wait);
+  }
+  const auto longest_seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(limits.longest_throttle_wait).count();
+  if (seconds >= longest_seconds) {
+    return limits.longest_throttle_wait;
+  }
+  return std::chrono::seconds(seconds);
+}
+
+std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
+                                       const net::RequestOptions& options,
+                                       const TmdbLimits& limits) {
+  std::vector<net::Request> requests;
+  for (const std::string& url : urls) {
+    requests.push_back({url, options});
+  }
+  std::vector<net::Outcome> outcomes = net::http_get_all(requests);
+  for (int attempt = 1; attempt < limits.tries_when_throttled; ++attempt) {
+    std::vector<std::size_t> throttled;
+    std::chrono::milliseconds wait{0};
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+      if (is_throttled(outcomes[i])) {
+        throttled.push_back(i);
+        wait = std::max(wait, throttle_wait(outcomes[i].get().headers, limits));
+      }
+    }
+    if (throttled.empty()) {
+      break;
+    }
+    std::this_thread::sleep_for(wait);
+    std::vector<net::Request> again;
+    for (const std::size_t i : throttled) {
+      again.push_back(requests[i]);
+    }
+    std::vector<net::Outcome> retried = net::http_get_all(again);
+    for (std::size_t j = 0; j < throttled.size(); ++j) {
+      outcomes[throttled[j]] = std::move(retried[j]);
+    }
+  }
+  for (net::Outcome& outcome : outcomes) {
+    if (is_throttled(outcome)) {
+      outcome = throttled_failure(outcome.get());
+    }
+  }
+  return outcomes;
+}
+
+store::Json decode_tmdb_json(const net::Response& response) {
+  try {
+    return store::parse_json(response.body);
+  } catch (const std::exception& error) {
+    throw std::runtime_error("the answer of " + net::redact_api_keys(response.url) + " (status " +
+                             std::to_string(response.status) + ") is not JSON: " + error.what());
+  }
+}
+
+}  // namespace reelnest::metadata

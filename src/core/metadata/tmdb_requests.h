@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings.h"
+#include "net/http_client.h"
+#include "store/json_text.h"
+
+namespace reelnest::metadata {
+
+struct TmdbLimits {
+  std::chrono::milliseconds timeout{15000};  // connecting and each wait for data
+  // A throttled request (HTTP 429) is tried this often in all, waiting as its Retry-After
+  // asks, but never longer than the longest wait.
+  int tries_when_throttled = 3;
+  std::chrono::milliseconds longest_throttle_wait{10000};
+  std::chrono::milliseconds throttle_wait_without_retry_after{1000};
+  std::size_t max_body_bytes = 16 * 1024 * 1024;
+};
+
+// "{api base}{path}?api_key={key}{query_after_key}"; `path` must already be encoded.
+std::string tmdb_url(const app::Settings& settings, std::string_view path,
+                     std::string_view query_after_key);
+
+net::RequestOptions tmdb_request_options(const app::Settings& settings,
+                                         const std::optional<net::Proxies>& proxies,
+                                         const TmdbLimits& limits);
+
+// How long to wait before asking again after a 429 answer with these headers.
+std::chrono::milliseconds throttle_wait(const net::HttpHeaders& headers, const TmdbLimits& limits);
+
+// Fetches the URLs side by side and gives their outcomes in order. A request still throttled
+// after its last try fails as HttpError(kind status, status 429).
+std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
+                                       const net::RequestOptions& options,
+                                       const TmdbLimits& limits);
+
+// The answer's body as JSON. Throws std::runtime_error (naming the URL without its key) when the
+// body is not JSON.
+store::Json decode_tmdb_json(const net::Response& response);
+
+}  // namespace reelnest::metadata

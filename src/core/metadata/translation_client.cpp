@@ -1,0 +1,65 @@
+#include "metadata/translation_client.h"
+
+#include <stdexcept>
+
+#include "net/secret_redaction.h"
+#include "net/url_encoding.h"
+
+namespace reelnest::metadata {
+namespace {
+
+bool is_blank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+}
+
+std::string without_trailing_slash(std::string url) {
+  while (!url.empty() && url.back() == '/') {
+    url.pop_back();
+  }
+  return url;
+}
+
+std::string translation_url(const app::Settings& settings, std::string_view text) {
+  return without_trailing_slash(settings.translate_url) +
+         "/translate_a/single?client=gtx&sl=auto&tl=fa&dt=t&q=" + net::percent_encode(text);
+}
+
+}  // namespace
+
+std::string read_translation_answer(std::string_view body) {
+  const store::Json answer = store::parse_json(body);
+  if (!answer.is_array() || answer.empty() || !answer[0].is_array()) {
+    throw std::runtime_error("the translation answer has no list of segments");
+  }
+  std::string translated;
+  for (const store::Json& segment : answer[0]) {
+    if (segment.is_array() && !segment.empty() && segment[0].is_string()) {
+      translated += segment[0].get<std::string>();
+    }
+  }
+  return translated;
+}
+
+std::string translate_text(const app::Context& context, const app::Settings& settings,
+                           std::string_view text, const TranslationOptions& options) {
+  if (is_blank(text)) {
+    return {};
+  }
+  try {
+    net::RequestOptions request;
+    request.connect_timeout = options.timeout;
+    request.read_timeout = options.timeout;
+    request.proxies = options.proxies;
+    request.proxy = settings.proxy;
+    request.fail_on_http_error = true;
+    request.max_body_bytes = 4 * 1024 * 1024;
+    const net::Response answer = net::http_get(translation_url(settings, text), request);
+    const std::string translated = read_translation_answer(answer.body);
+    return translated.empty() ? std::string(text) : translated;
+  } catch (const std::exception& error) {
+    context.log.error("خطا در ترجمه: " + net::redact_api_keys(error.what()));
+    return std::string(text);
+  }
+}
+
+}  // namespace reelnest::metadata

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/context.h"
+#include "app/settings.h"
+#include "net/http_client.h"
+
+namespace reelnest::metadata {
+
+struct TranslationOptions {
+  // Connecting and each wait for data; a translation must never hold up a batch for long.
+  std::chrono::milliseconds timeout{10000};
+  std::optional<net::Proxies> proxies;
+};
+
+// Translates `text` into Persian through the Google Translate web service at
+// settings.translate_url (source language detected). Empty or all-blank text gives empty text;
+// an empty answer gives the input back. Never throws: a failure writes "خطا در ترجمه: {e}" and
+// gives the input back.
+std::string translate_text(const app::Context& context, const app::Settings& settings,
+                           std::string_view text, const TranslationOptions& options = {});
+
+// The translated text of the service's answer: a JSON list whose first element lists the
+// translated segments, each a list starting with the segment's text. Throws when the answer
+// has another shape.
+std::string read_translation_answer(std::string_view body);
+
+}  // namespace reelnest::metadata

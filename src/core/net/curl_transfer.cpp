@@ -1,0 +1,279 @@
+#include "net/curl_transfer.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "app/constants.h"
+#include "net/ascii_text.h"
+#include "net/status_text.h"
+
+namespace reelnest::net {
+namespace {
+
+constexpr long kMaxRedirects = 30;
+
+// The proxy for this URL: the caller's for its scheme, else the program's setting, else none
+// (libcurl then reads the standard proxy environment variables).
+std::string proxy_for(std::string_view url, const RequestOptions& options) {
+  if (options.proxies) {
+    const bool secure = starts_with_ignoring_case(url, "https://");
+    const std::string& chosen = secure ? options.proxies->https : options.proxies->http;
+    if (!chosen.empty()) {
+      return chosen;
+    }
+  }
+  return options.proxy;
+}
+
+bool is_web_url(std::string_view url) {
+  return starts_with_ignoring_case(url, "http://") || starts_with_ignoring_case(url, "https://");
+}
+
+HttpErrorKind kind_of(CURLcode code) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpErrorKind::timeout;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return HttpErrorKind::invalid_url;
+    default:
+      return HttpErrorKind::connection;
+  }
+}
+
+long milliseconds_of(std::chrono::milliseconds duration) {
+  return static_cast<long>(std::max<std::chrono::milliseconds::rep>(duration.count(), 1));
+}
+
+}  // namespace
+
+void ensure_curl_initialised() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CurlTransfer::CurlTransfer(std::string url, const RequestOptions& options,
+                           const StreamHandlers* handlers)
+    : url_(std::move(url)), options_(options), handlers_(handlers) {
+  last_activity_ = std::chrono::steady_clock::now();
+  if (!is_web_url(url_)) {
+    fail(HttpErrorKind::invalid_url, "Invalid URL '" + url_ + "': not an http or https address");
+    return;
+  }
+  ensure_curl_initialised();
+  handle_.reset(curl_easy_init());
+  if (!handle_) {
+    fail(HttpErrorKind::connection, "libcurl could not make a handle (GET " + url_ + ")");
+    return;
+  }
+  configure();
+}
+
+void CurlTransfer::configure() {
+  CURL* h = handle_.get();
+  const std::string user_agent = "Reelnest/" + std::string(app::VERSION);
+  curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer_);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds_of(options_.connect_timeout));
+  curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::receive_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive_body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+  const std::string proxy = proxy_for(url_, options_);
+  if (!proxy.empty()) {
+    curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+  }
+  for (const auto& [name, value] : options_.headers) {
+    const std::string line = name + ": " + value;
+    curl_slist* extended = curl_slist_append(header_list_.get(), line.c_str());
+    if (extended != nullptr) {
+      static_cast<void>(header_list_.release());
+      header_list_.reset(extended);
+    }
+  }
+  if (header_list_) {
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list_.get());
+  }
+}
+
+void CurlTransfer::note_time(TimePoint now) {
+  if (finished_ || !handle_) {
+    return;
+  }
+  curl_off_t request_sent = 0;
+  curl_easy_getinfo(handle_.get(), CURLINFO_PRETRANSFER_TIME_T, &request_sent);
+  if (request_sent == 0) {
+    last_activity_ = now;
+  }
+}
+
+std::chrono::milliseconds CurlTransfer::time_left_to_read(TimePoint now) const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(last_activity_ +
+                                                               options_.read_timeout - now);
+}
+
+void CurlTransfer::read_status_line(std::string_view line) {
+  // "HTTP/1.1 404 Not Found": a new answer begins (a redirect's or a proxy's came before it).
+  response_.headers.clear();
+  response_.reason.clear();
+  const std::size_t code_start = line.find(' ');
+  if (code_start == std::string_view::npos) {
+    return;
+  }
+  const std::size_t reason_start = line.find(' ', code_start + 1);
+  if (reason_start != std::string_view::npos) {
+    response_.reason = std::string(trim_ascii_space(line.substr(reason_start + 1)));
+  }
+}
+
+std::size_t CurlTransfer::receive_header(char* data, std::size_t size, std::size_t count,
+                                         void* self) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  const std::string_view line(data, size * count);
+  transfer.last_activity_ = std::chrono::steady_clock::now();
+  if (starts_with_ignoring_case(line, "HTTP/")) {
+    transfer.read_status_line(line);
+  } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+    transfer.response_.headers.add(std::string(trim_ascii_space(line.substr(0, colon))),
+                                   std::string(trim_ascii_space(line.substr(colon + 1))));
+  }
+  return size * count;
+}
+
+std::size_t CurlTransfer::receive_body(char* data, std::size_t size, std::size_t count,
+                                       void* self) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  transfer.last_activity_ = std::chrono::steady_clock::now();
+  const std::string_view bytes(data, size * count);
+  if (!transfer.head_delivered_ && !transfer.deliver_head()) {
+    return 0;
+  }
+  return transfer.accept_body(bytes) ? bytes.size() : 0;
+}
+
+bool CurlTransfer::deliver_head() {
+  head_delivered_ = true;
+  long status = 0;
+  curl_easy_getinfo(handle_.get(), CURLINFO_RESPONSE_CODE, &status);
+  response_.status = status;
+  char* effective_url = nullptr;
+  curl_easy_getinfo(handle_.get(), CURLINFO_EFFECTIVE_URL, &effective_url);
+  response_.url = effective_url != nullptr ? effective_url : url_;
+  if (response_.reason.empty()) {
+    response_.reason = std::string(standard_reason_phrase(status));
+  }
+  if (options_.fail_on_http_error && status >= 400) {
+    error_.emplace(HttpErrorKind::status,
+                   http_status_error_text(status, response_.reason, response_.url), status);
+    return false;
+  }
+  if (handlers_ != nullptr && handlers_->on_head) {
+    try {
+      handlers_->on_head(response_);
+    } catch (...) {
+      handler_error_ = std::current_exception();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CurlTransfer::accept_body(std::string_view data) {
+  if (handlers_ == nullptr) {
+    if (response_.body.size() + data.size() > options_.max_body_bytes) {
+      fail(HttpErrorKind::too_large, "the answer is longer than " +
+                                         std::to_string(options_.max_body_bytes) + " bytes (GET " +
+                                         url_ + ")");
+      return false;
+    }
+    response_.body.append(data);
+    return true;
+  }
+  const std::size_t chunk_size = std::max<std::size_t>(options_.chunk_size, 1);
+  if (!pending_chunk_.empty()) {
+    const std::size_t taken = std::min(chunk_size - pending_chunk_.size(), data.size());
+    pending_chunk_.append(data.substr(0, taken));
+    data.remove_prefix(taken);
+    if (pending_chunk_.size() < chunk_size) {
+      return true;
+    }
+    if (!pass_chunk(pending_chunk_)) {
+      return false;
+    }
+    pending_chunk_.clear();
+  }
+  while (data.size() >= chunk_size) {
+    if (!pass_chunk(data.substr(0, chunk_size))) {
+      return false;
+    }
+    data.remove_prefix(chunk_size);
+  }
+  pending_chunk_.assign(data);
+  return true;
+}
+
+bool CurlTransfer::pass_chunk(std::string_view chunk) {
+  if (!handlers_->on_chunk) {
+    return true;
+  }
+  try {
+    handlers_->on_chunk(chunk);
+    return true;
+  } catch (...) {
+    handler_error_ = std::current_exception();
+    return false;
+  }
+}
+
+void CurlTransfer::fail(HttpErrorKind kind, const std::string& message) {
+  finished_ = true;
+  if (!error_ && !handler_error_) {
+    error_.emplace(kind, message, response_.status);
+  }
+}
+
+void CurlTransfer::finish(CURLcode code) {
+  finished_ = true;
+  if (error_ || handler_error_) {
+    return;
+  }
+  if (code != CURLE_OK) {
+    const std::string detail = error_buffer_[0] != '\0' ? error_buffer_ : curl_easy_strerror(code);
+    fail(kind_of(code), detail + " (GET " + url_ + ")");
+    return;
+  }
+  if (!head_delivered_ && !deliver_head()) {
+    return;
+  }
+  if (handlers_ != nullptr && !pending_chunk_.empty() && pass_chunk(pending_chunk_)) {
+    pending_chunk_.clear();
+  }
+}
+
+void CurlTransfer::finish_with_read_timeout() {
+  fail(HttpErrorKind::timeout, "Read timed out: no data for " +
+                                   std::to_string(options_.read_timeout.count()) + " ms (GET " +
+                                   url_ + ")");
+}
+
+Response CurlTransfer::take_response() {
+  if (handler_error_) {
+    std::rethrow_exception(handler_error_);
+  }
+  if (error_) {
+    throw *error_;
+  }
+  return std::move(response_);
+}
+
+}  // namespace reelnest::net

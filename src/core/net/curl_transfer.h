@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "net/curl_handles.h"
+#include "net/http_client.h"
+
+namespace reelnest::net {
+
+// One GET in flight on a libcurl easy handle: its options, its callbacks and what it received.
+// Driven by a multi handle on the calling thread; the handlers run inside curl's callbacks and
+// their exceptions are kept, never let through libcurl's C frames.
+class CurlTransfer {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  // Buffers the body when `handlers` is null, else streams it to them.
+  CurlTransfer(std::string url, const RequestOptions& options, const StreamHandlers* handlers);
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  CURL* handle() const { return handle_.get(); }
+  bool finished() const { return finished_; }
+
+  // Before the request is sent only the connect time-out applies; afterwards each wait for
+  // data may last at most the read time-out.
+  void note_time(TimePoint now);
+  std::chrono::milliseconds time_left_to_read(TimePoint now) const;
+
+  void finish(CURLcode code);
+  void finish_with_read_timeout();
+
+  // The answer, or throws the failure (an HttpError or what a handler threw).
+  Response take_response();
+  // The failure as an HttpError, for http_get_all (whose requests have no handlers).
+  const std::optional<HttpError>& error() const { return error_; }
+
+ private:
+  static std::size_t receive_header(char* data, std::size_t size, std::size_t count, void* self);
+  static std::size_t receive_body(char* data, std::size_t size, std::size_t count, void* self);
+
+  void configure();
+  bool deliver_head();
+  bool accept_body(std::string_view data);
+  bool pass_chunk(std::string_view chunk);
+  void fail(HttpErrorKind kind, const std::string& message);
+  void read_status_line(std::string_view line);
+
+  std::string url_;
+  RequestOptions options_;
+  const StreamHandlers* handlers_;
+  CurlEasy handle_;
+  CurlSlist header_list_;
+  char error_buffer_[CURL_ERROR_SIZE] = {};
+
+  Response response_;
+  std::string pending_chunk_;
+  bool head_delivered_ = false;
+  bool finished_ = false;
+  TimePoint last_activity_;
+  std::optional<HttpError> error_;
+  std::exception_ptr handler_error_;
+};
+
+}  // namespace reelnest::net

@@ -1,0 +1,129 @@
+#include "net/http_client.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "net/curl_transfer.h"
+
+namespace reelnest::net {
+namespace {
+
+// How long the driver sleeps at most between looks at the read time-outs.
+constexpr std::chrono::milliseconds kLongestPoll{100};
+
+CurlMulti make_multi() {
+  ensure_curl_initialised();
+  CurlMulti multi(curl_multi_init());
+  if (!multi) {
+    throw HttpError(HttpErrorKind::connection, "libcurl could not make a multi handle");
+  }
+  return multi;
+}
+
+void collect_finished(CURLM* multi, const std::vector<CurlTransfer*>& transfers) {
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) {
+      continue;
+    }
+    const auto transfer =
+        std::find_if(transfers.begin(), transfers.end(),
+                     [&](const CurlTransfer* t) { return t->handle() == message->easy_handle; });
+    const CURLcode code = message->data.result;
+    curl_multi_remove_handle(multi, message->easy_handle);
+    if (transfer != transfers.end()) {
+      (*transfer)->finish(code);
+    }
+  }
+}
+
+// Ends transfers whose wait for data has lasted too long; returns how long the next poll may
+// sleep.
+std::chrono::milliseconds enforce_read_timeouts(CURLM* multi,
+                                                const std::vector<CurlTransfer*>& transfers) {
+  const auto now = std::chrono::steady_clock::now();
+  std::chrono::milliseconds sleep = kLongestPoll;
+  for (CurlTransfer* transfer : transfers) {
+    if (transfer->finished()) {
+      continue;
+    }
+    transfer->note_time(now);
+    const auto left = transfer->time_left_to_read(now);
+    if (left.count() < 0) {
+      curl_multi_remove_handle(multi, transfer->handle());
+      transfer->finish_with_read_timeout();
+    } else {
+      sleep = std::min(sleep, left + std::chrono::milliseconds(1));
+    }
+  }
+  return sleep;
+}
+
+bool any_running(const std::vector<CurlTransfer*>& transfers) {
+  return std::any_of(transfers.begin(), transfers.end(),
+                     [](const CurlTransfer* t) { return !t->finished(); });
+}
+
+// Drives the transfers side by side on this thread until each has finished or failed.
+void run_transfers(const std::vector<CurlTransfer*>& transfers) {
+  CurlMulti multi = make_multi();
+  for (CurlTransfer* transfer : transfers) {
+    if (!transfer->finished()) {
+      curl_multi_add_handle(multi.get(), transfer->handle());
+    }
+  }
+  while (any_running(transfers)) {
+    int running = 0;
+    const CURLMcode code = curl_multi_perform(multi.get(), &running);
+    collect_finished(multi.get(), transfers);
+    if (code != CURLM_OK) {
+      for (CurlTransfer* transfer : transfers) {
+        if (!transfer->finished()) {
+          curl_multi_remove_handle(multi.get(), transfer->handle());
+          transfer->finish(CURLE_FAILED_INIT);
+        }
+      }
+      return;
+    }
+    const auto sleep = enforce_read_timeouts(multi.get(), transfers);
+    if (any_running(transfers)) {
+      curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(sleep.count()), nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+Response http_get(std::string_view url, const RequestOptions& options) {
+  CurlTransfer transfer(std::string(url), options, nullptr);
+  run_transfers({&transfer});
+  return transfer.take_response();
+}
+
+Response http_get_streamed(std::string_view url, const RequestOptions& options,
+                           const StreamHandlers& handlers) {
+  CurlTransfer transfer(std::string(url), options, &handlers);
+  run_transfers({&transfer});
+  return transfer.take_response();
+}
+
+std::vector<Outcome> http_get_all(const std::vector<Request>& requests) {
+  std::vector<std::unique_ptr<CurlTransfer>> transfers;
+  std::vector<CurlTransfer*> driven;
+  for (const Request& request : requests) {
+    transfers.push_back(std::make_unique<CurlTransfer>(request.url, request.options, nullptr));
+    driven.push_back(transfers.back().get());
+  }
+  run_transfers(driven);
+  std::vector<Outcome> outcomes;
+  for (const auto& transfer : transfers) {
+    if (transfer->error()) {
+      outcomes.emplace_back(*transfer->error());
+    } else {
+      outcomes.emplace_back(transfer->take_response());
+    }
+  }
+  return outcomes;
+}
+
+}  // namespace reelnest::net

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <chrono>
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "net/http_headers.h"
+
+// The program's HTTP client (libcurl). Every fetch is a GET:
+//
+//   net::RequestOptions options;
+//   options.connect_timeout = options.read_timeout = std::chrono::seconds(15);
+//   options.proxy = settings.proxy;          // the program-wide proxy setting
+//   net::Response answer = net::http_get(url, options);   // body held in memory
+//
+// `read_timeout` bounds every wait for data (the answer's head, and each pause between body
+// bytes), not the whole transfer. Redirects are followed, HTTPS certificates are verified and a
+// gzip or deflate content coding is undone before the body reaches the caller. A status of 400
+// or above is an ordinary answer unless `fail_on_http_error` is set. Failures are thrown as
+// HttpError, whose kind tells time-outs, connection-level failures (refused, name resolution,
+// TLS, reset, closed mid-body, proxy) and error statuses apart; its text never carries the
+// value of an "api_key" query parameter. For large bodies use http_get_streamed: `on_head` sees
+// the final status and headers before the first byte, `on_chunk` receives the decoded body in
+// chunks of exactly `chunk_size` bytes (the last one shorter); an exception thrown by either
+// handler stops the transfer and reaches the caller unchanged. http_get_all runs several
+// requests side by side on the calling thread and hands back each one's answer or failure.
+// Handlers always run on the calling thread.
+namespace reelnest::net {
+
+// Proxies given by a caller for one request, chosen by the scheme of the requested URL.
+// Proxy URLs are as libcurl takes them: http://, https://, socks5://, socks5h://.
+struct Proxies {
+  std::string http;   // for http:// URLs
+  std::string https;  // for https:// URLs
+  auto operator<=>(const Proxies&) const = default;
+  bool empty() const { return http.empty() && https.empty(); }
+};
+
+struct RequestOptions {
+  std::chrono::milliseconds connect_timeout{15000};
+  std::chrono::milliseconds read_timeout{15000};
+  // The caller's proxies. For a scheme they name, they win over `proxy`.
+  std::optional<Proxies> proxies;
+  // The program-wide proxy setting, for every scheme. When neither applies, libcurl's standard
+  // environment variables (http_proxy, https_proxy, all_proxy, no_proxy) decide.
+  std::string proxy;
+  // Extra request headers as "Name: value" pairs.
+  std::vector<std::pair<std::string, std::string>> headers;
+  // Throw HttpError(kind status) for a final status of 400 or above, before any body handler.
+  bool fail_on_http_error = false;
+  // http_get only: a longer decoded body fails as HttpError(kind too_large).
+  std::size_t max_body_bytes = 32 * 1024 * 1024;
+  // http_get_streamed only: the size of the chunks handed to on_chunk.
+  std::size_t chunk_size = 65536;
+};
+
+struct Response {
+  long status = 0;
+  std::string reason;   // the status line's reason phrase ("Not Found"); may be empty
+  HttpHeaders headers;  // of the final answer, after redirects
+  std::string url;      // the URL finally answered, after redirects
+  std::string body;     // decoded; empty for streamed requests
+};
+
+enum class HttpErrorKind {
+  timeout,      // connecting, or a wait for data, took longer than its time-out
+  connection,   // refused, name resolution, TLS, proxy, reset, closed mid-body
+  status,       // a final status of 400 or above, when the caller asked for it
+  invalid_url,  // not an http:// or https:// URL
+  too_large,    // the body is longer than max_body_bytes
+};
+
+class HttpError : public std::runtime_error {
+ public:
+  HttpError(HttpErrorKind kind, const std::string& message, long status = 0);
+  HttpErrorKind kind() const { return kind_; }
+  // The answer's status for kind status (and for failures after an answer began), else 0.
+  long status() const { return status_; }
+
+ private:
+  HttpErrorKind kind_;
+  long status_;
+};
+
+// Buffers the whole (decoded) body. Throws HttpError.
+Response http_get(std::string_view url, const RequestOptions& options = {});
+
+struct StreamHandlers {
+  // Called once with the final status, reason, headers and URL (body empty), before any chunk.
+  std::function<void(const Response& head)> on_head;
+  std::function<void(std::string_view chunk)> on_chunk;
+};
+
+// Streams the decoded body to the handlers; returns the head (body empty). Throws HttpError, or
+// whatever a handler threw.
+Response http_get_streamed(std::string_view url, const RequestOptions& options,
+                           const StreamHandlers& handlers);
+
+struct Request {
+  std::string url;
+  RequestOptions options;
+};
+
+// The outcome of one request of http_get_all: its answer or its failure.
+class Outcome {
+ public:
+  explicit Outcome(Response response) : response_(std::move(response)) {}
+  explicit Outcome(HttpError error) : error_(std::move(error)) {}
+  bool ok() const { return response_.has_value(); }
+  // The answer, or throws the request's HttpError.
+  const Response& get() const;
+  const std::optional<HttpError>& error() const { return error_; }
+
+ private:
+  std::optional<Response> response_;
+  std::optional<HttpError> error_;
+};
+
+// Runs the requests side by side (buffered, like http_get) and returns their outcomes in the
+// order of `requests`, once every one has finished.
+std::vector<Outcome> http_get_all(const std::vector<Request>& requests);
+
+}  // namespace reelnest::net

@@ -1,0 +1,16 @@
+#include "net/http_client.h"
+#include "net/secret_redaction.h"
+
+namespace reelnest::net {
+
+HttpError::HttpError(HttpErrorKind kind, const std::string& message, long status)
+    : std::runtime_error(redact_api_keys(message)), kind_(kind), status_(status) {}
+
+const Response& Outcome::get() const {
+  if (error_) {
+    throw *error_;
+  }
+  return *response_;
+}
+
+}  // namespace reelnest::net

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "lookup_test_support.h"
+#include "metadata/metadata_cache.h"
+#include "store/atomic_file.h"
+
+namespace reelnest::metadata {
+namespace {
+
+using store::Json;
+
+Json fixture_json(const std::string& relative) {
+  return store::parse_json(test::fixture_bytes(relative));
+}
+
+std::vector<std::string> member_names(const TitleInfo& record) {
+  std::vector<std::string> names;
+  for (const auto& item : record.items()) {
+    names.push_back(item.key());
+  }
+  return names;
+}
+
+TEST(TitleLookup, AFilmWithFullPersianData) {
+  LookupFixture f;
+  const LookupResult record = f.look_up("tt0133093");
+
+  ASSERT_NE(record, nullptr);
+  const std::string images = f.fake.server().base_url() + "/t/p/w500";
+  const std::string watch(YOUTUBE_WATCH_URL);
+  const Json expected = {
+      {"title_en", "The Matrix"},
+      {"title_fa", "ماتریکس"},
+      {"genres", {"اکشن", "علمی\u200cتخیلی"}},
+      {"poster_urls",
+       {images + "/fa0matrix.jpg", images + "/fa1matrix.jpg",
+        images + "/f89U3ADr1oiB1s9GkdPOEpXUk5H.jpg", images + "/dXNAPwY7VrqMAo51EKhhCJfaGb5.jpg"}},
+      {"trailer_urls", {watch + "nUEQNVV3Gfs", watch + "vKQi3bBA1y8"}},
+      {"release_year", "1999"},
+      {"rating", 8.2},
+      {"overview",
+       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که جهانش یک شبیه‌سازی "
+       "است."},
+      {"country", "Australia, United States of America"},
+      {"language", "en"},
+      {"budget", 63000000},
+      {"revenue", 463517383},
+      {"runtime", 136},
+      {"production_company",
+       "Village Roadshow Pictures, Groucho II Film Partnership, Silver Pictures"},
+      {"vote_count", 24615},
+      {"director", "لانا واچوفسکی, لیلی واچوفسکی"},
+      {"actors", "کیانو ریوز, لارنس فیشبرن, کری-ان ماس, هوگو ویوینگ, گلوریا فاستر"},
+      {"media_type", "movie"},
+      {"credits_data", fixture_json("tmdb/tt0133093/credits.json")},
+  };
+  EXPECT_EQ(*record, expected);
+  EXPECT_EQ(member_names(*record), member_names(expected));
+  EXPECT_EQ(f.fake.tmdb_requests(), 7);
+  EXPECT_EQ(f.fake.server().request_count(test::FakeTmdb::TRANSLATE_PATH), 0);
+  EXPECT_EQ(f.app.log_messages(),
+            std::vector<std::string>{"اطلاعات فیلم tt0133093 در کش ذخیره شد"});
+  EXPECT_EQ(get_from_cache(f.app.context(), "movie_info_tt0133093"), expected);
+}
+
+TEST(TitleLookup, EveryRequestCarriesTheKeyAndItsLanguage) {
+  LookupFixture f;
+  f.look_up("tt0133093");
+
+  std::vector<std::string> asked;
+  for (const auto& request : f.fake.server().requests()) {
+    EXPECT_EQ(request.query.at("api_key"), test::FakeTmdb::API_KEY) << request.path;
+    asked.push_back(request.path + " " + request.query.at("language"));
+  }
+  std::sort(asked.begin() + 1, asked.begin() + 5);
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"/3/find/tt0133093 fa", "/3/movie/603 en", "/3/movie/603 fa",
+                                      "/3/movie/603/credits fa", "/3/movie/603/images en",
+                                      "/3/movie/603/videos en", "/3/movie/603/images fa"}));
+  EXPECT_EQ(f.fake.server().requests()[0].query.at("external_source"), "imdb_id");
+}
+
+TEST(TitleLookup, AFilmWithoutPersianTitleOrSummaryIsTranslated) {
+  LookupFixture f;
+  const LookupResult record = f.look_up("tt0089218");
+
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ((*record)["title_fa"], "The Goonies");
+  EXPECT_EQ((*record)["title_en"], "The Goonies");
+  EXPECT_EQ((*record)["overview"],
+            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی به ماجراجویی "
+            "می‌روند.");
+  EXPECT_EQ((*record)["genres"], Json({"ماجراجویی", "کمدی", "خانوادگی"}));
+  EXPECT_EQ((*record)["trailer_urls"], Json::array());
+  EXPECT_EQ(f.fake.server().request_count(test::FakeTmdb::TRANSLATE_PATH), 1);
+  EXPECT_EQ(f.app.log_messages(),
+            (std::vector<std::string>{
+                "خلاصه داستان انگلیسی به فارسی ترجمه شد: tt0089218",
+                "نام فارسی برای tt0089218 یافت نشد، از نام انگلیسی استفاده میشود: The Goonies",
+                "اطلاعات فیلم tt0089218 در کش ذخیره شد"}));
+}
+
+TEST(TitleLookup, AnUnreachableTranslatorKeepsTheEnglishSummary) {
+  LookupFixture f;
+  f.fake.server().drop_path(test::FakeTmdb::TRANSLATE_PATH);
+  const LookupResult record = f.look_up("tt0089218");
+
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ((*record)["overview"],
+            "A young teenager and his friends embark on an adventure to find a legendary "
+            "pirate's long-lost treasure.");
+  const auto messages = f.app.log_messages();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[0].rfind("خطا در ترجمه: ", 0), 0u) << messages[0];
+  EXPECT_EQ(messages[1], "خلاصه داستان انگلیسی به فارسی ترجمه شد: tt0089218");
+}
+
+TEST(TitleLookup, ASeries) {
+  LookupFixture f;
+  const LookupResult record = f.look_up("tt0903747");
+
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ((*record)["title_en"], "Breaking Bad");
+  EXPECT_EQ((*record)["title_fa"], "بریکینگ بد");
+  EXPECT_EQ((*record)["release_year"], "2008");
+  EXPECT_EQ((*record)["genres"], Json({"درام", "جنایی", "Soap"}));
+  for (const char* missing : {"budget", "revenue", "runtime"}) {
+    EXPECT_EQ((*record)[missing], "-") << missing;
+  }
+  EXPECT_EQ((*record)["director"], "-");
+  EXPECT_EQ((*record)["actors"], "برایان کرانستون, آرون پال, آنا گان");
+  EXPECT_EQ((*record)["number_of_seasons"], 5);
+  const auto names = member_names(*record);
+  ASSERT_EQ(names.size(), 20u);
+  EXPECT_EQ(names[17], "number_of_seasons");
+  EXPECT_EQ(names[18], "media_type");
+  EXPECT_EQ((*record)["media_type"], "tv");
+  EXPECT_EQ(f.fake.server().request_count("/3/tv/1396/videos"), 1);
+}
+
+TEST(TitleLookup, AFilmMatchWinsOverASeriesMatch) {
+  LookupFixture f;
+  const LookupResult record = f.look_up("tt7000003");
+
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ((*record)["media_type"], "movie");
+  EXPECT_EQ((*record)["title_en"], "The Matrix");
+  EXPECT_EQ(f.fake.server().request_count("/3/tv/1396"), 0);
+}
+
+TEST(TitleLookup, OnlyBackdropsGiveTheFirstThree) {
+  LookupFixture f;
+  const LookupResult record = f.look_up("tt7000001");
+
+  ASSERT_NE(record, nullptr);
+  const std::string images = f.fake.server().base_url() + "/t/p/w500";
+  EXPECT_EQ((*record)["poster_urls"],
+            Json({images + "/b1.jpg", images + "/b2.jpg", images + "/b3.jpg"}));
+  EXPECT_EQ((*record)["country"], "France, -");
+  EXPECT_EQ((*record)["actors"], "-") << "an empty cast";
+  EXPECT_TRUE(f.messages_with("هیچ پوستری").empty());
+}
+
+TEST(TitleLookup, NoImagesAndNoSummaryStillMakeACompleteCachedRecord) {
+  LookupFixture f;
+  const LookupResult record = f.look_up("tt7000002");
+
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ((*record)["poster_urls"], Json::array());
+  EXPECT_EQ((*record)["overview"], std::string(NO_OVERVIEW_TEXT));
+  EXPECT_EQ((*record)["director"], "-") << "an empty credits answer";
+  EXPECT_EQ((*record)["credits_data"], Json::object());
+  EXPECT_EQ((*record)["release_year"], "");
+  EXPECT_EQ(
+      f.app.log_messages(),
+      (std::vector<std::string>{"هیچ خلاصه داستانی برای tt7000002 یافت نشد",
+                                "هیچ پوستری برای tt7000002 یافت نشد، از پوستر پیشفرض استفاده میشود",
+                                "اطلاعات فیلم tt7000002 در کش ذخیره شد"}));
+  EXPECT_EQ(f.app.log_lines()[1].find(" - WARNING - "), 23u);
+  EXPECT_TRUE(get_from_cache(f.app.context(), "movie_info_tt7000002").has_value());
+}
+
+TEST(TitleLookup, TheMemoHandsOutTheSameRecordWithoutRequestsOrLogLines) {
+  LookupFixture f;
+  const LookupResult first = f.look_up("tt0133093");
+  const int requests = f.fake.server().total_requests();
+  const auto lines = f.app.log_lines().size();
+
+  const LookupResult second = f.look_up("tt0133093");
+
+  EXPECT_EQ(second.get(), first.get());
+  EXPECT_EQ(f.fake.server().total_requests(), requests);
+  EXPECT_EQ(f.app.log_lines().size(), lines);
+}
+
+TEST(TitleLookup, AFreshCacheEntryAnswersANewProcess) {
+  LookupFixture f;
+  const LookupResult first = f.look_up("tt0903747");
+  f.fake.server().reset_counts();
+  LookupMemo next_process;
+
+  const LookupResult again =
+      get_movie_or_tv_info({f.app.context(), f.settings, next_process, f.limits}, "tt0903747");
+
+  EXPECT_EQ(*again, *first);
+  EXPECT_EQ(f.fake.server().total_requests(), 0);
+  EXPECT_EQ(f.app.log_messages().back(), "اطلاعات فیلم tt0903747 از کش بازیابی شد");
+}
+
+TEST(TitleLookup, AnUnknownCodeIsAskedOncePerProcessAndNeverCached) {
+  LookupFixture f;
+  EXPECT_EQ(f.look_up("tt9999999"), nullptr);
+  EXPECT_EQ(f.look_up("tt9999999"), nullptr);
+
+  EXPECT_EQ(f.fake.server().total_requests(), 1);
+  EXPECT_EQ(f.app.log_messages(),
+            std::vector<std::string>{"فیلم یا سریالی با کد tt9999999 پیدا نشد"});
+  EXPECT_EQ(f.app.log_lines()[0].find(" - WARNING - "), 23u);
+  EXPECT_FALSE(std::filesystem::exists(get_cache_path(f.app.context(), "movie_info_tt9999999")));
+}
+
+TEST(TitleLookup, ProxiesCarryEveryRequest) {
+  // TMDB, the image server and the translator at a host only the proxy knows.
+  for (const bool from_setting : {false, true}) {
+    LookupFixture f;
+    f.settings.tmdb_api_base = "http://reelnest.example";
+    f.settings.tmdb_image_base = "http://reelnest.example";
+    f.settings.translate_url = "http://reelnest.example";
+    std::optional<net::Proxies> proxies;
+    if (from_setting) {
+      f.settings.proxy = f.fake.server().base_url();
+    } else {
+      proxies = net::Proxies{f.fake.server().base_url(), ""};
+    }
+
+    const LookupResult record = get_movie_or_tv_info(f.services(), "tt0089218", proxies);
+
+    ASSERT_NE(record, nullptr) << from_setting;
+    EXPECT_EQ(f.fake.server().total_requests(), 8) << "seven TMDB requests and a translation";
+    for (const auto& request : f.fake.server().requests()) {
+      EXPECT_TRUE(request.via_proxy) << request.path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace reelnest::metadata

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "net/http_headers.h"
+#include "net/secret_redaction.h"
+#include "net/url_encoding.h"
+
+namespace reelnest::net {
+namespace {
+
+TEST(RedactApiKeys, HidesEveryKeyValueAndNothingElse) {
+  const struct {
+    const char* text;
+    const char* redacted;
+  } cases[] = {
+      {"http://127.0.0.1:9/3/find/tt1?api_key=abc123&language=fa",
+       "http://127.0.0.1:9/3/find/tt1?api_key=***&language=fa"},
+      {"GET /x?api_key=abc (refused); retry /y?a=1&api_key=def#top",
+       "GET /x?api_key=*** (refused); retry /y?a=1&api_key=***#top"},
+      {"url: 'http://h/?api_key=abc'", "url: 'http://h/?api_key=***'"},
+      {"api_key=&x=1", "api_key=&x=1"},
+      {"no key here", "no key here"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(redact_api_keys(c.text), c.redacted) << c.text;
+  }
+}
+
+TEST(PercentEncode, KeepsUnreservedCharactersAndEncodesEveryOtherByte) {
+  EXPECT_EQ(percent_encode("tt0133093"), "tt0133093");
+  EXPECT_EQ(percent_encode("a-b.c_d~e"), "a-b.c_d~e");
+  EXPECT_EQ(percent_encode("../x?y=1&z#"), "..%2Fx%3Fy%3D1%26z%23");
+  EXPECT_EQ(percent_encode("A b"), "A%20b");
+  EXPECT_EQ(percent_encode("فیلم"), "%D9%81%DB%8C%D9%84%D9%85");
+}
+
+TEST(HttpHeaders, NamesMatchWithoutCaseAndTheFirstValueWins) {
+  HttpHeaders headers;
+  headers.add("Content-Disposition", "attachment; filename=\"a.mkv\"");
+  headers.add("Set-Cookie", "one");
+  headers.add("set-cookie", "two");
+
+  EXPECT_EQ(headers.value("content-disposition"), "attachment; filename=\"a.mkv\"");
+  EXPECT_EQ(headers.find("SET-COOKIE"), "one");
+  EXPECT_EQ(headers.fields().size(), 3u);
+  EXPECT_FALSE(headers.find("Content-Length").has_value());
+}
+
+}  // namespace
+}  // namespace reelnest::net
