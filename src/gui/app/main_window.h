@@ -1,16 +1,97 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/context.h"
+#include "app/log_pane.h"
+#include "app/user_interface.h"
+#include "app/widget_kit.h"
+
+class QCheckBox;
+class QLabel;
+class QVBoxLayout;
 
 namespace reelnest::gui {
 
-// The main window "Reelnest 🎬". Its cards, switches and log arrive with the window's own work;
-// for now it is the empty frame at its start-up size.
+class CustomPosterCard;
+class DialogProvider;
+class DirectDownloadCard;
+class DubSubCard;
+class LinkList;
+class QtUserInterface;
+class RoundedProgressBar;
+class SaveCard;
+
+// Where a direct download goes: the trimmed link and the destination folder.
+struct DirectDownloadTarget {
+  QString link;
+  QString destination;
+};
+
+// The main window "Reelnest 🎬": one column of cards for the links, the switches of a build,
+// the save location and the direct link, the build buttons, the progress bar and the operation
+// log.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  MainWindow(const app::Context& context, app::AppState& state, DialogProvider& dialogs,
+             QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // How the core drives this window.
+  app::UserInterface& ui();
+
+  void log_message(std::string_view message) { log_.log_message(message); }
+  LogPane& operation_log() { return log_; }
+  LinkList& link_list() { return *link_list_; }
+  SaveCard& save_card() { return *save_card_; }
+  CustomPosterCard& custom_poster_card() { return *custom_poster_card_; }
+  DirectDownloadCard& direct_download_card() { return *direct_download_card_; }
+  RoundedProgressBar& progress_bar() { return *progress_bar_; }
+
+  // The switches of a build.
+  bool trailer_enabled() const;    // var_trailer
+  bool make_icon_enabled() const;  // var_make_icon
+  QString dubsub_mode() const;     // var_dub: "dub" or "sub"
+
+  // The direct link and where the download buttons save it: the last title folder built in
+  // this run, else the save location.
+  DirectDownloadTarget direct_download_target() const;
+
+  QPushButton& build_button() { return *build_button_; }
+  QPushButton& share_button() { return *share_button_; }
+
+  // The strip below the cards, where the advertisement line sits.
+  QVBoxLayout& bottom_strip() { return *bottom_strip_; }
+
+ private:
+  QWidget* build_main_card(QWidget* parent);
+  QWidget* build_header(QWidget* parent);
+  QWidget* build_link_card(QWidget* parent);
+  QWidget* build_action_frame(QWidget* parent);
+  QWidget* build_progress_frame(QWidget* parent);
+  QWidget* build_log_card(QWidget* parent);
+
+  app::AppState& state_;
+  DialogProvider& dialogs_;
+  WidgetKit kit_;
+  LogPane log_;
+  std::unique_ptr<QtUserInterface> ui_;
+  LinkList* link_list_ = nullptr;
+  SaveCard* save_card_ = nullptr;
+  CustomPosterCard* custom_poster_card_ = nullptr;
+  DirectDownloadCard* direct_download_card_ = nullptr;
+  DubSubCard* dubsub_card_ = nullptr;
+  QCheckBox* var_trailer_ = nullptr;
+  QCheckBox* var_make_icon_ = nullptr;
+  QPushButton* build_button_ = nullptr;
+  QPushButton* share_button_ = nullptr;
+  RoundedProgressBar* progress_bar_ = nullptr;
+  QVBoxLayout* bottom_strip_ = nullptr;
 };
 
 }  // namespace reelnest::gui

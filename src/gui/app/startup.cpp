@@ -1,30 +1,76 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStyleFactory>
 #include <cstdio>
 #include <exception>
-#include <memory>
+#include <stdexcept>
 
+#include "app/dialog_provider.h"
 #include "app/main_window.h"
-#include "app/startup_services.h"
+#include "app/resource_path.h"
+#include "app/utf8_path.h"
 #include "platform/platform.h"
 
 namespace reelnest::gui {
 
+StartedProgram::StartedProgram(std::unique_ptr<app::StartupServices> services,
+                               DialogProvider& dialogs)
+    : services_(std::move(services)),
+      window_(std::make_unique<MainWindow>(services_->context(), services_->state(), dialogs)) {}
+
+StartedProgram::~StartedProgram() = default;
+
+void load_window_icon(QWidget& window, const std::filesystem::path& icon_file) {
+  try {
+    const QIcon icon(QString::fromStdString(app::utf8_of(icon_file)));
+    if (icon.availableSizes().isEmpty()) {
+      throw std::runtime_error("cannot read the icon file " + app::utf8_of(icon_file));
+    }
+    window.setWindowIcon(icon);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "خطا در بارگذاری آیکون: %s\n", e.what());
+  }
+}
+
+std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
+                                               const std::filesystem::path& resource_dir,
+                                               const app::EnvironmentLookup& environment) {
+  auto services = std::make_unique<app::StartupServices>(environment);
+  // The base look selected before the window's own styles; the window sets those itself as
+  // it is built, together with the kit and its contents.
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  auto program = std::make_unique<StartedProgram>(std::move(services), dialogs);
+  MainWindow& window = program->window();
+  // The background update check joins here: a one-shot 5-second timer, armed before the icon.
+  load_window_icon(window, app::resource_path(resource_dir, "icon.ico"));
+  // The menu bar joins here, before the contents' first log line.
+  window.log_message(std::string_view("🎬 ریلنست آماده استفاده است!"));
+  // The advertisement line joins here, in window.bottom_strip(), fetched before the window
+  // shows.
+  program->services().state().last_movie_folder.reset();
+  program->services().state().processed_imdb_ids.clear();
+  return program;
+}
+
 int run_reelnest(int argc, char** argv) {
   platform::use_utf8_console();
-
-  std::unique_ptr<app::StartupServices> services;
+  QApplication application(argc, argv);
+  QtDialogProvider dialogs;
+  std::unique_ptr<StartedProgram> program;
   try {
-    services = std::make_unique<app::StartupServices>();
+    program = start_reelnest(dialogs, app::find_resource_dir(app::path_from_utf8(
+                                          QCoreApplication::applicationDirPath().toStdString())));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Reelnest cannot start: %s\n", e.what());
+    QMessageBox::critical(
+        nullptr, QStringLiteral("خطا"),
+        QStringLiteral("اجرای برنامه ممکن نیست:\n%1").arg(QString::fromLocal8Bit(e.what())));
     return 1;
   }
-
-  QApplication application(argc, argv);
-  MainWindow window;
-  window.show();
+  program->window().show();
   return application.exec();
 }
 

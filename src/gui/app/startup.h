@@ -1,10 +1,47 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+
+#include "app/settings.h"
+#include "app/startup_services.h"
+
+class QWidget;
+
 namespace reelnest::gui {
 
-// The program's entry: fixes the process-wide values, opens the application data directory and
-// its log file, reads the user settings, shows the main window and runs the event loop.
-// Returns the process exit code.
+class DialogProvider;
+class MainWindow;
+
+// What start-up has made before the event loop runs: the services and the built main window,
+// not yet shown.
+class StartedProgram {
+ public:
+  StartedProgram(std::unique_ptr<app::StartupServices> services, DialogProvider& dialogs);
+  ~StartedProgram();
+
+  app::StartupServices& services() { return *services_; }
+  MainWindow& window() { return *window_; }
+
+ private:
+  std::unique_ptr<app::StartupServices> services_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+// Everything before the event loop, in order: the application data directory and its log, the
+// user settings, the main window with its icon (from `resource_dir`), styles and contents, and
+// the first operation-log line. Needs a QApplication. Throws when the data directory or the log
+// file cannot be made.
+std::unique_ptr<StartedProgram> start_reelnest(
+    DialogProvider& dialogs, const std::filesystem::path& resource_dir,
+    const app::EnvironmentLookup& environment = app::process_environment);
+
+// Sets the window icon from `icon_file`. A missing or unreadable file leaves the default icon
+// and writes "خطا در بارگذاری آیکون: {e}" to the console.
+void load_window_icon(QWidget& window, const std::filesystem::path& icon_file);
+
+// The program's entry: start-up, then the event loop until the main window closes. Returns the
+// process exit code.
 int run_reelnest(int argc, char** argv);
 
 }  // namespace reelnest::gui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include "app/user_interface.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace reelnest::gui {
+
+// The modal window that follows a download: a heading, a bar from 0 to 100, the percentage
+// and the speed. 400 × 150, fixed, above its parent, in the parent's background.
+class DownloadProgressDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  DownloadProgressDialog(QWidget* parent, const QString& title, const QString& heading);
+
+  QProgressBar& bar() { return *bar_; }
+  QLabel& percentage_label() { return *percentage_; }
+  QLabel& speed_label() { return *speed_; }
+
+ private:
+  QProgressBar* bar_;
+  QLabel* percentage_;
+  QLabel* speed_;
+};
+
+// The core's handle on one such window; destroying it destroys the window.
+class QtDownloadProgressWindow final : public app::DownloadProgressWindow {
+ public:
+  QtDownloadProgressWindow(QWidget* parent, const QString& title, const QString& heading);
+  ~QtDownloadProgressWindow() override;
+
+  void show_progress(double percent, std::string_view percentage_text,
+                     std::optional<std::string_view> speed_text) override;
+
+  DownloadProgressDialog* dialog() const { return dialog_; }
+
+ private:
+  QPointer<DownloadProgressDialog> dialog_;
+};
+
+}  // namespace reelnest::gui

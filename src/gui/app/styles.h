@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The start-up look. A widget opts into a named style ("Card.TFrame", "Modern.TFrame",
+// "Modern.TCheckbutton") through the property "namedStyle"; themed widgets carry "themed" = true
+// and their colour role ("primary", "secondary", "info", "danger", "success", "warning") in
+// "role". Widgets without "themed" are the classic ones, which only a theme's widget walk
+// recolours.
+namespace reelnest::gui {
+
+inline constexpr const char* NAMED_STYLE_PROPERTY = "namedStyle";
+inline constexpr const char* THEMED_PROPERTY = "themed";
+inline constexpr const char* ROLE_PROPERTY = "role";
+
+void set_named_style(QWidget& widget, const char* style);
+void mark_themed(QWidget& widget, const QString& role);
+
+// The style sheet of the start-up look: window background, named styles, "minty" roles.
+QString start_up_style_sheet();
+
+// Gives `window` the start-up look: its background and the style sheet above.
+void apply_start_up_styles(QWidget& window);
+
+}  // namespace reelnest::gui
