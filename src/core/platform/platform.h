@@ -23,4 +23,24 @@ std::tm local_calendar_time(std::time_t time);
 // Throws std::system_error on any failure.
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
+// Windows file attributes, combined with |.
+enum class FileAttributes : unsigned {
+  none = 0,
+  read_only = 1,
+  hidden = 2,
+  system = 4,
+};
+constexpr FileAttributes operator|(FileAttributes a, FileAttributes b) {
+  return static_cast<FileAttributes>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+// Sets the attributes of a file or folder to exactly `attributes` (every other attribute, such
+// as archive, is cleared). Elsewhere than on Windows only the path's existence is checked.
+// Throws std::system_error when the path is missing or the attributes cannot be set.
+void set_file_attributes(const std::filesystem::path& path, FileAttributes attributes);
+
+// Tells the file manager that file associations changed, so that it redraws folder icons.
+// Does nothing elsewhere than on Windows.
+void notify_shell_associations_changed() noexcept;
+
 }  // namespace reelnest::platform

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -88,5 +89,15 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
     throw_errno("cannot close " + path.string());
   }
 }
+
+void set_file_attributes(const std::filesystem::path& path, FileAttributes /*attributes*/) {
+  // Linux file managers read no attributes; what remains is the check Windows makes too.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    throw_errno("cannot set the attributes of " + path.string());
+  }
+}
+
+void notify_shell_associations_changed() noexcept {}
 
 }  // namespace reelnest::platform

@@ -70,4 +70,27 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
   }
 }
 
+void set_file_attributes(const std::filesystem::path& path, FileAttributes attributes) {
+  DWORD flags = 0;
+  const auto has = [attributes](FileAttributes one) {
+    return (static_cast<unsigned>(attributes) & static_cast<unsigned>(one)) != 0;
+  };
+  if (has(FileAttributes::read_only)) {
+    flags |= FILE_ATTRIBUTE_READONLY;
+  }
+  if (has(FileAttributes::hidden)) {
+    flags |= FILE_ATTRIBUTE_HIDDEN;
+  }
+  if (has(FileAttributes::system)) {
+    flags |= FILE_ATTRIBUTE_SYSTEM;
+  }
+  if (!::SetFileAttributesW(path.c_str(), flags == 0 ? FILE_ATTRIBUTE_NORMAL : flags)) {
+    throw_last_error("cannot set the attributes of " + path.string());
+  }
+}
+
+void notify_shell_associations_changed() noexcept {
+  ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
 }  // namespace reelnest::platform

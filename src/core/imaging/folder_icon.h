@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/context.h"
+#include "imaging/folder_mask.h"
+#include "imaging/poster_assets.h"
+#include "imaging/raster.h"
+
+namespace reelnest::imaging {
+
+inline constexpr Rgb DUB_CORNER_COLOR{255, 204, 0};
+inline constexpr Rgb SUB_CORNER_COLOR{220, 40, 40};
+
+// The icon image at the mask's size: the poster squeezed into the folder silhouette, the
+// title's first 18 characters on the tab, the corner triangle in the dub ("dub") or sub ("sub")
+// colour (no triangle for any other mode). Throws on failure.
+Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const Raster& mask,
+                         const std::optional<std::string>& title_text,
+                         std::string_view dub_sub_mode);
+
+// Turns the poster file into the ICO file at `icon_path`. The silhouette is read from
+// `mask_path`, which is drawn there first when missing. Logs the error and returns false on
+// failure.
+bool create_folder_icon_from_poster(const app::Context& ctx, const PosterAssets& assets,
+                                    const std::filesystem::path& poster_path,
+                                    const std::filesystem::path& icon_path,
+                                    const std::filesystem::path& mask_path = FOLDER_MASK_FILE,
+                                    const std::optional<std::string>& title_text = std::nullopt,
+                                    std::string_view dub_sub_mode = {});
+
+}  // namespace reelnest::imaging

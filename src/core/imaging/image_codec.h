@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "imaging/raster.h"
+
+namespace reelnest::imaging {
+
+// Images are decoded only within these bounds, so a small file that declares a huge picture
+// cannot take the machine's memory.
+inline constexpr std::size_t MAX_DECODED_PIXELS = 50'000'000;
+inline constexpr std::size_t MAX_ENCODED_BYTES = 50 * 1024 * 1024;
+
+// Bytes that are no image the program can decode (or one beyond the bounds).
+class ImageDecodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// JPEG, PNG, BMP, WebP (what the image library reads) to 8 bits per channel; grey, grey with
+// alpha, RGB and RGBA keep their channels, other layouts (CMYK, 16-bit) become RGB or grey.
+Raster decode_image(std::string_view bytes);
+Raster read_image_file(const std::filesystem::path& path);
+
+// A grey or grey-with-alpha image becomes RGB; RGB and RGBA stay as they are.
+Raster as_rgb_or_rgba(Raster image);
+
+// Lanczos resize to exactly w x h (the aspect ratio is not kept). Four-channel images are
+// resized with premultiplied alpha so transparent pixels do not bleed into their neighbours.
+Raster resize_exact(const Raster& image, int w, int h);
+
+// Gaussian blur with standard deviation `sigma`; the edges extend with their own values.
+Raster gaussian_blur(const Raster& image, double sigma);
+
+std::string encode_jpeg(const Raster& image, int quality);
+std::string encode_png(const Raster& image);
+
+}  // namespace reelnest::imaging

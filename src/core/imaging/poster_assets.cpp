@@ -1,0 +1,89 @@
+#include "imaging/poster_assets.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/resource_path.h"
+#include "app/utf8_path.h"
+#include "store/atomic_file.h"
+
+namespace reelnest::imaging {
+namespace {
+
+struct PatternDeleter {
+  void operator()(FcPattern* pattern) const noexcept { FcPatternDestroy(pattern); }
+};
+using UniquePattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+struct ConfigDeleter {
+  void operator()(FcConfig* config) const noexcept { FcConfigDestroy(config); }
+};
+
+// The file of the best bold system font for `language` that has `sample` among its glyphs.
+std::optional<std::filesystem::path> system_font_for(FcConfig* config, const char* family,
+                                                     const char* language, FcChar32 sample) {
+  UniquePattern pattern(FcPatternCreate());
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  UniquePattern match(FcFontMatch(config, pattern.get(), &result));
+  if (!match) {
+    return std::nullopt;
+  }
+  FcCharSet* charset = nullptr;
+  FcChar8* file = nullptr;
+  if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset) != FcResultMatch ||
+      FcCharSetHasChar(charset, sample) == FcFalse ||
+      FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
+    return std::nullopt;
+  }
+  return app::path_from_utf8(reinterpret_cast<const char*>(file));
+}
+
+FontFile read_font(const std::filesystem::path& path) {
+  return {path, std::make_shared<const std::string>(store::read_whole_file(path))};
+}
+
+std::vector<FontFile> system_fonts() {
+  std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+  std::vector<FontFile> fonts;
+  if (!config) {
+    return fonts;
+  }
+  constexpr FcChar32 beh = 0x0628;
+  if (auto persian = system_font_for(config.get(), "Noto Sans Arabic", "fa", beh)) {
+    fonts.push_back(read_font(*persian));
+  }
+  if (auto latin = system_font_for(config.get(), "Noto Sans", "en", 'A')) {
+    fonts.push_back(read_font(*latin));
+  }
+  return fonts;
+}
+
+}  // namespace
+
+Rgb pick_neon_color(std::span<const Rgb> colors, RandomEngine& random) {
+  std::uniform_int_distribution<std::size_t> index(0, colors.size() - 1);
+  return colors[index(random)];
+}
+
+PosterAssets load_poster_assets(const std::filesystem::path& resource_dir,
+                                std::string watermark_text) {
+  PosterAssets assets;
+  const auto poster_font = app::resource_path(resource_dir, app::path_from_utf8(POSTER_FONT_FILE));
+  if (std::filesystem::exists(poster_font)) {
+    assets.fonts.push_back(read_font(poster_font));
+  } else {
+    assets.fonts = system_fonts();
+  }
+  assets.logo_file = app::resource_path(resource_dir, app::path_from_utf8(LOGO_FILE));
+  assets.watermark_text = std::move(watermark_text);
+  return assets;
+}
+
+}  // namespace reelnest::imaging

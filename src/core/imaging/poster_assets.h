@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imaging/raster.h"
+
+namespace reelnest::imaging {
+
+inline constexpr std::string_view POSTER_FONT_FILE = "fonts/BYekan+ Bold.ttf";
+inline constexpr std::string_view LOGO_FILE = "i.png";
+inline constexpr std::string_view BRAND_LINE = "لومورا سیستم";
+
+inline constexpr std::array<Rgb, 5> COOL_NEON_COLORS{
+    {{150, 200, 255}, {200, 150, 255}, {150, 255, 150}, {255, 255, 150}, {255, 180, 200}}};
+inline constexpr std::array<Rgb, 5> WARM_NEON_COLORS{
+    {{255, 180, 180}, {255, 200, 150}, {255, 220, 150}, {255, 150, 150}, {255, 180, 150}}};
+
+// The program's random source for neon colour choices, seeded from the system at start.
+using RandomEngine = std::mt19937;
+
+Rgb pick_neon_color(std::span<const Rgb> colors, RandomEngine& random);
+
+struct FontFile {
+  std::filesystem::path path;
+  std::shared_ptr<const std::string> bytes;
+};
+
+// What the poster drawings read from outside: the fonts, the logo and the watermark text.
+// Read once per batch and shared read-only by every drawing.
+struct PosterAssets {
+  // The poster font when the user installed it; otherwise a bold Persian-capable system font
+  // followed by a bold Latin one for the characters the first lacks. Empty: no font at all.
+  std::vector<FontFile> fonts;
+  std::filesystem::path logo_file;
+  std::string watermark_text;
+};
+
+// Throws when the installed poster font exists but cannot be read.
+PosterAssets load_poster_assets(const std::filesystem::path& resource_dir,
+                                std::string watermark_text);
+
+}  // namespace reelnest::imaging

@@ -1,0 +1,175 @@
+#include "imaging/raster.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace reelnest::imaging {
+namespace {
+
+std::size_t pixel_count(int w, int h) {
+  if (w < 0 || h < 0) {
+    throw std::invalid_argument("negative image size");
+  }
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+}
+
+std::uint8_t blend(std::uint8_t below, std::uint8_t above, unsigned weight) {
+  return static_cast<std::uint8_t>((above * weight + below * (255u - weight) + 127u) / 255u);
+}
+
+// Reads the pixel at `p` of a `bands`-channel image as RGBA.
+Rgba read_rgba(const std::uint8_t* p, int bands) {
+  switch (bands) {
+    case 1:
+      return {p[0], p[0], p[0], 255};
+    case 2:
+      return {p[0], p[0], p[0], p[1]};
+    case 3:
+      return {p[0], p[1], p[2], 255};
+    default:
+      return {p[0], p[1], p[2], p[3]};
+  }
+}
+
+void write_rgba(std::uint8_t* p, int bands, Rgba c) {
+  switch (bands) {
+    case 1:
+      p[0] = c.r;
+      break;
+    case 2:
+      p[0] = c.r;
+      p[1] = c.a;
+      break;
+    case 3:
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      break;
+    default:
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = c.a;
+  }
+}
+
+}  // namespace
+
+Raster::Raster(int w, int h, int b, std::uint8_t fill)
+    : width(w), height(h), bands(b), pixels(pixel_count(w, h) * static_cast<std::size_t>(b), fill) {
+  if (b < 1 || b > 4) {
+    throw std::invalid_argument("an image has one to four channels");
+  }
+}
+
+Rgb Raster::rgb(int x, int y) const {
+  const Rgba c = read_rgba(at(x, y), bands);
+  return {c.r, c.g, c.b};
+}
+
+Rgba Raster::rgba(int x, int y) const {
+  return read_rgba(at(x, y), bands);
+}
+
+std::vector<std::uint8_t> ink_for(const Raster& target, Rgba colour) {
+  std::vector<std::uint8_t> ink(static_cast<std::size_t>(target.bands));
+  write_rgba(ink.data(), target.bands, colour);
+  return ink;
+}
+
+void paint_through_mask(Raster& target, const Raster& mask, int x, int y, Rgba colour) {
+  const std::vector<std::uint8_t> ink = ink_for(target, colour);
+  const int bands = target.bands;
+  const int y_begin = std::max(0, -y);
+  const int y_end = std::min(mask.height, target.height - y);
+  const int x_begin = std::max(0, -x);
+  const int x_end = std::min(mask.width, target.width - x);
+  for (int my = y_begin; my < y_end; ++my) {
+    const std::uint8_t* m = mask.at(0, my);
+    for (int mx = x_begin; mx < x_end; ++mx) {
+      const unsigned weight =
+          m[static_cast<std::size_t>(mx) * static_cast<std::size_t>(mask.bands)];
+      if (weight == 0) {
+        continue;
+      }
+      std::uint8_t* p = target.at(x + mx, y + my);
+      for (int b = 0; b < bands; ++b) {
+        p[b] = blend(p[b], ink[static_cast<std::size_t>(b)], weight);
+      }
+    }
+  }
+}
+
+void fill_span(Raster& target, int y, int x0, int x1, Rgba colour) {
+  if (y < 0 || y >= target.height) {
+    return;
+  }
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, target.width - 1);
+  const std::vector<std::uint8_t> ink = ink_for(target, colour);
+  for (int x = x0; x <= x1; ++x) {
+    std::copy(ink.begin(), ink.end(), target.at(x, y));
+  }
+}
+
+void paste(Raster& target, const Raster& source, int x, int y, const Raster* mask) {
+  if (mask != nullptr && (mask->width != source.width || mask->height != source.height)) {
+    throw std::invalid_argument("the paste mask does not match the image");
+  }
+  const int y_begin = std::max(0, -y);
+  const int y_end = std::min(source.height, target.height - y);
+  const int x_begin = std::max(0, -x);
+  const int x_end = std::min(source.width, target.width - x);
+  const int bands = target.bands;
+  std::uint8_t converted[4];
+  for (int sy = y_begin; sy < y_end; ++sy) {
+    for (int sx = x_begin; sx < x_end; ++sx) {
+      std::uint8_t* p = target.at(x + sx, y + sy);
+      const std::uint8_t* s = source.at(sx, sy);
+      if (source.bands != bands) {
+        write_rgba(converted, bands, read_rgba(s, source.bands));
+        s = converted;
+      }
+      if (mask == nullptr) {
+        std::copy(s, s + bands, p);
+        continue;
+      }
+      const unsigned weight = *mask->at(sx, sy);
+      for (int b = 0; b < bands; ++b) {
+        p[b] = blend(p[b], s[b], weight);
+      }
+    }
+  }
+}
+
+Raster with_bands(const Raster& source, int bands) {
+  if (source.bands == bands) {
+    return source;
+  }
+  Raster result(source.width, source.height, bands);
+  const std::size_t count = pixel_count(source.width, source.height);
+  for (std::size_t i = 0; i < count; ++i) {
+    write_rgba(
+        result.pixels.data() + i * static_cast<std::size_t>(bands), bands,
+        read_rgba(source.pixels.data() + i * static_cast<std::size_t>(source.bands), source.bands));
+  }
+  return result;
+}
+
+Raster crop(const Raster& source, int x, int y, int w, int h) {
+  Raster result(w, h, source.bands, 0);
+  paste(result, source, -x, -y);
+  return result;
+}
+
+Raster channel(const Raster& source, int band) {
+  Raster result(source.width, source.height, 1);
+  const std::size_t count = pixel_count(source.width, source.height);
+  for (std::size_t i = 0; i < count; ++i) {
+    result.pixels[i] =
+        source.pixels[i * static_cast<std::size_t>(source.bands) + static_cast<std::size_t>(band)];
+  }
+  return result;
+}
+
+}  // namespace reelnest::imaging

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/context.h"
+
+namespace reelnest::imaging {
+
+// The Internet shortcut text for a URL: four lines, each ended by CR LF.
+std::string trailer_shortcut_text(std::string_view url);
+
+// Writes "{title} - تیزر.url" (cleaned of forbidden characters) into `full_path` for the first
+// trailer URL, replacing a file of that name. No URLs: nothing is written. Throws on write
+// failures.
+void save_trailer_urls(const app::Context& ctx, const std::vector<std::string>& trailer_urls,
+                       const std::filesystem::path& full_path, std::string_view title);
+
+}  // namespace reelnest::imaging

@@ -1,0 +1,146 @@
+#include "imaging/composite_poster.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "imaging/image_codec.h"
+#include "imaging/poster_font.h"
+#include "imaging_test_support.h"
+#include "support/fake_http_server.h"
+#include "support/test_app.h"
+
+namespace reelnest::imaging {
+namespace {
+
+constexpr int F = 12;  // the final frame moves everything by its width
+
+bool near(Rgb a, Rgb b, int tolerance = 6) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+class Composite : public ::testing::Test {
+ protected:
+  Composite()
+      : assets_(test_support::test_assets(app_.root())),
+        random_(5),
+        studio_{assets_, random_, server_.base_url()} {}
+
+  Raster render(const std::vector<std::string>& thumbnails, const store::Json& credits,
+                const Raster& poster1) {
+    const store::Json info{{"عنوان", "پدرخوانده"},  {"امتیاز IMDb", 9.2}, {"بودجه", 0},
+                           {"ژانر", "جنایی، درام"}, {"کارگردان", "-"},    {"سال", 1972}};
+    return create_composite_poster(app_.context(), studio_, poster1,
+                                   test_support::solid(500, 750, Rgb{30, 160, 60}), info,
+                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری آن از پدر "
+                                   "به "
+                                   "پسر می‌رسد.",
+                                   app_.root() / "composite.jpg", thumbnails, credits);
+  }
+
+  test::TestApp app_;
+  test::FakeHttpServer server_;
+  PosterAssets assets_;
+  RandomEngine random_;
+  PosterStudio studio_;
+};
+
+TEST_F(Composite, LaysOutPosterFramesThumbnailsAndPortraits) {
+  const Rgb slot_colors[] = {
+      {255, 140, 0}, {128, 0, 255}, {255, 0, 80}, {255, 220, 0}, {0, 150, 255}};
+  std::vector<std::string> thumbnails;
+  for (int i = 0; i < 6; ++i) {
+    const std::string path = "/t/p/w500/" + std::to_string(i) + ".jpg";
+    server_.serve(path,
+                  test_support::image_route(test_support::solid_jpeg(500, 750, {200, 200, 200})));
+    thumbnails.push_back(server_.url(path));
+  }
+  server_.serve("/t/p/w185/a.jpg",
+                test_support::image_route(test_support::solid_jpeg(185, 278, {250, 250, 0})));
+  server_.serve("/t/p/w185/b.jpg",
+                test_support::image_route(std::string(100, 'x')));  // too small: skipped
+  const store::Json credits{{"cast",
+                             {{{"name", "Al Pacino"}, {"profile_path", "/a.jpg"}},
+                              {{"name", "No Photo"}, {"profile_path", nullptr}},
+                              {{"name", "Small"}, {"profile_path", "/b.jpg"}},
+                              {{"name", "Marlon Brando"}, {"profile_path", "/a.jpg"}},
+                              {{"name", "Fifth"}, {"profile_path", "/a.jpg"}}}}};
+  const Raster poster =
+      render(thumbnails, credits, test_support::solid(532, 782, Rgb{0, 150, 255}));
+  test_support::keep_for_viewing(poster, "composite_poster");
+
+  ASSERT_EQ(poster.width, 2024);
+  ASSERT_EQ(poster.height, 1524);
+  EXPECT_EQ(read_image_file(app_.root() / "composite.jpg").width, 2024);
+  EXPECT_EQ(server_.request_count("/t/p/w500/5.jpg"), 0);  // five thumbnails at most
+  // Poster frame rings on its left edge, then the poster itself.
+  EXPECT_EQ(poster.rgb(F + 1300, F + 500), (Rgb{100, 200, 255}));
+  EXPECT_EQ(poster.rgb(F + 1306, F + 500), (Rgb{49, 98, 125}));
+  EXPECT_EQ(poster.rgb(F + 1317, F + 500), (Rgb{6, 13, 16}));
+  EXPECT_EQ(poster.rgb(F + 1950, F + 500), (Rgb{100, 200, 255}));
+  EXPECT_TRUE(near(poster.rgb(F + 1625, F + 500), {30, 160, 60}));
+  EXPECT_EQ(poster.rgb(F + 10, F + 500), (Rgb{100, 200, 255}));  // panel frame
+  // The background: the poster's colour darkened to 75/255.
+  EXPECT_TRUE(near(poster.rgb(F + 700, F + 1040), {0, 44, 75}, 2));
+  // Thumbnail slots at x0 = 350, 266 apart, outlined in their colours.
+  for (int i = 0; i < 5; ++i) {
+    const int x = F + 350 + i * 266;
+    EXPECT_EQ(poster.rgb(x + 1, F + 1200), slot_colors[i]) << i;
+    EXPECT_TRUE(near(poster.rgb(x + 118, F + 1200), {200, 200, 200})) << i;
+  }
+  // Two portraits kept (the photo-less and the tiny one skipped): centred from x = 910.
+  EXPECT_TRUE(near(poster.rgb(F + 910 + 40, F + 1420), {250, 250, 0}));
+  EXPECT_TRUE(near(poster.rgb(F + 1010 + 40, F + 1420), {250, 250, 0}));
+  EXPECT_FALSE(near(poster.rgb(F + 860 + 40, F + 1420), {250, 250, 0}));
+  EXPECT_TRUE(app_.log_messages().empty());
+}
+
+TEST_F(Composite, MissingImagesLeaveTheirSlotsEmptyAndSmallPostersGiveBlackBands) {
+  server_.serve("/tiny.jpg", test_support::image_route("tiny"));
+  server_.serve("/broken.jpg", test_support::image_route(std::string(5000, 'q')));
+  const Raster poster =
+      render({server_.url("/tiny.jpg"), server_.url("/broken.jpg")}, store::Json::object(),
+             test_support::solid(300, 200, Rgb{255, 255, 255}));
+  EXPECT_EQ(poster.width, 2024);
+  EXPECT_EQ(poster.rgb(F + 100, F + 300), (Rgb{0, 0, 0}));  // outside the 300 x 200 poster
+  const auto messages = app_.log_messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "پوستر کوچک دریافتی خیلی کوچک یا خالی است.");
+  EXPECT_TRUE(messages[1].starts_with("خطا در باز کردن یا تبدیل عکس کوچک: "));
+}
+
+TEST_F(Composite, AnUnwritablePathFailsWithTheLoggedErrorAndNoFile) {
+  const auto path = app_.root() / "no" / "such" / "dir" / "c.jpg";
+  EXPECT_THROW(
+      create_composite_poster(app_.context(), studio_, test_support::solid(10, 10, Rgb{}),
+                              test_support::solid(10, 10, Rgb{}), store::Json::object(), "", path),
+      std::exception);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(app_.log_messages().size(), 1u);
+  EXPECT_TRUE(app_.log_messages()[0].starts_with("خطا در ذخیره پوستر ترکیبی: "));
+  EXPECT_NE(app_.log_messages()[0].find(" | حالت تصویر: RGB"), std::string::npos);
+}
+
+TEST(CompositeText, FactValuesAndSummaryWrapping) {
+  EXPECT_EQ(fact_text(8.0), "8.0");
+  EXPECT_EQ(fact_text(7.25), "7.25");
+  EXPECT_EQ(fact_text(1500000), "1500000");
+  EXPECT_EQ(fact_text("درام"), "درام");
+  for (const store::Json& skipped :
+       {store::Json(0), store::Json(0.0), store::Json("-"), store::Json(""), store::Json()}) {
+    EXPECT_FALSE(fact_text(skipped).has_value()) << skipped.dump();
+  }
+  test::TempDir dir;
+  const PosterAssets assets = test_support::test_assets(dir.path(), false);
+  const PosterFont font(assets, 32);
+  const std::string long_word(400, 'W');
+  const auto lines = wrap_summary("one  two\nthree " + long_word + " four", font, 1260);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "one two three");
+  EXPECT_EQ(lines[1], long_word);
+  EXPECT_EQ(lines[2], "four");
+}
+
+}  // namespace
+}  // namespace reelnest::imaging

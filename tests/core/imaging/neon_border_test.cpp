@@ -1,0 +1,63 @@
+#include "imaging/neon_border.h"
+
+#include <gtest/gtest.h>
+
+#include "imaging_test_support.h"
+#include "support/test_app.h"
+
+namespace reelnest::imaging {
+namespace {
+
+using test_support::pixels_unlike;
+using test_support::solid;
+
+constexpr Rgb NEON{0, 150, 255};
+constexpr Rgb GREY{90, 90, 90};
+
+TEST(NeonBorder, FramesA500By750PosterSolidlyWithCornerBlocks) {
+  test::TestApp app;
+  const Raster framed = add_neon_border(app.context(), solid(500, 750, GREY));
+  ASSERT_EQ(framed.width, 516);
+  ASSERT_EQ(framed.height, 766);
+  EXPECT_EQ(framed.bands, 3);
+  const int w = framed.width;
+  const int h = framed.height;
+  EXPECT_EQ(pixels_unlike(framed, 0, 0, w - 1, 9, NEON), 0);          // top: 10 deep
+  EXPECT_EQ(pixels_unlike(framed, 0, 0, 9, h - 1, NEON), 0);          // left: 10 deep
+  EXPECT_EQ(pixels_unlike(framed, 0, h - 9, w - 1, h - 1, NEON), 0);  // bottom: 9 deep
+  EXPECT_EQ(pixels_unlike(framed, w - 9, 0, w - 1, h - 1, NEON), 0);  // right: 9 deep
+  EXPECT_EQ(pixels_unlike(framed, 17, 10, w - 17, h - 10, GREY), 0);  // the image inside
+  EXPECT_EQ(pixels_unlike(framed, 0, 0, 16, 16, NEON), 0);            // 17 x 17 block
+  EXPECT_EQ(framed.rgb(17, 17), GREY);
+  EXPECT_EQ(framed.rgb(16, 17), GREY);
+  // The far corners' blocks are clipped by the canvas edge: 16 x 16.
+  EXPECT_EQ(pixels_unlike(framed, w - 16, h - 16, w - 1, h - 1, NEON), 0);
+  EXPECT_EQ(framed.rgb(w - 17, h - 17), GREY);
+}
+
+TEST(NeonBorder, SizesFollowTheWidth) {
+  test::TestApp app;
+  const Raster framed = add_neon_border(app.context(), solid(2000, 1500, GREY), 12, {1, 2, 3});
+  EXPECT_EQ(framed.width, 2024);
+  EXPECT_EQ(framed.height, 1524);
+  EXPECT_EQ(pixels_unlike(framed, 0, 0, 24, 24, {1, 2, 3}), 0);
+}
+
+TEST(NeonBorder, AFourChannelImageComesBackRgbShowingItsHiddenColours) {
+  test::TestApp app;
+  const Raster framed = add_neon_border(app.context(), solid(40, 40, Rgba{200, 10, 10, 0}));
+  EXPECT_EQ(framed.bands, 3);
+  EXPECT_EQ(framed.rgb(28, 28), (Rgb{200, 10, 10}));
+}
+
+TEST(NeonBorder, AFailureLogsAndReturnsTheImageUnframed) {
+  test::TestApp app;
+  const Raster image = solid(4, 4, GREY);
+  const Raster result = add_neon_border(app.context(), image, -10);
+  EXPECT_EQ(result.width, 4);
+  ASSERT_EQ(app.log_messages().size(), 1u);
+  EXPECT_TRUE(app.log_messages()[0].starts_with("خطا در اضافه کردن حاشیه نئونی: "));
+}
+
+}  // namespace
+}  // namespace reelnest::imaging
