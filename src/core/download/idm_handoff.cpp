@@ -1,0 +1,53 @@
+#include "download/idm_handoff.h"
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "download/download_file_name.h"
+#include "download/download_request_check.h"
+#include "download/idm_program.h"
+#include "platform/process.h"
+
+namespace reelnest::download {
+namespace {
+
+// The IDM program to start: an install location, else IDMan.exe where PATH leads to it.
+std::optional<std::filesystem::path> locate_idm() {
+  const std::filesystem::path program = choose_idm_program();
+  if (program.has_parent_path()) {
+    return program;
+  }
+  return platform::find_program_on_path(IDM_PROGRAM_NAME);
+}
+
+}  // namespace
+
+bool download_with_idm(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
+                       std::string_view dest_folder) {
+  if (!check_download_request(ui, url, dest_folder)) {
+    return false;
+  }
+  try {
+    const std::optional<std::filesystem::path> program = locate_idm();
+    if (!program) {
+      ui.show_error("IDM پیدا نشد",
+                    "لطفاً IDM را نصب کنید یا مسیر IDMan.exe را به PATH اضافه کنید.");
+      return false;
+    }
+    const std::string file_name = _guess_filename_from_url(ctx, url);
+    ui.log_message("📁 پوشه ذخیره (IDM): " + std::string(dest_folder));
+    platform::start_detached_process(*program,
+                                     idm_arguments(*program, url, dest_folder, file_name));
+    ui.log_message("درخواست به IDM ارسال شد: " + std::string(url));
+    ui.show_info("ارسال شد", "لینک به IDM ارسال شد.\n\nپوشه ذخیره:\n" + std::string(dest_folder));
+    return true;
+  } catch (const std::exception& error) {
+    ctx.log.error(std::string("خطا در ارسال به IDM: ") + error.what());
+    ui.show_error("خطا", std::string("ارسال به IDM ناموفق بود:\n") + error.what());
+    return false;
+  }
+}
+
+}  // namespace reelnest::download

@@ -1,0 +1,52 @@
+#include "download/idm_program.h"
+
+#include <system_error>
+
+#include "app/utf8_path.h"
+#include "platform/process.h"
+
+namespace reelnest::download {
+namespace {
+
+std::optional<std::filesystem::path> existing_install_location() {
+  for (const auto& location : idm_install_locations()) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(location, error)) {
+      return location;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> idm_install_locations() {
+  return {app::path_from_utf8(R"(C:\Program Files (x86)\Internet Download Manager\IDMan.exe)"),
+          app::path_from_utf8(R"(C:\Program Files\Internet Download Manager\IDMan.exe)")};
+}
+
+std::filesystem::path choose_idm_program() {
+  return existing_install_location().value_or(app::path_from_utf8(IDM_PROGRAM_NAME));
+}
+
+std::optional<std::filesystem::path> find_installed_idm() {
+  if (auto location = existing_install_location()) {
+    return location;
+  }
+  return platform::find_program_on_path(IDM_PROGRAM_NAME);
+}
+
+std::vector<std::string> idm_arguments(const std::filesystem::path& program, std::string_view url,
+                                       std::string_view dest_folder, std::string_view file_name) {
+  return {app::utf8_of(program),
+          "/d",
+          std::string(url),
+          "/p",
+          std::string(dest_folder),
+          "/f",
+          std::string(file_name),
+          "/n",
+          "/q"};
+}
+
+}  // namespace reelnest::download

@@ -1,0 +1,104 @@
+#include "download/internal_download.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/utf8_path.h"
+#include "download/download_file_name.h"
+#include "download/download_request_check.h"
+#include "download/partial_file.h"
+#include "net/http_client.h"
+
+namespace reelnest::download {
+namespace {
+
+// The Content-Length as a whole number, 0 when the answer has none.
+std::uint64_t expected_length(const net::Response& head) {
+  const std::optional<std::string> value = head.headers.find("Content-Length");
+  if (!value) {
+    return 0;
+  }
+  const std::size_t first = value->find_first_not_of(" \t");
+  const std::size_t last = value->find_last_not_of(" \t");
+  const std::string digits =
+      first == std::string::npos ? "" : value->substr(first, last - first + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+    throw std::runtime_error("مقدار Content-Length عدد نیست: '" + *value + "'");
+  }
+  return std::stoull(digits);
+}
+
+std::string progress_line(std::uint64_t received, std::uint64_t expected) {
+  const double percent = static_cast<double>(received) / static_cast<double>(expected) * 100.0;
+  char text[64];
+  std::snprintf(text, sizeof(text), "%.1f%%", percent);
+  return std::string("دانلود داخلی: ") + text;
+}
+
+// Streams the answer into the file named from its head; returns the file's full path.
+std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
+                           std::string_view dest_folder) {
+  net::RequestOptions options;
+  options.connect_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
+  options.read_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
+  options.chunk_size = DOWNLOAD_CHUNK_SIZE;
+  // The status is tested before the file is opened, so an error answer creates no file.
+  options.fail_on_http_error = true;
+
+  std::unique_ptr<PartialFile> file;
+  std::filesystem::path full_path;
+  std::uint64_t expected = 0;
+  std::uint64_t received = 0;
+  net::StreamHandlers handlers;
+  handlers.on_head = [&](const net::Response& head) {
+    // Named after the link as given, not the address reached after redirects.
+    const std::string name = _guess_filename_from_url(ctx, url, &head);
+    full_path = app::path_from_utf8(dest_folder) / app::path_from_utf8(name);
+    expected = expected_length(head);
+    file = std::make_unique<PartialFile>(full_path);
+  };
+  handlers.on_chunk = [&](std::string_view chunk) {
+    if (chunk.empty()) {
+      return;
+    }
+    file->write(chunk);
+    received += chunk.size();
+    if (expected != 0) {
+      ui.log_message(progress_line(received, expected));
+      ui.process_idle_tasks();
+    }
+  };
+  net::http_get_streamed(url, options, handlers);
+  file->complete();
+  return app::utf8_of(full_path);
+}
+
+}  // namespace
+
+bool download_file_internal(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
+                            std::string_view dest_folder) {
+  if (!check_download_request(ui, url, dest_folder)) {
+    return false;
+  }
+  ui.log_message("در حال دانلود به این پوشه: " + std::string(dest_folder));
+  ui.log_message("📁 پوشه ذخیره: " + std::string(dest_folder));
+  ui.log_message("شروع دانلود: " + std::string(url));
+  try {
+    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder);
+    ui.log_message("دانلود داخلی کامل شد ✅");
+    ui.log_message("دانلود کامل شد: " + full_path);
+    ui.show_info("موفق", "دانلود کامل شد:\n" + full_path);
+    return true;
+  } catch (const std::exception& error) {
+    ctx.log.error(std::string("خطا در دانلود داخلی: ") + error.what());
+    ui.show_error("خطا", std::string("دانلود ناموفق بود:\n") + error.what());
+    return false;
+  }
+}
+
+}  // namespace reelnest::download

@@ -1,0 +1,79 @@
+#include "download/partial_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "app/utf8_path.h"
+
+namespace reelnest::download {
+namespace {
+
+// A hidden name that no download and no earlier attempt uses.
+std::filesystem::path unused_temporary_path(const std::filesystem::path& folder) {
+  std::random_device random;
+  std::uniform_int_distribution<std::uint64_t> any;
+  for (;;) {
+    char name[64];
+    std::snprintf(name, sizeof(name), ".reelnest-download-%016llx.part",
+                  static_cast<unsigned long long>(any(random)));
+    std::filesystem::path candidate = folder / name;
+    // A folder that cannot be looked into fails at the file's creation, with its reason.
+    std::error_code error;
+    if (!std::filesystem::exists(candidate, error) || error) {
+      return candidate;
+    }
+  }
+}
+
+[[noreturn]] void throw_file_error(const std::filesystem::path& path) {
+  const int error = errno != 0 ? errno : EIO;
+  throw std::system_error(error, std::generic_category(), app::utf8_of(path));
+}
+
+}  // namespace
+
+PartialFile::PartialFile(std::filesystem::path target)
+    : target_(std::move(target)), temporary_(unused_temporary_path(target_.parent_path())) {
+  errno = 0;
+  stream_.open(temporary_, std::ios::binary | std::ios::trunc);
+  if (!stream_) {
+    throw_file_error(target_);
+  }
+}
+
+PartialFile::~PartialFile() {
+  if (completed_) {
+    return;
+  }
+  stream_.close();
+  std::error_code ignored;
+  std::filesystem::remove(temporary_, ignored);
+}
+
+void PartialFile::write(std::string_view bytes) {
+  errno = 0;
+  stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!stream_) {
+    throw_file_error(target_);
+  }
+}
+
+void PartialFile::complete() {
+  errno = 0;
+  stream_.close();
+  if (stream_.fail()) {
+    throw_file_error(target_);
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary_, target_, error);
+  if (error) {
+    throw std::system_error(error, app::utf8_of(target_));
+  }
+  completed_ = true;
+}
+
+}  // namespace reelnest::download

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/utf8_path.h"
+#include "download/idm_handoff.h"
+#include "download/internal_download.h"
+#include "support/fake_user_interface.h"
+#include "support/test_app.h"
+
+namespace reelnest::download {
+namespace {
+
+struct RequestCase {
+  std::string url;
+  std::string folder;
+  std::string message;
+};
+
+TEST(DownloadRequest, BothDownloadsRefuseAMissingLinkOrFolderBeforeDoingAnything) {
+  test::TestApp app;
+  const std::string folder = app::utf8_of(app.root());
+  const std::string file = app::utf8_of(app.root() / "a file");
+  test::write_text(app.root() / "a file", "");
+  const std::string link = "http://127.0.0.1:1/a.zip";
+  const std::vector<RequestCase> cases = {
+      {"", folder, "لطفاً آدرس دانلود را وارد کنید."},
+      {"", "", "لطفاً آدرس دانلود را وارد کنید."},
+      {link, "", "مسیر ذخیره معتبر نیست."},
+      {link, folder + "/missing", "مسیر ذخیره معتبر نیست."},
+      {link, file, "مسیر ذخیره معتبر نیست."},
+  };
+  for (const auto& [url, dest, message] : cases) {
+    for (const auto download : {download_file_internal, download_with_idm}) {
+      test::FakeUserInterface ui;
+      EXPECT_FALSE(download(app.context(), ui, url, dest));
+      EXPECT_EQ(ui.calls(), (std::vector<test::UiCall>{{"error", "خطا", message}}))
+          << url << " | " << dest;
+    }
+  }
+  EXPECT_TRUE(app.log_lines().empty());
+}
+
+}  // namespace
+}  // namespace reelnest::download
