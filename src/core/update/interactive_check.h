@@ -1,0 +1,14 @@
+#pragma once
+
+#include "update/update_services.h"
+
+namespace reelnest::update {
+
+// The menu's check. When the server offers a newer version it asks whether to download and
+// install it (or else whether to open the product page), then downloads, installs and reports.
+// No answer, an answer other than 200 or a version that is not newer shows nothing. Failures
+// before the download go to the operation log. Yes when the server offered a newer version,
+// whatever the user then chose.
+bool check_for_updates(const UpdateServices& services);
+
+}  // namespace reelnest::update

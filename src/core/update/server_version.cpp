@@ -1,0 +1,32 @@
+#include "update/server_version.h"
+
+#include "net/http_client.h"
+#include "update/update_addresses.h"
+#include "update/version_text.h"
+
+namespace reelnest::update {
+
+InvalidVersionText::InvalidVersionText()
+    : std::runtime_error("پاسخ سرور آپدیت شماره نسخه معتبری نیست") {}
+
+std::optional<std::string> fetch_server_version(const UpdateServices& services,
+                                                std::chrono::milliseconds timeout) {
+  const std::string url = version_file_url(services.settings.update_url);
+  require_verified_channel(url);
+  net::RequestOptions options;
+  options.connect_timeout = timeout;
+  options.read_timeout = timeout;
+  options.proxy = services.settings.proxy;
+  const net::Response answer = net::http_get(url, options);
+  require_verified_channel(answer.url);  // a redirect must not leave the verified channel
+  if (answer.status != 200) {
+    return std::nullopt;
+  }
+  std::string version = trim_version_text(answer.body);
+  if (!is_version_text(version)) {
+    throw InvalidVersionText();
+  }
+  return version;
+}
+
+}  // namespace reelnest::update

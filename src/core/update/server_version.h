@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "update/update_services.h"
+
+namespace reelnest::update {
+
+// The version file answered 200 with a body that is no version text.
+class InvalidVersionText : public std::runtime_error {
+ public:
+  InvalidVersionText();
+};
+
+// Fetches the version file with `timeout` for connecting and for each wait for data. Nothing
+// when the server answers anything but 200; otherwise the trimmed version text. Throws
+// net::HttpError for network failures, InvalidVersionText for a body that is no version text
+// and std::runtime_error when the update server is not reached over a verified channel.
+std::optional<std::string> fetch_server_version(const UpdateServices& services,
+                                                std::chrono::milliseconds timeout);
+
+}  // namespace reelnest::update

@@ -1,0 +1,138 @@
+#include "update/update_download.h"
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/utf8_path.h"
+#include "net/http_client.h"
+#include "update/update_addresses.h"
+
+namespace reelnest::update {
+namespace {
+
+constexpr std::chrono::seconds kDownloadTimeout{30};
+constexpr std::size_t kChunkSize = 8192;
+
+// Content-Length as a byte count; 0 when absent or not a number.
+std::uint64_t expected_length(const net::Response& head) {
+  const std::optional<std::string> value = head.headers.find("Content-Length");
+  if (!value) {
+    return 0;
+  }
+  try {
+    return std::stoull(*value);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// With one decimal and a point whatever the process locale is.
+std::string one_decimal(double value) {
+  std::array<char, 64> text{};
+  const auto written =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
+  return std::string(text.data(), written.ptr);
+}
+
+// One download in progress: the file, the window and the running count.
+class ArchiveDownload {
+ public:
+  ArchiveDownload(const UpdateServices& services, const std::filesystem::path& filename)
+      : services_(services), filename_(filename) {}
+
+  void begin(const net::Response& head) {
+    require_verified_channel(head.url);  // a redirect must not leave the verified channel
+    length_ = expected_length(head);
+    window_ = services_.ui.open_download_progress_window("دانلود آپدیت",
+                                                         "📥 دانلود آپدیت در حال انجام...");
+    started_ = services_.context.clock.now();
+    file_.open(filename_, std::ios::binary | std::ios::trunc);
+    if (!file_) {
+      throw std::system_error(std::make_error_code(std::errc::io_error),
+                              "cannot create " + app::utf8_of(filename_));
+    }
+  }
+
+  void take(std::string_view chunk) {
+    if (chunk.empty()) {
+      return;
+    }
+    file_.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    if (!file_) {
+      throw std::system_error(std::make_error_code(std::errc::io_error),
+                              "cannot write " + app::utf8_of(filename_));
+    }
+    count_ += chunk.size();
+    if (length_ > 0) {
+      show_progress();
+    }
+  }
+
+  void finish() {
+    file_.close();
+    if (!file_) {
+      throw std::system_error(std::make_error_code(std::errc::io_error),
+                              "cannot close " + app::utf8_of(filename_));
+    }
+    window_.reset();
+  }
+
+  void close_window() { window_.reset(); }
+
+ private:
+  void show_progress() {
+    const double progress = static_cast<double>(count_) / static_cast<double>(length_) * 100.0;
+    const double elapsed =
+        std::chrono::duration<double>(services_.context.clock.now() - started_).count();
+    std::optional<std::string> speed;
+    if (elapsed > 0) {
+      speed = "سرعت: " + one_decimal(static_cast<double>(count_) / elapsed / 1024.0) + " KB/s";
+    }
+    window_->show_progress(progress, one_decimal(progress) + "%",
+                           speed ? std::optional<std::string_view>(*speed) : std::nullopt);
+    services_.ui.process_all_events();
+  }
+
+  const UpdateServices& services_;
+  const std::filesystem::path& filename_;
+  std::unique_ptr<app::DownloadProgressWindow> window_;
+  std::ofstream file_;
+  std::uint64_t length_ = 0;
+  std::uint64_t count_ = 0;
+  std::chrono::system_clock::time_point started_;
+};
+
+}  // namespace
+
+bool download_update(const UpdateServices& services, std::string_view url,
+                     const std::filesystem::path& filename) {
+  ArchiveDownload download(services, filename);
+  try {
+    require_verified_channel(url);
+    net::RequestOptions options;
+    options.connect_timeout = kDownloadTimeout;
+    options.read_timeout = kDownloadTimeout;
+    options.proxy = services.settings.proxy;
+    options.fail_on_http_error = true;
+    options.chunk_size = kChunkSize;
+    net::StreamHandlers handlers;
+    handlers.on_head = [&download](const net::Response& head) { download.begin(head); };
+    handlers.on_chunk = [&download](std::string_view chunk) { download.take(chunk); };
+    net::http_get_streamed(url, options, handlers);
+    download.finish();
+    return true;
+  } catch (const std::exception& error) {
+    download.close_window();
+    services.context.log.error("خطا در دانلود آپدیت: " + std::string(error.what()));
+    return false;
+  }
+}
+
+}  // namespace reelnest::update

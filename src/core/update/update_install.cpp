@@ -1,0 +1,51 @@
+#include "update/update_install.h"
+
+#include <exception>
+#include <string>
+
+#include "app/utf8_path.h"
+#include "update/archive_extraction.h"
+#include "update/release_program.h"
+
+namespace reelnest::update {
+namespace {
+
+constexpr const char* kExtractionFolder = "update_temp";
+
+void copy_keeping_times(const std::filesystem::path& source, const std::filesystem::path& target) {
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::last_write_time(target, std::filesystem::last_write_time(source));
+}
+
+}  // namespace
+
+std::filesystem::path backup_path(const std::filesystem::path& executable) {
+  std::filesystem::path backup = executable;
+  backup += ".backup";
+  return backup;
+}
+
+bool install_update(const UpdateServices& services, const std::filesystem::path& update_file) {
+  const InstallTarget& target = services.install_target;
+  try {
+    const std::filesystem::path folder = update_file.parent_path() / kExtractionFolder;
+    extract_zip_archive(services.context, update_file, folder, target.max_extracted_bytes);
+    const std::vector<std::filesystem::path> programs = find_release_programs(
+        folder, target.executable_suffix, app::utf8_of(target.executable.filename()));
+    if (programs.empty()) {
+      services.context.log.warning("فایل اجرایی برنامه در آرشیو آپدیت پیدا نشد");
+      return false;
+    }
+    copy_keeping_times(target.executable, backup_path(target.executable));
+    target.replace(programs.front(), target.executable);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(update_file);
+    services.ui.show_info("آپدیت کامل", "آپدیت با موفقیت نصب شد. برنامه را مجدداً اجرا کنید.");
+    return true;
+  } catch (const std::exception& error) {
+    services.context.log.error("خطا در نصب آپدیت: " + std::string(error.what()));
+    return false;
+  }
+}
+
+}  // namespace reelnest::update

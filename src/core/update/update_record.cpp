@@ -1,0 +1,44 @@
+#include "update/update_record.h"
+
+#include <filesystem>
+
+#include "app/constants.h"
+#include "app/local_time.h"
+#include "store/encrypted_store.h"
+
+namespace reelnest::update {
+
+store::Json make_update_record(const app::Context& context, std::string_view new_version) {
+  store::Json record = store::Json::object();
+  record["available"] = true;
+  record["current_version"] = std::string(app::VERSION);
+  record["new_version"] = std::string(new_version);
+  record["timestamp"] = app::format_history_date(app::to_local_date_time(context.clock.now()));
+  return record;
+}
+
+std::optional<store::Json> load_available_update(const app::Context& context) {
+  std::optional<store::Json> record = store::load_encrypted_file(context, UPDATE_INFO_FILE);
+  if (!record || !record->is_object()) {
+    return std::nullopt;
+  }
+  const auto available = record->find("available");
+  if (available == record->end() || !available->is_boolean() || !available->get<bool>()) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+void delete_update_record(const app::Context& context) {
+  std::filesystem::remove(context.paths.app_data_dir / UPDATE_INFO_FILE);
+}
+
+std::string record_text(const store::Json& record, const char* member) {
+  const auto value = record.find(member);
+  if (value == record.end()) {
+    return "";
+  }
+  return value->is_string() ? value->get<std::string>() : value->dump();
+}
+
+}  // namespace reelnest::update

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/context.h"
+#include "app/settings.h"
+#include "app/user_interface.h"
+
+namespace reelnest::update {
+
+// Archives that would expand beyond this are refused (a zip bomb).
+inline constexpr std::uint64_t MAX_EXTRACTED_BYTES = std::uint64_t{1} << 30;
+
+// The program file an install replaces, and how. The window passes running_program(); tests
+// point it at a copy in a temporary folder.
+struct InstallTarget {
+  using Replace = std::function<void(const std::filesystem::path& new_file,
+                                     const std::filesystem::path& executable)>;
+
+  std::filesystem::path executable;
+  // Names the release program in the archive: with a suffix (".exe" on Windows), the first file
+  // whose name ends in it, compared case-sensitively; without one, the first file named like
+  // `executable`.
+  std::string executable_suffix;
+  Replace replace;
+  std::uint64_t max_extracted_bytes = MAX_EXTRACTED_BYTES;
+
+  // The running program, replaced the platform's way. Take it once at start-up: after an
+  // install on Linux the system names the running, replaced file "... (deleted)".
+  static InstallTarget running_program();
+};
+
+// What the update operations reach. The title refresh they schedule on the event loop refers to
+// the context and the user interface, which live as long as the event loop.
+struct UpdateServices {
+  const app::Context& context;
+  const app::Settings& settings;
+  app::UserInterface& ui;
+  InstallTarget install_target;
+};
+
+}  // namespace reelnest::update
