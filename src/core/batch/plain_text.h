@@ -13,8 +13,6 @@ namespace reelnest::batch {
 // non-joiners included, are kept.
 std::string_view strip_white_space(std::string_view text);
 
-bool is_valid_utf8(std::string_view text);
-
 // A JSON value as it is written into a name or a post: text as itself, null as empty text, a
 // number in its usual decimal form (8.4, 148), anything else as its one-line JSON text.
 std::string text_of(const store::Json& value);

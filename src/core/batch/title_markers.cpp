@@ -1,5 +1,6 @@
 #include "batch/title_markers.h"
 
+#include "app/utf8_text.h"
 #include "batch/plain_text.h"
 #include "store/atomic_file.h"
 
@@ -19,7 +20,7 @@ std::optional<std::string> read_marker(const std::filesystem::path& folder,
       return std::nullopt;
     }
     const std::string content = store::read_whole_file(marker);
-    if (!is_valid_utf8(content)) {
+    if (!app::is_valid_utf8(content)) {
       return std::nullopt;
     }
     return std::string(strip_white_space(content));

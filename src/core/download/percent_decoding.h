@@ -10,7 +10,4 @@ namespace reelnest::download {
 // becomes U+FFFD, one per maximal ill-formed subsequence as the Unicode standard recommends.
 std::string percent_decode(std::string_view text);
 
-// `bytes` with every ill-formed UTF-8 subsequence replaced by U+FFFD.
-std::string replace_invalid_utf8(std::string_view bytes);
-
 }  // namespace reelnest::download

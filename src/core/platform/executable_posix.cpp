@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/executable.h"
+#include "platform/posix_file_descriptor.h"
 
 namespace reelnest::platform {
 namespace {
@@ -15,28 +16,6 @@ namespace {
 std::system_error system_failure(const std::string& what) {
   return std::system_error(errno, std::generic_category(), what);
 }
-
-// Closes a descriptor once, however the copy ends.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 void copy_contents(int from, int to, const std::string& source) {
   std::array<char, 65536> buffer{};
@@ -71,7 +50,7 @@ void copy_contents(int from, int to, const std::string& source) {
 // permission bits and the new file's times, flushed to the disk.
 void write_replacement(const std::filesystem::path& new_file, const std::string& temporary,
                        mode_t permissions) {
-  Descriptor source(::open(new_file.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor source(::open(new_file.c_str(), O_RDONLY | O_CLOEXEC));
   if (source.get() < 0) {
     throw system_failure("cannot open " + new_file.string());
   }
@@ -79,7 +58,7 @@ void write_replacement(const std::filesystem::path& new_file, const std::string&
   if (::fstat(source.get(), &source_status) != 0) {
     throw system_failure("cannot read the status of " + new_file.string());
   }
-  Descriptor target(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
+  FileDescriptor target(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
   if (target.get() < 0) {
     throw system_failure("cannot create " + temporary);
   }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/utf8_text.h"
+
 namespace reelnest::store {
 namespace {
 
@@ -148,28 +150,8 @@ class JsonWriter {
   }
 
   static std::size_t utf8_sequence_length(const std::string& text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-    } else {
-      throw std::invalid_argument("text is not valid UTF-8");
-    }
-    if (i + length > text.size()) {
-      throw std::invalid_argument("text is not valid UTF-8");
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-        throw std::invalid_argument("text is not valid UTF-8");
-      }
-    }
-    const char32_t cp = decode_utf8(text, i, length);
-    if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
+    const std::size_t length = app::utf8_sequence_length(text, i);
+    if (length == 0) {
       throw std::invalid_argument("text is not valid UTF-8");
     }
     return length;
