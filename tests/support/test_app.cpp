@@ -33,9 +33,14 @@ std::vector<std::string> TestApp::log_lines() const {
 std::vector<std::string> TestApp::log_messages() const {
   std::vector<std::string> messages;
   for (const auto& line : log_lines()) {
+    // A record whose message holds a line break continues on lines without the head.
     const auto first = line.find(" - ");
-    const auto second = line.find(" - ", first + 3);
-    messages.push_back(line.substr(second + 3));
+    const auto second = first == std::string::npos ? first : line.find(" - ", first + 3);
+    if (second == std::string::npos && !messages.empty()) {
+      messages.back() += "\n" + line;
+    } else {
+      messages.push_back(second == std::string::npos ? line : line.substr(second + 3));
+    }
   }
   return messages;
 }

@@ -24,7 +24,8 @@ class TestApp {
 
   // The log file's lines, in order.
   std::vector<std::string> log_lines() const;
-  // The messages of the log lines (what follows the level), in order.
+  // The messages of the records (what follows the level), in order; the lines of a record
+  // whose message holds line breaks stay together.
   std::vector<std::string> log_messages() const;
 
  private:

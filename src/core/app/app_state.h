@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "metadata/lookup_memo.h"
 #include "sharing/channel_links.h"
 #include "store/json_text.h"
 
@@ -17,6 +18,8 @@ struct AppState {
   std::optional<std::filesystem::path> last_movie_folder;
   std::set<std::string> processed_imdb_ids;
   sharing::ChannelLinks links;
+  // Title lookups of this program run, shared by every batch run.
+  metadata::LookupMemo lookup_memo;
 };
 
 }  // namespace reelnest::app

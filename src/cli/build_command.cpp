@@ -1,0 +1,95 @@
+#include "build_command.h"
+
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/resource_path.h"
+#include "app/startup_services.h"
+#include "app/utf8_path.h"
+#include "batch/batch_run.h"
+#include "cli_options.h"
+#include "console_user_interface.h"
+#include "platform/executable.h"
+
+namespace reelnest::cli {
+namespace {
+
+void add_links_from(CliOptions& options, const std::string& source, std::istream& in) {
+  if (source == "-") {
+    for (auto& link : read_link_lines(in)) {
+      options.request.links.push_back(std::move(link));
+    }
+    return;
+  }
+  std::ifstream file(app::path_from_utf8(source), std::ios::binary);
+  if (!file) {
+    throw UsageError("cannot read the link file " + source);
+  }
+  for (auto& link : read_link_lines(file)) {
+    options.request.links.push_back(std::move(link));
+  }
+}
+
+std::filesystem::path resource_dir() {
+  try {
+    return app::find_resource_dir(platform::running_executable_path().parent_path());
+  } catch (const std::exception&) {
+    return app::find_resource_dir(std::filesystem::current_path());
+  }
+}
+
+int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  for (const std::string& source : options.link_files) {
+    add_links_from(options, source, in);
+  }
+  if (options.request.links.empty() && options.link_files.empty()) {
+    add_links_from(options, "-", in);
+  }
+  if (options.request.links.empty()) {
+    throw UsageError("no link given");
+  }
+  std::error_code missing;
+  if (options.poster &&
+      !std::filesystem::is_regular_file(app::path_from_utf8(*options.poster), missing)) {
+    throw UsageError("the poster file does not exist: " + *options.poster);
+  }
+
+  app::StartupServices services;
+  if (options.poster) {
+    services.state().custom_poster_path =
+        std::filesystem::absolute(app::path_from_utf8(*options.poster));
+  }
+  ConsoleUserInterface ui(services.context().clock, in, out, err, options.answer);
+  imaging::RandomEngine random(std::random_device{}());
+  const batch::BatchServices batch_services(services.context(), services.settings(),
+                                            services.state(), ui, resource_dir(), random);
+  const batch::BatchOutcome outcome = batch::save_movies(batch_services, options.request);
+  ui.run_posted_tasks();
+  err << "built " << outcome.built << ", skipped " << outcome.skipped << ", failed "
+      << outcome.failed << '\n';
+  return outcome.all_succeeded() ? EXIT_ALL_BUILT : EXIT_SOME_FAILED;
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+            std::ostream& err) {
+  try {
+    CliOptions options = parse_cli_options(arguments);
+    if (options.help) {
+      out << usage_text();
+      return EXIT_ALL_BUILT;
+    }
+    return run_build(options, in, out, err);
+  } catch (const UsageError& error) {
+    err << "reelnest-cli: " << error.what() << "\n\n" << usage_text();
+    return EXIT_USAGE;
+  } catch (const std::exception& error) {
+    err << "reelnest-cli: " << error.what() << '\n';
+    return EXIT_SOME_FAILED;
+  }
+}
+
+}  // namespace reelnest::cli

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/context.h"
+#include "app/settings.h"
+#include "app/user_interface.h"
+#include "imaging/folder_mask.h"
+#include "imaging/poster_assets.h"
+#include "metadata/title_lookup.h"
+
+// The batch build: every link of the list becomes a title folder with its markers, posters,
+// icons, trailer shortcut and season folders.
+namespace reelnest::batch {
+
+// What the face that starts a run owns: the link rows as typed, the save location and the
+// switches of the build.
+struct BatchRequest {
+  std::vector<std::string> links;
+  std::string save_path;
+  bool trailer = true;              // var_trailer: write the trailer shortcut
+  bool make_icon = true;            // var_make_icon: folder icons of title and season folders
+  std::string dubsub_mode = "sub";  // var_dub: "dub" or "sub"
+  std::string direct_link;          // entry_custom_url: downloaded into every title folder
+};
+
+// What a run reaches besides its request.
+struct BatchServices {
+  BatchServices(const app::Context& context_, const app::Settings& settings_, app::AppState& state_,
+                app::UserInterface& ui_, std::filesystem::path resource_dir_,
+                imaging::RandomEngine& random_)
+      : context(context_),
+        settings(settings_),
+        state(state_),
+        ui(ui_),
+        resource_dir(std::move(resource_dir_)),
+        random(random_) {}
+
+  const app::Context& context;
+  const app::Settings& settings;
+  app::AppState& state;
+  app::UserInterface& ui;
+  std::filesystem::path resource_dir;  // the poster font and logo
+  imaging::RandomEngine& random;
+  std::filesystem::path folder_mask = imaging::FOLDER_MASK_FILE;
+  metadata::LookupLimits lookup_limits{};
+  // Season posters and the composite-poster source.
+  std::chrono::milliseconds network_timeout{15000};
+  // The poster job's download time-out and its wait between tries.
+  std::chrono::milliseconds poster_timeout{15000};
+  std::function<void(std::chrono::seconds)> poster_retry_wait;  // empty: sleep
+  // The progress animation after each poster result.
+  std::chrono::duration<double> animation_time{0.5};
+};
+
+// How a run went, for faces that report it as a whole (the command line's exit status).
+struct BatchOutcome {
+  bool started = false;    // got past the two checks at the start
+  bool completed = false;  // reached its end without a run-level failure
+  int built = 0;           // links whose title was built to the end
+  int skipped = 0;         // repeated codes, and codes the user chose not to build again
+  int failed = 0;          // links that ended in a failure
+
+  bool all_succeeded() const { return started && completed && failed == 0; }
+};
+
+// Runs the batch build on the calling thread (the GUI thread), reporting through the user
+// interface and the log file; one link's failure is shown and the run goes on.
+BatchOutcome save_movies(const BatchServices& services, const BatchRequest& request);
+
+// Run at the end of a successful run. Nothing the run holds outlives it except what the
+// program keeps on purpose (the lookup memo, the last title), so it only logs.
+void cleanup_memory(const app::Context& context);
+
+}  // namespace reelnest::batch

@@ -1,0 +1,66 @@
+#include "batch/poster_jobs.h"
+
+#include <exception>
+#include <memory>
+
+#include "imaging/image_codec.h"
+#include "net/http_client.h"
+
+namespace reelnest::batch {
+
+std::optional<std::string> fetch_composite_source(const BatchServices& services,
+                                                  const std::vector<std::string>& poster_urls) {
+  if (poster_urls.empty()) {
+    return std::nullopt;
+  }
+  const bool single = poster_urls.size() == 1;
+  try {
+    net::RequestOptions options;
+    options.connect_timeout = options.read_timeout = services.network_timeout;
+    options.proxy = services.settings.proxy;
+    net::Response answer = net::http_get(poster_urls[single ? 0 : 1], options);
+    if (answer.body.empty()) {
+      return std::nullopt;
+    }
+    // Decoding is the check: a body that is no image (an error page) fails here.
+    imaging::decode_image(answer.body);
+    services.ui.log_message(single ? "پوستر تکی برای پوستر ترکیبی استفاده شد"
+                                   : "پوستر دوم برای پوستر ترکیبی دانلود و تایید شد");
+    return std::move(answer.body);
+  } catch (const std::exception& error) {
+    services.context.log.error(std::string(single ? "پوستر تکی خراب است یا قابل باز شدن نیست: "
+                                                  : "پوستر دوم خراب است یا قابل باز شدن نیست: ") +
+                               error.what());
+    return std::nullopt;
+  }
+}
+
+PosterJobs::PosterJobs(const app::Context& context, imaging::PosterStudio& studio,
+                       std::optional<std::filesystem::path> custom_poster_path,
+                       std::vector<imaging::PosterRequest> requests) {
+  auto promises = std::make_shared<std::vector<std::promise<bool>>>(requests.size());
+  for (auto& promise : *promises) {
+    results_.push_back(promise.get_future());
+  }
+  // The worker reads only its own copies and the studio, which the caller leaves alone until
+  // the worker is done.
+  worker_ = std::async(
+      std::launch::async, [&context, &studio, promises, custom = std::move(custom_poster_path),
+                           jobs = std::move(requests)] {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+          try {
+            (*promises)[i].set_value(imaging::download_poster(context, studio, custom, jobs[i]));
+          } catch (...) {
+            (*promises)[i].set_exception(std::current_exception());
+          }
+        }
+      });
+}
+
+PosterJobs::~PosterJobs() {
+  if (worker_.valid()) {
+    worker_.wait();
+  }
+}
+
+}  // namespace reelnest::batch

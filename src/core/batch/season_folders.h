@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "imaging/poster_assets.h"
+#include "metadata/title_info.h"
+
+namespace reelnest::batch {
+
+// The poster a season's folder icon is made from. The first poster is the Persian candidate
+// when it ends with "language=fa" or holds "fa"; season 1 takes it. The other seasons walk the
+// remaining posters from the first (season 1 without a candidate takes the last), and seasons
+// beyond them take the first remaining one, else the first poster. Nothing without posters.
+std::optional<std::string> choose_season_poster(const std::vector<std::string>& poster_urls,
+                                                int season);
+
+// The season count of a series record; nothing for a film or a series without one.
+std::optional<long long> series_season_count(const metadata::TitleInfo& info);
+
+// Creates the folders S01, S02... of a series inside its title folder and, with `make_icon`,
+// gives each its own folder icon from a poster. Never throws: failures are logged and the next
+// season follows.
+void create_season_folders(const BatchServices& services, const imaging::PosterAssets& assets,
+                           const std::filesystem::path& title_folder,
+                           const metadata::TitleInfo& info, std::string_view mode, bool make_icon);
+
+}  // namespace reelnest::batch

@@ -1,0 +1,313 @@
+#include "batch/title_build.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "app/progress_animation.h"
+#include "app/utf8_path.h"
+#include "batch/duplicate_question.h"
+#include "batch/fact_table.h"
+#include "batch/failure_report.h"
+#include "batch/file_name.h"
+#include "batch/imdb_code.h"
+#include "batch/imdb_index.h"
+#include "batch/last_title_record.h"
+#include "batch/marker_scan.h"
+#include "batch/plain_text.h"
+#include "batch/poster_jobs.h"
+#include "batch/season_folders.h"
+#include "batch/title_folder_name.h"
+#include "batch/title_markers.h"
+#include "batch/title_record_lists.h"
+#include "batch/unique_folder_path.h"
+#include "download/idm_handoff.h"
+#include "download/idm_program.h"
+#include "download/internal_download.h"
+#include "imaging/folder_icon.h"
+#include "imaging/folder_shell_settings.h"
+#include "imaging/trailer_shortcut.h"
+#include "store/title_history.h"
+
+namespace reelnest::batch {
+namespace {
+
+constexpr std::size_t MAX_THUMBNAIL_POSTERS = 5;
+
+// Asks before a code that an earlier run built; answers whether to build it again.
+bool confirm_cross_run_duplicate(const BatchServices& services, const std::string& imdb_code,
+                                 const std::vector<ImdbIndexEntry>& items) {
+  const std::string lines = duplicate_folder_lines(items);
+  services.ui.log_message("⛔ فیلم تکراری (IMDb): " + imdb_code + " -> " + lines);
+  return services.ui.ask_yes_no(DUPLICATE_QUESTION_TITLE,
+                                duplicate_question_text(imdb_code, lines));
+}
+
+std::optional<std::string> release_year_of(const metadata::TitleInfo& info) {
+  const store::Json* year = find_member(info, "release_year");
+  if (year == nullptr || year->is_null()) {
+    return std::nullopt;
+  }
+  return text_of(*year);
+}
+
+void record_in_history(const BatchServices& services, const metadata::TitleInfo& info,
+                       const std::string& imdb_code) {
+  try {
+    store::save_to_history(services.context, member_text(info, "title_fa"),
+                           member_text(info, "title_en"), imdb_code, release_year_of(info));
+  } catch (const std::exception& error) {
+    services.context.log.debug(std::string("خطا در ذخیره تاریخچه: ") + error.what());
+  }
+}
+
+void write_markers(const BatchServices& services, const std::filesystem::path& folder,
+                   const std::string& imdb_code, std::string_view mode) {
+  try {
+    write_title_markers(folder, imdb_code, mode);
+  } catch (const std::exception& error) {
+    services.context.log.debug(std::string("نوشتن فایلهای نشانگر ناموفق: ") + error.what());
+  }
+}
+
+// The user's direct link goes into the title folder, by IDM when it is installed.
+void hand_off_direct_download(const BatchServices& services, std::string_view link,
+                              const std::filesystem::path& folder) {
+  services.ui.log_message("افزودن دانلود دلخواه به پوشه فیلم...");
+  const std::string destination = app::utf8_of(folder);
+  try {
+    if (download::find_installed_idm()) {
+      download::download_with_idm(services.context, services.ui, link, destination);
+    } else {
+      download::download_file_internal(services.context, services.ui, link, destination);
+    }
+  } catch (const std::exception& error) {
+    services.context.log.warning(std::string("خطا در ارسال به IDM؛ دانلود داخلی تلاش میشود: ") +
+                                 error.what());
+    download::download_file_internal(services.context, services.ui, link, destination);
+  }
+}
+
+std::vector<std::string> thumbnail_posters(const std::vector<std::string>& poster_urls) {
+  if (poster_urls.size() <= 1) {
+    return {};
+  }
+  const std::size_t end = std::min(poster_urls.size(), 1 + MAX_THUMBNAIL_POSTERS);
+  return {poster_urls.begin() + 1, poster_urls.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+struct TitleFacts {
+  const metadata::TitleInfo& info;
+  std::filesystem::path folder;
+  std::string title_en;
+  std::string mode;
+  store::Json info_dict;
+  std::vector<std::string> poster_urls;
+};
+
+std::vector<imaging::PosterRequest> poster_requests(const BatchServices& services,
+                                                    const TitleFacts& title) {
+  std::vector<std::string> posters(
+      title.poster_urls.begin(),
+      title.poster_urls.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                      title.poster_urls.size(), POSTER_COUNT)));
+  if (posters.empty() && custom_poster_chosen(services.state)) {
+    posters.emplace_back(CUSTOM_POSTER_PLACEHOLDER);
+  }
+  std::vector<imaging::PosterRequest> requests;
+  for (std::size_t i = 0; i < posters.size(); ++i) {
+    imaging::PosterRequest request;
+    request.poster_url = posters[i];
+    request.full_path = title.folder;
+    request.filename = sanitize_filename(title.title_en + "_" + std::to_string(i + 1) + ".jpg");
+    request.info_dict = title.info_dict;
+    request.summary = member_text(title.info, "overview");
+    if (i == 0) {
+      if (auto source = fetch_composite_source(services, title.poster_urls)) {
+        request.extra_posters.push_back(std::move(*source));
+      }
+      request.extra_posters_urls = thumbnail_posters(title.poster_urls);
+      request.trailer_urls = text_list(title.info, "trailer_urls");
+      request.title = member_text(title.info, "title_fa");
+      if (const store::Json* credits = find_member(title.info, "credits_data")) {
+        request.credits_data = *credits;
+      }
+    }
+    requests.push_back(std::move(request));
+  }
+  return requests;
+}
+
+void make_title_icon(const TitleRun& run, const TitleFacts& title,
+                     const std::filesystem::path& poster_file) {
+  const BatchServices& services = run.services;
+  if (imaging::create_folder_icon_from_poster(services.context, run.assets, poster_file,
+                                              title.folder / imaging::FOLDER_ICON_FILE,
+                                              services.folder_mask, title.title_en, title.mode)) {
+    imaging::set_folder_icon(services.context, title.folder, imaging::FOLDER_ICON_FILE);
+  }
+}
+
+void report_poster_failure(const BatchServices& services, std::size_t number) {
+  const std::string text = failure_report(
+      "خطا در دانلود پوستر شماره " + std::to_string(number) + ":", std::current_exception(),
+      "save_movies > poster job " + std::to_string(number));
+  services.context.log.error(text);
+  services.ui.log_message(text);
+  services.ui.show_error("خطا در دانلود پوستر", text);
+}
+
+// Runs the title's poster jobs on a worker and takes their results in order.
+void process_posters(TitleRun& run, const TitleFacts& title) {
+  const BatchServices& services = run.services;
+  std::vector<imaging::PosterRequest> requests = poster_requests(services, title);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    services.ui.log_message("در حال دانلود پوستر شماره " + std::to_string(i + 1) + " ...");
+  }
+  imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base,
+                               services.poster_timeout};
+  if (services.poster_retry_wait) {
+    studio.wait = services.poster_retry_wait;
+  }
+  std::vector<std::string> file_names;
+  for (const auto& request : requests) {
+    file_names.push_back(request.filename);
+  }
+  int saved = 0;
+  {
+    PosterJobs jobs(services.context, studio, services.state.custom_poster_path,
+                    std::move(requests));
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      try {
+        if (jobs.result(i)) {
+          ++saved;
+          services.ui.log_message("پوستر شماره " + std::to_string(i + 1) + " با موفقیت دانلود شد.");
+          if (i == 0) {
+            const std::filesystem::path poster_file =
+                title.folder / app::path_from_utf8(file_names[i]);
+            if (services.state.last_movie_info) {
+              attach_first_poster(*services.state.last_movie_info, poster_file, title.folder);
+            }
+            if (run.request.make_icon) {
+              make_title_icon(run, title, poster_file);
+            }
+          }
+        }
+      } catch (...) {
+        report_poster_failure(services, i + 1);
+      }
+      ++run.poster_progress;
+      app::animate_progress_bar(services.ui, services.ui.progress_bar().get(), run.poster_progress,
+                                services.animation_time);
+    }
+  }
+  if (saved == 0) {
+    services.context.log.warning("هیچ پوستری با موفقیت دانلود نشد");
+    services.ui.log_message("هیچ پوستری با موفقیت دانلود نشد");
+  } else {
+    const std::string line = std::to_string(saved) + " پوستر با موفقیت دانلود شد";
+    services.context.log.info(line);
+    services.ui.log_message(line);
+  }
+}
+
+void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
+  const std::vector<std::string> trailers = text_list(title.info, "trailer_urls");
+  if (!run.request.trailer || trailers.empty()) {
+    return;
+  }
+  try {
+    imaging::save_trailer_urls(run.services.context, trailers, title.folder,
+                               member_text(title.info, "title_fa"));
+    run.services.ui.log_message("فایل تیزر با موفقیت ساخته شد.");
+  } catch (const std::exception& error) {
+    const std::string line = std::string("خطا در ساخت فایل تیزر: ") + error.what();
+    run.services.context.log.error(line);
+    run.services.ui.log_message(line);
+  }
+}
+
+}  // namespace
+
+bool custom_poster_chosen(const app::AppState& state) {
+  std::error_code error;
+  return state.custom_poster_path && std::filesystem::exists(*state.custom_poster_path, error);
+}
+
+LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& where) {
+  const BatchServices& services = run.services;
+  app::UserInterface& ui = services.ui;
+  const std::string mode = run.request.dubsub_mode;
+
+  where = "save_movies > extract_imdb_id_from_url";
+  ui.log_message("در حال پردازش لینک: " + url);
+  const std::optional<std::string> code = extract_imdb_id_from_url(url);
+  if (!code) {
+    throw LinkFailure("کد IMDb از لینک " + url + " استخراج نشد.");
+  }
+  const std::string& imdb_code = *code;
+  if (!services.state.processed_imdb_ids.insert(imdb_code).second) {
+    ui.log_message("⛔ مورد تکراری رد شد (همان اجرا): " + imdb_code);
+    return LinkOutcome::skipped;
+  }
+  ui.log_message("در حال دریافت اطلاعات: " + url);
+  ui.process_idle_tasks();
+
+  where = "save_movies > duplicate index";
+  store::Json index = load_imdb_index(services.context);
+  std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
+  if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
+    return LinkOutcome::skipped;
+  }
+  where = "save_movies > find_existing_folder_by_imdb";
+  if (const auto existing =
+          find_existing_folder_by_imdb(services.context, run.target_dir, imdb_code)) {
+    add_found_folder_to_index(services.context, index, imdb_code, items, *existing);
+  }
+
+  where = "save_movies > get_movie_or_tv_info";
+  ui.log_message("در حال اتصال به TMDB و دریافت اطلاعات فیلم...");
+  const metadata::LookupResult found = metadata::get_movie_or_tv_info(
+      {services.context, services.settings, services.state.lookup_memo, services.lookup_limits},
+      imdb_code);
+  if (!found) {
+    throw LinkFailure("فیلم یا سریالی با این کد برای لینک " + url + " پیدا نشد.");
+  }
+  const metadata::TitleInfo& info = *found;
+  const std::string title_en = member_text(info, "title_en");
+  ui.log_message("اطلاعات فیلم دریافت شد: " + title_en + " / " + member_text(info, "title_fa"));
+  record_in_history(services, info, imdb_code);
+
+  where = "save_movies > create the title folder";
+  const std::filesystem::path folder =
+      get_unique_folder_path(run.target_dir, title_folder_name(info, mode));
+  ui.log_message("در حال ساخت پوشه: " + title_en);
+  std::filesystem::create_directories(folder);
+  write_markers(services, folder, imdb_code, mode);
+  add_imdb_to_index(services.context, imdb_code, folder, mode);
+  services.state.last_movie_folder = folder;
+
+  where = "save_movies > direct download";
+  const std::string_view direct_link = strip_white_space(run.request.direct_link);
+  if (!direct_link.empty()) {
+    hand_off_direct_download(services, direct_link, folder);
+  }
+
+  where = "save_movies > season folders";
+  create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon);
+
+  where = "save_movies > make_info_dict";
+  TitleFacts title{
+      info, folder, title_en, mode, make_info_dict(info), text_list(info, "poster_urls")};
+  services.state.last_movie_info = make_last_movie_info(info, title.info_dict, mode);
+
+  where = "save_movies > poster jobs";
+  process_posters(run, title);
+
+  where = "save_movies > trailer shortcut";
+  write_trailer_shortcut(run, title);
+  return LinkOutcome::built;
+}
+
+}  // namespace reelnest::batch

@@ -1,0 +1,123 @@
+#include "batch_run_fixture.h"
+
+#include <algorithm>
+
+#include "app/utf8_path.h"
+#include "imaging/image_codec.h"
+#include "imaging/raster.h"
+#include "store/atomic_file.h"
+#include "store/json_text.h"
+
+namespace reelnest::batch::test_support {
+namespace {
+
+const std::filesystem::path& tmdb_fixtures() {
+  static const std::filesystem::path dir = std::filesystem::path(REELNEST_FIXTURES_DIR) / "tmdb";
+  return dir;
+}
+
+std::string solid_jpeg(int w, int h, imaging::Rgb colour) {
+  imaging::Raster image(w, h, 3);
+  for (int y = 0; y < h; ++y) {
+    imaging::fill_span(image, y, 0, w - 1, {colour.r, colour.g, colour.b, 255});
+  }
+  return imaging::encode_jpeg(image, 90);
+}
+
+// Every poster path the fixtures' image lists name.
+std::vector<std::string> fixture_poster_paths() {
+  std::vector<std::string> paths;
+  for (const auto& title : std::filesystem::directory_iterator(tmdb_fixtures())) {
+    for (const char* file : {"images_en.json", "images_fa.json"}) {
+      const auto list = title.path() / file;
+      if (!std::filesystem::exists(list)) {
+        continue;
+      }
+      const store::Json images = store::parse_json(store::read_whole_file(list));
+      for (const char* kind : {"posters", "backdrops"}) {
+        for (const auto& image : images.value(kind, store::Json::array())) {
+          paths.push_back(image["file_path"].get<std::string>());
+        }
+      }
+    }
+  }
+  return paths;
+}
+
+test::FakeRoute json_route(const store::Json& value) {
+  test::FakeRoute route;
+  route.body = value.dump();
+  return route;
+}
+
+}  // namespace
+
+std::string imdb_link(const std::string& imdb_code) {
+  return "https://reelnest.example/title/" + imdb_code + "/?ref_=nv_sr_srsg_0";
+}
+
+BatchRunFixture::BatchRunFixture()
+    : settings(tmdb.settings()), resources(app.root() / "resources"), target(app.root() / "films") {
+  std::filesystem::create_directories(resources);
+  std::filesystem::create_directories(target);
+  test::FakeRoute poster;
+  poster.body = solid_jpeg(500, 750, {40, 90, 150});
+  poster.content_type = "image/jpeg";
+  for (const std::string& path : fixture_poster_paths()) {
+    tmdb.server().serve("/t/p/w500" + path, poster);
+  }
+  for (const char* language : {"fa", "en"}) {
+    store::Json details = store::parse_json(store::read_whole_file(
+        tmdb_fixtures() / BREAKING_BAD / (std::string("details_") + language + ".json")));
+    details["number_of_seasons"] = 3;
+    tmdb.server().serve(test::FakeTmdb::title_path("tv", 1396), json_route(details),
+                        {{"language", language}});
+  }
+  request.save_path = app::utf8_of(target);
+}
+
+BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
+  request.links = links;
+  BatchServices services(app.context(), settings, state, ui, resources, random);
+  services.folder_mask = app.root() / "folder_mask.png";
+  services.network_timeout = std::chrono::seconds(3);
+  services.poster_timeout = std::chrono::seconds(3);
+  services.poster_retry_wait = [](std::chrono::seconds) {};
+  services.animation_time = std::chrono::milliseconds(0);
+  return save_movies(services, request);
+}
+
+std::filesystem::path BatchRunFixture::title_folder(const std::string& prefix) const {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(target)) {
+    if (app::utf8_of(entry.path().filename()).starts_with(prefix)) {
+      found.push_back(entry.path());
+    }
+  }
+  if (found.size() != 1) {
+    throw std::runtime_error(std::to_string(found.size()) + " folders start with " + prefix);
+  }
+  return found.front();
+}
+
+std::vector<std::string> BatchRunFixture::folder_names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(target)) {
+    names.push_back(app::utf8_of(entry.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool BatchRunFixture::logged(const std::string& message) const {
+  // Failure reports span several lines, so the lines are searched rather than split records.
+  const std::string tail = " - " + message;
+  for (const std::string& line : app.log_lines()) {
+    if (line.ends_with(tail)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace reelnest::batch::test_support

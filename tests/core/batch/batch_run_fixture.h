@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "batch/batch_run.h"
+#include "imaging/poster_assets.h"
+#include "support/fake_tmdb.h"
+#include "support/fake_user_interface.h"
+#include "support/test_app.h"
+
+namespace reelnest::batch::test_support {
+
+inline constexpr const char* GOONIES = "tt0089218";
+inline constexpr const char* MATRIX = "tt0133093";
+inline constexpr const char* BREAKING_BAD = "tt0903747";
+inline constexpr const char* NO_IMAGES = "tt7000002";
+inline constexpr const char* UNKNOWN = "tt9999999";
+
+std::string imdb_link(const std::string& imdb_code);
+
+// A batch run against the fake TMDB, its image server serving a 500 x 750 JPEG for every poster
+// of the fixtures, and Breaking Bad cut to three seasons. The target folder is "films".
+class BatchRunFixture {
+ public:
+  BatchRunFixture();
+
+  // Runs with the request's links; the rest of the request as `request` holds it.
+  BatchOutcome run(const std::vector<std::string>& links);
+
+  // The only folder directly inside the target folder whose name starts with `prefix`.
+  std::filesystem::path title_folder(const std::string& prefix) const;
+  std::vector<std::string> folder_names() const;
+  bool logged(const std::string& message) const;  // the log file has this message
+
+  test::TestApp app;
+  test::FakeTmdb tmdb;
+  app::Settings settings;
+  app::AppState state;
+  test::FakeUserInterface ui;
+  imaging::RandomEngine random{11};
+  std::filesystem::path resources;
+  std::filesystem::path target;
+  BatchRequest request;
+};
+
+}  // namespace reelnest::batch::test_support

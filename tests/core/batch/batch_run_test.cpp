@@ -1,0 +1,333 @@
+#include "batch/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/utf8_path.h"
+#include "batch/imdb_index.h"
+#include "batch/season_folders.h"
+#include "batch_run_fixture.h"
+#include "imaging/image_codec.h"
+#include "imaging/raster.h"
+#include "store/atomic_file.h"
+#include "store/title_history.h"
+#include "support/test_app.h"
+
+namespace reelnest::batch {
+namespace {
+
+using test_support::BatchRunFixture;
+using test_support::imdb_link;
+
+const std::string GOONIES_FOLDER =
+    "The Goonies - The Goonies (1985) ⭐7.5 - [ماجراجویی, کمدی, خانوادگی] - زیرنویس";
+const std::string BREAKING_BAD_FOLDER =
+    "Breaking Bad - بریکینگ بد (2008) ⭐8.9 - [درام, جنایی, Soap] - زیرنویس";
+
+std::filesystem::path under(const std::filesystem::path& folder, const std::string& name) {
+  return folder / app::path_from_utf8(name);
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+void expect_image_size(const std::filesystem::path& file, int width, int height) {
+  SCOPED_TRACE(app::utf8_of(file));
+  const imaging::Raster image = imaging::read_image_file(file);
+  EXPECT_EQ(image.width, width);
+  EXPECT_EQ(image.height, height);
+}
+
+void expect_folder_icon(const std::filesystem::path& folder) {
+  SCOPED_TRACE(app::utf8_of(folder));
+  const std::string ico = test::read_text(folder / "foldericon.ico");
+  ASSERT_GE(ico.size(), 6u);
+  EXPECT_EQ(ico.substr(0, 4), std::string("\0\0\1\0", 4));
+  EXPECT_NE(test::read_text(folder / "desktop.ini").find("IconResource=foldericon.ico"),
+            std::string::npos);
+}
+
+TEST(BatchRun, StartChecksStopTheRunBeforeAnything) {
+  struct Case {
+    std::vector<std::string> links;
+    std::string save_path;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"   "}, "", "لطفاً لینکهای فیلم را وارد کنید."},
+      {{imdb_link(test_support::GOONIES), " \t"}, "", "لطفاً لینکهای فیلم را وارد کنید."},
+      {{imdb_link(test_support::GOONIES)},
+       "  ",
+       "لطفاً یک مسیر معتبر برای ذخیره فایلها انتخاب کنید."},
+      {{imdb_link(test_support::GOONIES)},
+       "/no/such/folder",
+       "لطفاً یک مسیر معتبر برای ذخیره فایلها انتخاب کنید."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    BatchRunFixture f;
+    if (!c.save_path.empty()) {
+      f.request.save_path = c.save_path;
+    }
+    f.state.custom_poster_path = f.app.root() / "poster.jpg";
+    const BatchOutcome outcome = f.run(c.links);
+    EXPECT_FALSE(outcome.started);
+    EXPECT_EQ(f.ui.calls(), (std::vector<test::UiCall>{{"error", "خطا", c.message}}));
+    EXPECT_TRUE(f.state.custom_poster_path.has_value());
+    EXPECT_TRUE(f.folder_names().empty());
+    EXPECT_EQ(f.tmdb.tmdb_requests(), 0);
+  }
+}
+
+TEST(BatchRun, BuildsEveryTitleOfABatch) {
+  BatchRunFixture f;
+  const std::string unknown = imdb_link(test_support::UNKNOWN);
+  const BatchOutcome outcome =
+      f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::BREAKING_BAD), unknown,
+             "  " + imdb_link(test_support::GOONIES) + " ", "no code here"});
+  EXPECT_EQ(outcome.built, 2);
+  EXPECT_EQ(outcome.skipped, 1);
+  EXPECT_EQ(outcome.failed, 2);
+  EXPECT_FALSE(outcome.all_succeeded());
+  EXPECT_EQ(f.folder_names(), (std::vector<std::string>{BREAKING_BAD_FOLDER, GOONIES_FOLDER}));
+
+  const auto goonies = under(f.target, GOONIES_FOLDER);
+  EXPECT_EQ(test::read_text(goonies / ".imdb_id"), "tt0089218");
+  EXPECT_EQ(test::read_text(goonies / ".mode"), "sub");
+  expect_image_size(goonies / "The Goonies_1.jpg", 532, 782);
+  expect_image_size(goonies / "composite_The Goonies_1.jpg", 2024, 1524);
+  expect_folder_icon(goonies);
+
+  const auto series = under(f.target, BREAKING_BAD_FOLDER);
+  for (const char* season :
+       {"Breaking Bad Sub S01", "Breaking Bad Sub S02", "Breaking Bad Sub S03"}) {
+    const auto folder = series / season;
+    expect_image_size(folder / "foldericon.jpg", 500, 750);
+    expect_folder_icon(folder);
+  }
+  EXPECT_FALSE(std::filesystem::exists(series / "Breaking Bad Sub S04"));
+  EXPECT_EQ(test::read_text(under(series, "بریکینگ بد - تیزر.url")).rfind("[InternetShortcut]", 0),
+            0u);
+  expect_folder_icon(series);
+
+  // The duplicate index (read through the encrypted store) and the history, newest first.
+  const store::Json index = load_imdb_index(f.app.context());
+  EXPECT_EQ(get_imdb_items(index, "tt0089218"),
+            (std::vector<ImdbIndexEntry>{{app::utf8_of(goonies), "sub"}}));
+  EXPECT_EQ(get_imdb_items(index, "tt0903747"),
+            (std::vector<ImdbIndexEntry>{{app::utf8_of(series), "sub"}}));
+  const store::Json history = store::load_history(f.app.context());
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0]["imdb_code"], "tt0903747");
+  EXPECT_EQ(history[1]["imdb_code"], "tt0089218");
+
+  const std::vector<std::string> lines = f.ui.log_lines();
+  const std::vector<std::string> goonies_lines(lines.begin(), lines.begin() + 10);
+  EXPECT_EQ(goonies_lines, (std::vector<std::string>{
+                               "در حال پردازش لینک: " + imdb_link(test_support::GOONIES),
+                               "در حال دریافت اطلاعات: " + imdb_link(test_support::GOONIES),
+                               "در حال اتصال به TMDB و دریافت اطلاعات فیلم...",
+                               "اطلاعات فیلم دریافت شد: The Goonies / The Goonies",
+                               "در حال ساخت پوشه: The Goonies",
+                               "پوستر تکی برای پوستر ترکیبی استفاده شد",
+                               "در حال دانلود پوستر شماره 1 ...",
+                               "پوستر شماره 1 با موفقیت دانلود شد.",
+                               "1 پوستر با موفقیت دانلود شد",
+                               "در حال پردازش لینک: " + imdb_link(test_support::BREAKING_BAD),
+                           }));
+  EXPECT_TRUE(contains(lines, "فایل تیزر با موفقیت ساخته شد."));
+  EXPECT_TRUE(contains(lines, "⛔ مورد تکراری رد شد (همان اجرا): tt0089218"));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"✅ عملیات موفق: پوشه فیلمها ساخته شد!",
+                                      "عملیات با موفقیت انجام شد.",
+                                      "🗑 پوستر کاستوم ریست شد"}));
+
+  const auto errors = f.ui.calls_of("error");
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].title, "خطا در پردازش فیلم");
+  EXPECT_EQ(errors[0].text.rfind("خطا در پردازش فیلم " + unknown +
+                                     ":\nفیلم یا سریالی با این کد برای لینک " + unknown +
+                                     " پیدا نشد.\n\nجزئیات خطا:\n",
+                                 0),
+            0u);
+  EXPECT_NE(errors[0].text.find("get_movie_or_tv_info"), std::string::npos);
+  EXPECT_EQ(errors[1].text.rfind(
+                "خطا در پردازش فیلم no code here:\nکد IMDb از لینک no code here استخراج نشد.", 0),
+            0u);
+  EXPECT_TRUE(contains(lines, errors[1].text));
+  EXPECT_TRUE(f.logged("حافظه پاکسازی شد"));
+  // A new installation: the counting pass comes before the cache folder exists, so each title
+  // it finds fails to be saved once; the folder is there afterwards.
+  const auto log_lines = f.app.log_lines();
+  EXPECT_EQ(std::count_if(log_lines.begin(), log_lines.end(),
+                          [](const std::string& line) {
+                            return line.find(" - ERROR - خطا در ذخیره کش: ") != std::string::npos;
+                          }),
+            2);
+  EXPECT_TRUE(std::filesystem::is_directory(f.app.context().paths.cache_dir));
+
+  // The counting pass counts the repeated link too, so the bar stops short of its maximum.
+  EXPECT_EQ(f.ui.fake_progress_bar().maximum(), 3.0);
+  EXPECT_EQ(f.ui.fake_progress_bar().get(), 2.0);
+  EXPECT_EQ(f.state.last_movie_folder, series);
+  ASSERT_TRUE(f.state.last_movie_info.has_value());
+  EXPECT_EQ((*f.state.last_movie_info)["poster_path"], app::utf8_of(series / "Breaking Bad_1.jpg"));
+  EXPECT_EQ(f.ui.calls_of("save_location").at(0).text, app::utf8_of(f.target));
+}
+
+TEST(BatchRun, AsksBeforeBuildingATitleOfAnEarlierRun) {
+  BatchRunFixture f;
+  const std::string link = imdb_link(test_support::GOONIES);
+  f.run({link});
+  const std::string first = app::utf8_of(under(f.target, GOONIES_FOLDER));
+
+  const auto restart = [&f] {  // a new program run: its own codes and memo
+    f.state.processed_imdb_ids.clear();
+    f.state.lookup_memo = metadata::LookupMemo();
+  };
+  restart();
+  f.ui.answer_next(true);
+  f.request.dubsub_mode = "dub";
+  f.run({link});
+  const std::string second = app::utf8_of(f.title_folder(
+      "The Goonies - The Goonies (1985) ⭐7.5 - [ماجراجویی, کمدی, خانوادگی] - دوبله"));
+
+  restart();
+  f.ui.answer_next(false);
+  const BatchOutcome declined = f.run({link});
+  EXPECT_EQ(declined.skipped, 1);
+  EXPECT_EQ(f.folder_names().size(), 2u);
+
+  const auto questions = f.ui.calls_of("ask");
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[1].title, "فیلم تکراری");
+  EXPECT_EQ(questions[1].text, "این IMDb قبلاً ذخیره شده است:\ntt0089218\n\nموارد یافتشده:\n" +
+                                   first + "  —  (زیرنویس)\n" + second +
+                                   "  —  (دوبله)\n\nآیا مایلید پوشهٔ جدید ساخته شود؟");
+  EXPECT_TRUE(contains(f.ui.log_lines(), "⛔ فیلم تکراری (IMDb): tt0089218 -> " + first +
+                                             "  —  (زیرنویس)\n" + second + "  —  (دوبله)"));
+}
+
+TEST(BatchRun, AFolderKnownOnlyByItsMarkerJoinsTheIndexWithoutAQuestion) {
+  BatchRunFixture f;
+  const auto marked = under(f.target, GOONIES_FOLDER);
+  std::filesystem::create_directories(marked);
+  test::write_text(marked / ".imdb_id", "tt0089218");
+  test::write_text(marked / ".mode", "dub");
+  f.run({imdb_link(test_support::GOONIES)});
+  EXPECT_TRUE(f.ui.calls_of("ask").empty());
+  const auto built = under(f.target, GOONIES_FOLDER + " (2)");
+  EXPECT_TRUE(std::filesystem::exists(built / "The Goonies_1.jpg"));
+  EXPECT_EQ(
+      get_imdb_items(load_imdb_index(f.app.context()), "tt0089218"),
+      (std::vector<ImdbIndexEntry>{{app::utf8_of(marked), "dub"}, {app::utf8_of(built), "sub"}}));
+}
+
+TEST(BatchRun, TheCustomPosterServesEveryTitleForOneRun) {
+  BatchRunFixture f;
+  imaging::Raster red(400, 600, 3);
+  for (int y = 0; y < 600; ++y) {
+    imaging::fill_span(red, y, 0, 399, {200, 20, 20, 255});
+  }
+  const auto custom = f.app.root() / "mine.jpg";
+  store::write_file_atomically(custom, imaging::encode_jpeg(red, 90));
+  f.state.custom_poster_path = custom;
+  f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::NO_IMAGES)});
+  EXPECT_TRUE(std::filesystem::exists(f.title_folder("The Goonies") / "The Goonies_1.jpg"));
+  const auto no_images = f.title_folder("No Images");
+  const imaging::Raster poster = imaging::read_image_file(no_images / "No Images_1.jpg");
+  const imaging::Rgb centre = poster.rgb(poster.width / 2, poster.height / 2);
+  EXPECT_GT(centre.r, 150);
+  EXPECT_LT(centre.g, 80);
+  EXPECT_EQ(f.ui.fake_progress_bar().maximum(), 2.0);
+  EXPECT_FALSE(f.state.custom_poster_path.has_value());
+  EXPECT_EQ(f.ui.calls_of("no_custom_poster").size(), 1u);
+
+  f.state.processed_imdb_ids.clear();
+  f.ui.answer_next(true);
+  f.run({imdb_link(test_support::NO_IMAGES)});
+  EXPECT_TRUE(contains(f.ui.log_lines(), "هیچ پوستری با موفقیت دانلود نشد"));
+  EXPECT_TRUE(f.logged("هیچ پوستری با موفقیت دانلود نشد"));
+}
+
+TEST(BatchRun, SwitchesOffAndDubMode) {
+  BatchRunFixture f;
+  f.request.make_icon = false;
+  f.request.trailer = false;
+  f.request.dubsub_mode = "dub";
+  f.run({imdb_link(test_support::BREAKING_BAD)});
+  const auto series = f.title_folder("Breaking Bad");
+  EXPECT_EQ(test::read_text(series / ".mode"), "dub");
+  EXPECT_TRUE(std::filesystem::is_directory(series / "Breaking Bad Dub S03"));
+  EXPECT_FALSE(std::filesystem::exists(series / "foldericon.ico"));
+  EXPECT_FALSE(std::filesystem::exists(series / "Breaking Bad Dub S01" / "foldericon.jpg"));
+  // The poster job writes the shortcut whatever the switch; the run adds none of its own.
+  EXPECT_TRUE(std::filesystem::exists(under(series, "بریکینگ بد - تیزر.url")));
+  EXPECT_FALSE(contains(f.ui.log_lines(), "فایل تیزر با موفقیت ساخته شد."));
+}
+
+TEST(BatchRun, TheDirectLinkGoesIntoEveryTitleFolder) {
+  BatchRunFixture f;
+  test::FakeRoute file;
+  file.body = std::string(200000, 'x');
+  file.content_type = "application/octet-stream";
+  f.tmdb.server().serve("/files/extras.zip", file);
+  f.request.direct_link = "  " + f.tmdb.server().url("/files/extras.zip") + " ";
+  f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX)});
+  for (const char* title : {"The Goonies", "The Matrix"}) {
+    EXPECT_EQ(test::read_text(f.title_folder(title) / "extras.zip").size(), 200000u) << title;
+  }
+  EXPECT_EQ(f.tmdb.server().request_count("/files/extras.zip"), 2);
+}
+
+TEST(BatchRun, EveryLinkFailingStillEndsTheRun) {
+  BatchRunFixture f;
+  f.settings.tmdb_api_key.clear();
+  f.state.custom_poster_path = f.app.root() / "gone.jpg";
+  const BatchOutcome outcome =
+      f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX)});
+  EXPECT_EQ(outcome.failed, 2);
+  EXPECT_TRUE(outcome.completed);
+  const auto errors = f.ui.calls_of("error");
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].text.find("kind: MissingApiKeyError"), std::string::npos);
+  const auto lines = f.ui.log_lines();
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end() - 1),
+            (std::vector<std::string>{"✅ عملیات موفق: پوشه فیلمها ساخته شد!",
+                                      "عملیات با موفقیت انجام شد."}));
+  EXPECT_FALSE(f.state.custom_poster_path.has_value());
+  EXPECT_EQ(f.ui.fake_progress_bar().maximum(), 1.0);
+}
+
+TEST(SeasonPoster, FollowsTheRuleForEverySeason) {
+  const std::vector<std::string> plain = {"https://reelnest.example/p1.jpg",
+                                          "https://reelnest.example/p2.jpg",
+                                          "https://reelnest.example/p3.jpg"};
+  const std::vector<std::string> persian = {"https://reelnest.example/x.jpg?language=fa",
+                                            "https://reelnest.example/p2.jpg"};
+  struct Case {
+    const std::vector<std::string>* posters;
+    int season;
+    std::string expected;
+  };
+  for (const Case& c : std::vector<Case>{{&plain, 1, plain[2]},
+                                         {&plain, 2, plain[0]},
+                                         {&plain, 3, plain[1]},
+                                         {&plain, 4, plain[2]},
+                                         {&plain, 5, plain[0]},
+                                         {&plain, 9, plain[0]},
+                                         {&persian, 1, persian[0]},
+                                         {&persian, 2, persian[1]},
+                                         {&persian, 3, persian[1]}}) {
+    SCOPED_TRACE(c.season);
+    EXPECT_EQ(choose_season_poster(*c.posters, c.season), c.expected);
+  }
+  const std::vector<std::string> only_candidate = {"https://reelnest.example/fa.jpg"};
+  EXPECT_EQ(choose_season_poster(only_candidate, 2), only_candidate[0]);
+  EXPECT_EQ(choose_season_poster({}, 1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace reelnest::batch

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "app/utf8_path.h"
+#include "batch/imdb_index.h"
+#include "batch_run_fixture.h"
+#include "store/title_history.h"
+#include "support/fake_tmdb.h"
+#include "support/test_app.h"
+
+namespace reelnest::batch {
+namespace {
+
+using test_support::imdb_link;
+
+std::string quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs reelnest-cli in the fixture's folder, with the fixture's application data directory and
+// the fake servers as its settings.
+CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
+               const std::string& input = "") {
+  const auto root = f.app.root();
+  test::write_text(root / "stdin.txt", input);
+  const std::string base = f.tmdb.server().base_url();
+  const std::string command =
+      "cd " + quoted(app::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
+      " REELNEST_TMDB_API_BASE=" + base + " REELNEST_TMDB_IMAGE_BASE=" + base +
+      " REELNEST_TRANSLATE_URL=" + base + " " + quoted(REELNEST_CLI) + " " + arguments +
+      " < stdin.txt > stdout.txt 2> stderr.txt";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(root / "stdout.txt"),
+          test::read_text(root / "stderr.txt")};
+}
+
+TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
+  test_support::BatchRunFixture f;
+  const std::string dest = "--dest " + quoted(app::utf8_of(f.target));
+  const CliRun first =
+      run_cli(f, "build " + dest + " " + quoted(imdb_link(test_support::GOONIES)) + " --links -",
+              imdb_link(test_support::BREAKING_BAD) + "\n\n");
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("] در حال ساخت پوشه: Breaking Bad\n"), std::string::npos);
+  EXPECT_NE(first.out.find("پیشرفت: 2/2\n"), std::string::npos);
+  EXPECT_NE(first.out.find("✅ عملیات موفق: پوشه فیلمها ساخته شد!"), std::string::npos);
+  const auto series = f.title_folder("Breaking Bad - بریکینگ بد (2008)");
+  EXPECT_TRUE(std::filesystem::exists(series / "Breaking Bad Sub S03" / "foldericon.ico"));
+  EXPECT_TRUE(std::filesystem::exists(f.title_folder("The Goonies") / "The Goonies_1.jpg"));
+  EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218").size(), 1u);
+  EXPECT_EQ(store::load_history(f.app.context()).size(), 2u);
+
+  // A later run asks about the code it built; --no declines, an unknown code fails the run.
+  const CliRun second =
+      run_cli(f, "build " + dest + " --no " + quoted(imdb_link(test_support::GOONIES)) + " " +
+                     quoted(imdb_link(test_support::UNKNOWN)));
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("[?] فیلم تکراری\nاین IMDb قبلاً ذخیره شده است:\ntt0089218\n"),
+            std::string::npos);
+  EXPECT_NE(second.err.find("[error] خطا در پردازش فیلم\n"), std::string::npos);
+  EXPECT_EQ(f.folder_names().size(), 2u);
+
+  const CliRun missing = run_cli(f, "build --dest /no/such/folder tt0089218");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("لطفاً یک مسیر معتبر برای ذخیره فایلها انتخاب کنید."),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace reelnest::batch

@@ -1,0 +1,49 @@
+#include "batch/batch_actions.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/direct_download_card.h"
+#include "app/link_list.h"
+#include "app/save_card.h"
+#include "app/utf8_path.h"
+#include "support/fake_tmdb.h"
+#include "window_fixture.h"
+
+namespace reelnest::gui::test {
+namespace {
+
+class BatchActionsTest : public WindowTest {};
+
+TEST_F(BatchActionsTest, TheBuildButtonChecksTheLinksFirst) {
+  ASSERT_TRUE(window().build_button().isEnabled());
+  window().build_button().click();
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.shown()[0].title, q("خطا"));
+  EXPECT_EQ(dialogs_.shown()[0].text, q("لطفاً لینکهای فیلم را وارد کنید."));
+}
+
+TEST_F(BatchActionsTest, ARunBuildsFromTheWindowAndTheDownloadsFollowItsFolder) {
+  reelnest::test::FakeTmdb tmdb;
+  const app::Settings settings = tmdb.settings();
+  const auto target = app_.root() / "films";
+  std::filesystem::create_directories(target);
+  window().link_list().url_entries().front().entry->setText(
+      q("https://reelnest.example/title/tt7000002/"));
+  window().save_card().entry_save_path().setText(QString::fromStdString(app::utf8_of(target)));
+  save_movies(window(), app_.context(), settings, state_);
+
+  ASSERT_TRUE(state_.last_movie_folder.has_value());
+  EXPECT_TRUE(std::filesystem::exists(*state_.last_movie_folder / ".imdb_id"));
+  EXPECT_TRUE(log_lines().join(q("\n")).contains(q("عملیات با موفقیت انجام شد.")));
+  EXPECT_EQ(window().direct_download_target().destination,
+            QString::fromStdString(app::utf8_of(*state_.last_movie_folder)));
+
+  // An empty direct link is refused by the download itself.
+  window().direct_download_card().download_internal_button().click();
+  ASSERT_FALSE(dialogs_.shown().empty());
+  EXPECT_EQ(dialogs_.shown().back().kind, q("error"));
+}
+
+}  // namespace
+}  // namespace reelnest::gui::test
