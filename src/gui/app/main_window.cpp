@@ -19,6 +19,8 @@
 #include "app/ui_fonts.h"
 #include "app/utf8_path.h"
 #include "app/window_parts.h"
+#include "sharing/share_window.h"
+#include "batch/batch_actions.h"
 
 namespace reelnest::gui {
 namespace {
@@ -71,6 +73,13 @@ MainWindow::MainWindow(const app::Context& context, app::AppState& state, Dialog
   bottom_strip_->setContentsMargins(0, 0, 0, 0);
   central_layout->addLayout(bottom_strip_);
   setCentralWidget(central);
+
+  connect(build_button_, &QPushButton::clicked, this,
+          [this, &context] { save_movies(*this, context, state_); });
+  connect(&direct_download_card_->download_internal_button(), &QPushButton::clicked, this,
+          [this, &context] { on_download_internal(*this, context); });
+  connect(&direct_download_card_->download_idm_button(), &QPushButton::clicked, this,
+          [this, &context] { on_download_idm(*this, context); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -99,9 +108,6 @@ QWidget* MainWindow::build_main_card(QWidget* parent) {
 
   save_card_ = new SaveCard(card, kit_, dialogs_, default_save_location());
   direct_download_card_ = new DirectDownloadCard(card, kit_, log_);
-  // The download buttons are wired to the direct download by the build's own code.
-  direct_download_card_->download_internal_button().setEnabled(false);
-  direct_download_card_->download_idm_button().setEnabled(false);
   layout->addLayout(card_pair(save_card_, direct_download_card_));
   layout->addSpacing(kCardGap);
 
@@ -178,18 +184,17 @@ QWidget* MainWindow::build_link_card(QWidget* parent) {
 QWidget* MainWindow::build_action_frame(QWidget* parent) {
   QFrame* frame = make_modern_frame(parent, QStringLiteral("action_frame"));
   auto* layout = static_cast<QVBoxLayout*>(frame->layout());
-  // Both buttons are wired by the batch run and the share window, which bring their actions.
+  // The build button runs the batch (connected with the other batch actions below).
   build_button_ = kit_.create_rounded_button(frame, QStringLiteral("🚀 ساخت پوشه و دانلود"), {},
                                              QStringLiteral("success"));
   build_button_->setObjectName(QStringLiteral("build_button"));
   build_button_->setFont(ui_font(12, true));
   build_button_->setMinimumWidth(240);
   build_button_->setFixedHeight(38);
-  build_button_->setEnabled(false);
-  share_button_ = kit_.create_rounded_button(frame, QStringLiteral("📋 نمایش اطلاعات برای اشتراک"),
-                                             {}, QStringLiteral("info"));
+  share_button_ = kit_.create_rounded_button(
+      frame, QStringLiteral("📋 نمایش اطلاعات برای اشتراک"),
+      [this] { show_movie_info_window(*this, dialogs_, state_); }, QStringLiteral("info"));
   share_button_->setObjectName(QStringLiteral("share_button"));
-  share_button_->setEnabled(false);
   layout->addSpacing(10);
   layout->addWidget(build_button_, 0, Qt::AlignHCenter);
   layout->addSpacing(10 + 5);

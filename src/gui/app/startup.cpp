@@ -13,13 +13,19 @@
 #include "app/resource_path.h"
 #include "app/utf8_path.h"
 #include "platform/platform.h"
+#include "ui/advertisement_strip.h"
+#include "ui/menu_bar.h"
+#include "update/update_timer.h"
 
 namespace reelnest::gui {
 
 StartedProgram::StartedProgram(std::unique_ptr<app::StartupServices> services,
                                DialogProvider& dialogs)
     : services_(std::move(services)),
-      window_(std::make_unique<MainWindow>(services_->context(), services_->state(), dialogs)) {}
+      window_(std::make_unique<MainWindow>(services_->context(), services_->state(), dialogs)),
+      updates_(std::make_unique<update::UpdateServices>(
+          update::UpdateServices{services_->context(), services_->settings(), window_->ui(),
+                                 update::InstallTarget::running_program()})) {}
 
 StartedProgram::~StartedProgram() = default;
 
@@ -44,14 +50,15 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   auto program = std::make_unique<StartedProgram>(std::move(services), dialogs);
   MainWindow& window = program->window();
-  // The background update check joins here: a one-shot 5-second timer, armed before the icon.
+  arm_background_update_check(window, program->updates());
   load_window_icon(window, app::resource_path(resource_dir, "icon.ico"));
-  // The menu bar joins here, before the contents' first log line.
+  app::StartupServices& started = program->services();
+  create_menu({window, dialogs, started.context(), started.settings(), started.state(),
+               &program->updates()});
   window.log_message(std::string_view("🎬 ریلنست آماده استفاده است!"));
-  // The advertisement line joins here, in window.bottom_strip(), fetched before the window
-  // shows.
-  program->services().state().last_movie_folder.reset();
-  program->services().state().processed_imdb_ids.clear();
+  load_advertisement(window, started.context(), started.settings());
+  started.state().last_movie_folder.reset();
+  started.state().processed_imdb_ids.clear();
   return program;
 }
 

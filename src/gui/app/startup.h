@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "app/startup_services.h"
+#include "update/update_services.h"
 
 class QWidget;
 
@@ -22,16 +23,20 @@ class StartedProgram {
 
   app::StartupServices& services() { return *services_; }
   MainWindow& window() { return *window_; }
+  // What the update check, download and install reach, made once for the program run.
+  const update::UpdateServices& updates() const { return *updates_; }
 
  private:
   std::unique_ptr<app::StartupServices> services_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<update::UpdateServices> updates_;
 };
 
 // Everything before the event loop, in order: the application data directory and its log, the
-// user settings, the main window with its icon (from `resource_dir`), styles and contents, and
-// the first operation-log line. Needs a QApplication. Throws when the data directory or the log
-// file cannot be made.
+// user settings, the main window, the 5-second timer of the silent update check, the window's
+// icon (from `resource_dir`), styles, contents and menu bar, the first operation-log line and the
+// advertisement strip (fetched from the maker's site, at most its time-out per wait). Needs a
+// QApplication. Throws when the data directory or the log file cannot be made.
 std::unique_ptr<StartedProgram> start_reelnest(
     DialogProvider& dialogs, const std::filesystem::path& resource_dir,
     const app::EnvironmentLookup& environment = app::process_environment);

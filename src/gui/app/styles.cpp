@@ -10,7 +10,6 @@
 #include "app/ui_fonts.h"
 
 namespace reelnest::gui {
-namespace {
 
 QString button_rule(const char* role, const char* colour) {
   const QColor base(QString::fromLatin1(colour));
@@ -24,8 +23,6 @@ QString button_rule(const char* role, const char* colour) {
       .arg(QString::fromLatin1(role), base.name(), base.darker(110).name(), base.darker(125).name(),
            base.lighter(125).name());
 }
-
-}  // namespace
 
 void set_named_style(QWidget& widget, const char* style) {
   widget.setProperty(NAMED_STYLE_PROPERTY, QString::fromLatin1(style));

@@ -18,6 +18,10 @@ inline constexpr const char* ROLE_PROPERTY = "role";
 void set_named_style(QWidget& widget, const char* style);
 void mark_themed(QWidget& widget, const QString& role);
 
+// The rules of the themed buttons of colour role `role` in `colour`: normal, hovered, pressed,
+// disabled.
+QString button_rule(const char* role, const char* colour);
+
 // The style sheet of the start-up look: window background, named styles, "minty" roles.
 QString start_up_style_sheet();
 

@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, EverythingFitsTheSmallestWindow) {
   }
 }
 
-TEST_F(MainWindowTest, ButtonsCarryTheirRolesAndLaterActionsAreDisabled) {
+TEST_F(MainWindowTest, ButtonsCarryTheirRolesAndAreEnabled) {
   struct Case {
     const char* name;
     const char* role;
@@ -65,9 +65,9 @@ TEST_F(MainWindowTest, ButtonsCarryTheirRolesAndLaterActionsAreDisabled) {
         Case{"copy_custom_url_button", "secondary", true},
         Case{"paste_custom_url_button", "info", true},
         Case{"clear_custom_url_button", "danger", true},
-        Case{"download_idm_button", "primary", false},
-        Case{"download_internal_button", "success", false}, Case{"build_button", "success", false},
-        Case{"share_button", "info", false}, Case{"clear_log_button", "danger", true}}) {
+        Case{"download_idm_button", "primary", true},
+        Case{"download_internal_button", "success", true}, Case{"build_button", "success", true},
+        Case{"share_button", "info", true}, Case{"clear_log_button", "danger", true}}) {
     const auto& button = find<QPushButton>(c.name);
     EXPECT_EQ(button.property("role"), q(c.role)) << c.name;
     EXPECT_EQ(button.property("themed"), true) << c.name;

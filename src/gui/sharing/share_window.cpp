@@ -1,0 +1,234 @@
+#include "sharing/share_window.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <string>
+
+#include "app/dialog_provider.h"
+#include "app/ui_fonts.h"
+#include "app/utf8_path.h"
+#include "app/widget_kit.h"
+#include "app/window_parts.h"
+#include "sharing/social_post.h"
+#include "ui/info_window.h"
+
+namespace reelnest::gui {
+namespace {
+
+struct StatusButton {
+  const char* caption;
+  const char* style;
+  bool series_only;
+};
+
+constexpr StatusButton kStatusButtons[] = {
+    {"🌟 پیشنهادی", "info", false},
+    {"✨ جدید", "success", false},
+    {"🆕 قسمت جدید", "primary", false},
+    {"📢 قسمت جدید منتشر شد!", "warning", true},
+    {"🎙️ دوبله شد", "secondary", false},
+};
+
+bool is_series(const app::AppState& state) {
+  const store::Json& info = *state.last_movie_info;
+  const auto type = info.find("media_type");
+  return type != info.end() && type->is_string() && type->get<std::string>() == "tv";
+}
+
+// The path member `key` of the last title's record, when it names something on disk.
+std::optional<std::filesystem::path> existing_path(const app::AppState& state, const char* key,
+                                                   bool folder) {
+  const store::Json& info = *state.last_movie_info;
+  const auto member = info.find(key);
+  if (member == info.end() || !member->is_string() || member->get<std::string>().empty()) {
+    return std::nullopt;
+  }
+  std::filesystem::path path = app::path_from_utf8(member->get<std::string>());
+  std::error_code error;
+  const bool exists = folder ? std::filesystem::is_directory(path, error)
+                             : std::filesystem::is_regular_file(path, error);
+  return exists ? std::optional(path) : std::nullopt;
+}
+
+}  // namespace
+
+ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::AppState& state)
+    : QDialog(&parent), dialogs_(dialogs), state_(state) {
+  setObjectName(QStringLiteral("share_window"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("📋 اطلاعات فیلم برای اشتراکگذاری"));
+  resize(720, 780);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, parent.palette().color(QPalette::Window));
+  setPalette(palette);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(0);
+  QFrame* header = make_card(this, QStringLiteral("share_header"), 10);
+  QLabel* heading = make_label(header, QStringLiteral("📋 اطلاعات فیلم"), 16, true, "#2c3e50");
+  heading->setContentsMargins(0, 6, 0, 6);
+  heading->setAlignment(Qt::AlignCenter);
+  header->layout()->addWidget(heading);
+  layout->addWidget(header);
+  layout->addSpacing(12);
+
+  QFrame* main = make_card(this, QStringLiteral("share_main"), 10);
+  auto* main_layout = static_cast<QVBoxLayout*>(main->layout());
+  main_layout->addWidget(build_status_area(main));
+  main_layout->addSpacing(12 + 6);
+
+  QFrame* text_frame = make_card(main, QStringLiteral("share_text_frame"), 10);
+  text_ = new QPlainTextEdit(text_frame);
+  text_->setObjectName(QStringLiteral("share_text"));
+  text_->setFont(ui_font(12));
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  text_->setFrameShape(QFrame::NoFrame);
+  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text_->document()->setDocumentMargin(15);
+  text_->setStyleSheet(QStringLiteral(
+      "QPlainTextEdit#share_text { background: #f8f9fa; color: #2c3e50; border: none; }"));
+  text_frame->layout()->addWidget(text_);
+  main_layout->addWidget(text_frame, 1);
+  main_layout->addSpacing(12);
+  main_layout->addWidget(build_action_row(main));
+  layout->addWidget(main, 1);
+}
+
+QWidget* ShareWindow::build_status_area(QWidget* parent) {
+  QFrame* area = make_modern_frame(parent, QStringLiteral("status_area"));
+  auto* layout = static_cast<QVBoxLayout*>(area->layout());
+  layout->addWidget(
+      make_label(area, QStringLiteral("🔖 انتخاب پیام وضعیت (اختیاری):"), 12, true, "#2c3e50"), 0,
+      Qt::AlignLeft);
+  layout->addSpacing(8);
+
+  QFrame* row_frame = make_modern_frame(area, QStringLiteral("status_buttons"));
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  static_cast<QVBoxLayout*>(row_frame->layout())->addLayout(row);
+  const WidgetKit kit = configure_rounded_widgets();
+  const bool series = is_series(state_);
+  for (const StatusButton& button : kStatusButtons) {
+    if (button.series_only && !series) {
+      continue;
+    }
+    const QString caption = QString::fromUtf8(button.caption);
+    QPushButton* made = kit.create_rounded_button(
+        row_frame, caption, [this, caption] { set_status(caption); },
+        QString::fromLatin1(button.style));
+    made->setObjectName(QStringLiteral("status_button"));
+    row->addWidget(made);
+  }
+  auto* clear = new QPushButton(QStringLiteral("🗑 پاک کردن"), row_frame);
+  clear->setObjectName(QStringLiteral("clear_status_button"));
+  clear->setFont(ui_font(11));
+  clear->setCursor(Qt::PointingHandCursor);
+  clear->setFlat(true);
+  clear->setStyleSheet(QStringLiteral(
+      "QPushButton { background: #7f8c8d; color: white; border: none; padding: 8px 15px; }"
+      "QPushButton:pressed { background: #95a5a6; color: white; }"));
+  connect(clear, &QPushButton::clicked, this, [this] { set_status(QString()); });
+  row->addWidget(clear);
+  row->addStretch(1);
+  layout->addWidget(row_frame);
+  return area;
+}
+
+QWidget* ShareWindow::build_action_row(QWidget* parent) {
+  QFrame* row_frame = make_modern_frame(parent, QStringLiteral("share_actions"));
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  static_cast<QVBoxLayout*>(row_frame->layout())->addLayout(row);
+  const WidgetKit kit = configure_rounded_widgets();
+  QPushButton* close_button = kit.create_rounded_button(
+      row_frame, QStringLiteral("❌ بستن"), [this] { close(); }, QStringLiteral("secondary"));
+  close_button->setObjectName(QStringLiteral("close_button"));
+  QPushButton* open_folder = kit.create_rounded_button(
+      row_frame, QStringLiteral("📁 باز کردن پوشه فیلم"), [this] { share_to_whatsapp(); },
+      QStringLiteral("primary"));
+  open_folder->setObjectName(QStringLiteral("open_folder_button"));
+  QPushButton* copy = kit.create_rounded_button(
+      row_frame, QStringLiteral("📋 کپی همه"), [this] { copy_to_clipboard_wrapper(); },
+      QStringLiteral("success"));
+  copy->setObjectName(QStringLiteral("copy_all_button"));
+  row->addWidget(close_button);
+  row->addStretch(1);
+  row->addWidget(open_folder);
+  row->addWidget(copy);
+  row->addSpacing(10);
+  return row_frame;
+}
+
+void ShareWindow::set_status(const QString& status) {
+  status_message_ = status;
+  update_display_text();
+}
+
+void ShareWindow::update_display_text() {
+  text_->setReadOnly(false);
+  text_->clear();
+  text_->setPlainText(QString::fromStdString(sharing::format_last_movie_for_social(
+      state_.last_movie_info, state_.links, status_message_.toStdString())));
+  // The whole text selected, so the platform's copy shortcut takes all of it.
+  text_->selectAll();
+}
+
+void ShareWindow::copy_to_clipboard_wrapper() {
+  // A text area keeps no line break after its last line, so its plain text is the content.
+  const QString text = text_->toPlainText();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard != nullptr) {
+    clipboard->setText(text);
+  }
+  if (clipboard == nullptr || clipboard->text() != text) {
+    dialogs_.show_message(
+        this, MessageKind::error, QStringLiteral("خطا"),
+        QStringLiteral("❌ خطا در کپی کردن: %1").arg(QStringLiteral("کلیپبورد متن را نپذیرفت")));
+  }
+}
+
+void ShareWindow::share_to_whatsapp() {
+  if (!existing_path(state_, "poster_path", false)) {
+    dialogs_.show_message(this, MessageKind::warning, QStringLiteral("هشدار"),
+                          QStringLiteral("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را دانلود "
+                                         "کنید."));
+    return;
+  }
+  const std::optional<std::filesystem::path> folder = existing_path(state_, "poster_folder", true);
+  if (!folder) {
+    return;
+  }
+  const QString folder_text = QString::fromStdString(app::utf8_of(*folder));
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder_text))) {
+    dialogs_.show_message(this, MessageKind::error, QStringLiteral("خطا"),
+                          QStringLiteral("باز کردن پوشه ممکن نشد: %1").arg(folder_text));
+  }
+}
+
+ShareWindow* show_movie_info_window(QWidget& parent, DialogProvider& dialogs,
+                                    const app::AppState& state) {
+  if (!state.last_movie_info || state.last_movie_info->empty()) {
+    dialogs.show_message(&parent, MessageKind::info, QStringLiteral("اطلاعات"),
+                         QStringLiteral("لطفاً ابتدا یک فیلم را پردازش کنید."));
+    return nullptr;
+  }
+  auto* window = new ShareWindow(parent, dialogs, state);
+  window->update_display_text();
+  open_modal(*window);
+  window->text_area().setFocus();
+  return window;
+}
+
+}  // namespace reelnest::gui

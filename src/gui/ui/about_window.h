@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/settings.h"
+
+class QDialog;
+class QWidget;
+
+namespace reelnest::gui {
+
+// "درباره برنامه": the name, the version, the four credit lines and the capabilities. A new
+// modal window on every call; returns it open.
+QDialog* show_about(QWidget& parent, const app::Credits& credits);
+
+}  // namespace reelnest::gui

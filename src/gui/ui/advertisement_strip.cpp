@@ -1,0 +1,85 @@
+#include "ui/advertisement_strip.h"
+
+#include <QDesktopServices>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/main_window.h"
+#include "app/window_parts.h"
+#include "ui/advertisement.h"
+#include "update/update_addresses.h"
+
+namespace reelnest::gui {
+namespace {
+
+QFont strip_font(int point_size, bool bold) {
+  QFont font(QStringLiteral("Segoe UI"), point_size);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace
+
+LinkLabel::LinkLabel(const QString& text, QString url, QWidget* parent)
+    : QLabel(text, parent), url_(std::move(url)) {
+  setCursor(Qt::PointingHandCursor);
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    QDesktopServices::openUrl(QUrl(url_));
+  }
+  QLabel::mousePressEvent(event);
+}
+
+QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
+                                  const app::Settings& settings) {
+  auto* strip = new QFrame(&window);
+  strip->setObjectName(QStringLiteral("advertisement_strip"));
+  strip->setStyleSheet(QStringLiteral("QFrame#advertisement_strip { background: %1;"
+                                      " border: 1px solid %1; }")
+                           .arg(window.palette().color(QPalette::Window).name()));
+  auto* layout = new QHBoxLayout(strip);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->setSpacing(0);
+
+  auto* hint = new QLabel(QStringLiteral("با کلیک روی تبلیغ از ما حمایت کنید"), strip);
+  hint->setObjectName(QStringLiteral("advertisement_hint"));
+  hint->setFont(strip_font(8, false));
+  set_label_colour(*hint, "#888");
+  hint->setContentsMargins(8, 0, 8, 3);
+  layout->addWidget(hint, 0, Qt::AlignBottom);
+
+  auto* label = new LinkLabel(
+      text, QString::fromStdString(update::product_page_url(settings.site_url)), strip);
+  label->setObjectName(QStringLiteral("advertisement_label"));
+  label->setFont(strip_font(10, true));
+  set_label_colour(*label, "#b8860b");
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setWordWrap(true);
+  label->setContentsMargins(8, 4, 8, 4);
+  label->setTextFormat(Qt::PlainText);
+  // The lines wrap at 400 pixels (plus the label's margins), against the strip's right side.
+  label->setMaximumWidth(400 + 16);
+  label->setMinimumHeight(24);
+  layout->addStretch(1);
+  layout->addWidget(label, 1, Qt::AlignRight | Qt::AlignVCenter);
+
+  auto* outer = new QVBoxLayout;
+  outer->setContentsMargins(8, 5, 8, 8);
+  outer->addWidget(strip);
+  window.bottom_strip().addLayout(outer);
+  return strip;
+}
+
+QFrame* load_advertisement(MainWindow& window, const app::Context& context,
+                           const app::Settings& settings) {
+  const std::string text = ui::fetch_advertisement_text(context, settings);
+  return build_advertisement_strip(window, QString::fromStdString(text), settings);
+}
+
+}  // namespace reelnest::gui

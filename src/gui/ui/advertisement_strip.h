@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+#include "app/context.h"
+#include "app/settings.h"
+
+class QFrame;
+
+namespace reelnest::gui {
+
+class MainWindow;
+
+// A label that opens a page when the first mouse button is pressed on it.
+class LinkLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  LinkLabel(const QString& text, QString url, QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QString url_;
+};
+
+// Builds the strip along the bottom of the main window around `text`: the advertisement label
+// (opening the product page) and the hint line beside it. Returns the strip.
+QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
+                                  const app::Settings& settings);
+
+// Fetches the advertisement text (at most the fetch's time-out per wait) and builds the strip.
+QFrame* load_advertisement(MainWindow& window, const app::Context& context,
+                           const app::Settings& settings);
+
+}  // namespace reelnest::gui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace reelnest::gui {
+
+// The about and help windows' frame: a fixed-size modal child of `parent` in its current
+// background, with one borderless content column 18 pixels inside the window. Deletes itself
+// when closed.
+struct InfoWindow {
+  QDialog* dialog;
+  QVBoxLayout* content;
+};
+
+InfoWindow make_info_window(QWidget& parent, const QString& title, int width, int height);
+
+// A label of the window in "Segoe UI" at `point_size`, in `colour`, on the window's background.
+QLabel* add_info_label(const InfoWindow& window, const QString& text, int point_size, bool bold,
+                       const char* colour, Qt::Alignment alignment = Qt::AlignLeft);
+
+// The closing row: one rounded "primary" button "بستن", `above` and `below` pixels around it.
+void add_close_row(const InfoWindow& window, int above, int below);
+
+// Shows the window modal for the whole application, above its parent, and gives it the focus.
+void open_modal(QDialog& dialog);
+
+}  // namespace reelnest::gui

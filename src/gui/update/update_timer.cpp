@@ -1,0 +1,14 @@
+#include "update/update_timer.h"
+
+#include <QTimer>
+
+#include "update/background_check.h"
+
+namespace reelnest::gui {
+
+void arm_background_update_check(QObject& owner, const update::UpdateServices& services) {
+  QTimer::singleShot(BACKGROUND_UPDATE_DELAY_MS, &owner,
+                     [&services] { update::check_updates_in_background(services); });
+}
+
+}  // namespace reelnest::gui

@@ -1,0 +1,148 @@
+#include "store/history_window.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "../app/window_fixture.h"
+#include "app/link_list.h"
+#include "store/title_history.h"
+
+namespace reelnest::gui::test {
+namespace {
+
+class HistoryWindowTest : public WindowTest {
+ protected:
+  void write_history(const char* json) {
+    std::filesystem::create_directories(app_.app_data_dir());
+    reelnest::test::write_text(app_.app_data_dir() / "film_history.json", json);
+  }
+  HistoryWindow* open() {
+    return show_history_window({window(), dialogs_, app_.context(), window().link_list()});
+  }
+  QStringList rows(HistoryWindow& history) {
+    QStringList texts;
+    for (int i = 0; i < history.list().count(); ++i) {
+      texts << history.list().item(i)->text();
+    }
+    return texts;
+  }
+  HistoryWindow* current() { return window().findChild<HistoryWindow*>(); }
+  void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+constexpr const char* kTwoTitles = R"([
+  {"title_fa": "آغاز", "title_en": "Inception", "imdb_code": "tt1375666", "year": "2010",
+   "date": "2026-03-14 15:09:26"},
+  {"title_fa": "بی‌نام", "title_en": "", "imdb_code": "tt0000002", "year": "",
+   "date": "2026-03-13 10:00:00"},
+  {"title_en": "Nameless", "imdb_code": "", "year": null, "date": ""}
+])";
+
+TEST_F(HistoryWindowTest, RowsAreNumberedAndLeaveOutEmptyParts) {
+  write_history(kTwoTitles);
+  HistoryWindow* history = open();
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->windowTitle(), q("📜 تاریخچه فیلمها"));
+  EXPECT_EQ(rows(*history),
+            (QStringList{q("1. آغاز (Inception) [2010] - 2026-03-14 15:09:26"),
+                         q("2. بی‌نام - 2026-03-13 10:00:00"), q("3. نامشخص (Nameless)")}));
+  history->close();
+}
+
+TEST_F(HistoryWindowTest, AnEmptyOrMissingHistoryShowsTheInformationBox) {
+  EXPECT_EQ(open(), nullptr);
+  write_history("[]");
+  EXPECT_EQ(open(), nullptr);
+  write_history("{\"not\": \"a list\"}");
+  EXPECT_EQ(open(), nullptr);
+  ASSERT_EQ(dialogs_.shown().size(), 3u);
+  EXPECT_EQ(dialogs_.shown()[0].title, q("تاریخچه"));
+  EXPECT_EQ(dialogs_.shown()[0].text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
+}
+
+TEST_F(HistoryWindowTest, AddToListFillsTheFirstBlankRowOrANewOne) {
+  write_history(kTwoTitles);
+  LinkList& links = window().link_list();
+  links.url_entries()[0].entry->setText(QStringLiteral("https://reelnest.example/a"));
+  links.add_url_field().setText(QStringLiteral("   "));
+  links.add_url_field().setText(QStringLiteral("https://reelnest.example/b"));
+
+  HistoryWindow* history = open();
+  history->add_to_list();
+  EXPECT_EQ(dialogs_.shown().back().text, q("لطفاً یک فیلم را انتخاب کنید."));
+  history->list().setCurrentRow(0);
+  QPointer<HistoryWindow> first(history);
+  history->add_to_list();
+  EXPECT_EQ(links.texts(), (QStringList{QStringLiteral("https://reelnest.example/a"),
+                                        QStringLiteral("https://www.imdb.com/title/tt1375666/"),
+                                        QStringLiteral("https://reelnest.example/b")}));
+  EXPECT_EQ(dialogs_.shown().back().title, q("موفق"));
+  EXPECT_EQ(dialogs_.shown().back().text, q("✅ فیلم 'آغاز' به لیست اضافه شد!"));
+  settle();
+  EXPECT_TRUE(first.isNull());
+
+  history = open();
+  history->list().setCurrentRow(1);
+  history->add_to_list();
+  EXPECT_EQ(links.texts().size(), 4);
+  EXPECT_EQ(links.texts().back(), QStringLiteral("https://www.imdb.com/title/tt0000002/"));
+
+  history = open();
+  history->list().setCurrentRow(2);
+  history->add_to_list();
+  EXPECT_EQ(dialogs_.shown().back().kind, QStringLiteral("error"));
+  EXPECT_EQ(dialogs_.shown().back().text, q("کد IMDb یافت نشد."));
+  history->close();
+}
+
+TEST_F(HistoryWindowTest, DeleteAsksThenSavesAndReopens) {
+  write_history(kTwoTitles);
+  HistoryWindow* history = open();
+  history->list().setCurrentRow(0);
+  dialogs_.answer_next(false);
+  history->delete_selected();
+  EXPECT_EQ(store::load_history(app_.context()).size(), 3u);
+  EXPECT_EQ(rows(*history).size(), 3);
+
+  dialogs_.answer_next(true);
+  history->delete_selected();
+  EXPECT_EQ(dialogs_.shown().back().title, q("تأیید"));
+  EXPECT_EQ(dialogs_.shown().back().text, q("آیا از حذف این فیلم از تاریخچه اطمینان دارید؟"));
+  settle();
+  const store::Json stored = store::load_history(app_.context());
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0]["imdb_code"], "tt0000002");
+  ASSERT_NE(current(), nullptr) << "the window opens again";
+  EXPECT_EQ(rows(*current()).first(), q("1. بی‌نام - 2026-03-13 10:00:00"));
+  current()->close();
+  settle();
+
+  write_history(R"([{"title_fa": "تنها", "imdb_code": "tt1"}])");
+  history = open();
+  history->list().setCurrentRow(0);
+  dialogs_.answer_next(true);
+  history->delete_selected();
+  settle();
+  EXPECT_EQ(current(), nullptr);
+  EXPECT_EQ(dialogs_.shown().back().text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
+}
+
+TEST_F(HistoryWindowTest, ClearAsksThenLeavesAnEmptyArray) {
+  write_history(kTwoTitles);
+  HistoryWindow* history = open();
+  dialogs_.answer_next(false);
+  history->clear_history();
+  EXPECT_EQ(store::load_history(app_.context()).size(), 3u);
+  dialogs_.answer_next(true);
+  history->clear_history();
+  EXPECT_EQ(reelnest::test::read_text(app_.app_data_dir() / "film_history.json"), "[]");
+  EXPECT_EQ(dialogs_.shown().back().title, q("موفق"));
+  EXPECT_EQ(dialogs_.shown().back().text, q("✅ تاریخچه پاک شد."));
+  settle();
+  EXPECT_EQ(current(), nullptr);
+}
+
+}  // namespace
+}  // namespace reelnest::gui::test

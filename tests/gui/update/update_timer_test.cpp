@@ -1,0 +1,32 @@
+#include "update/update_timer.h"
+
+#include "../app/window_fixture.h"
+#include "app/settings.h"
+#include "support/fake_http_server.h"
+
+namespace reelnest::gui::test {
+namespace {
+
+using UpdateTimerTest = WindowTest;
+
+TEST_F(UpdateTimerTest, TheSilentCheckRunsFiveSecondsAfterArmingAndMarksTheTitle) {
+  reelnest::test::FakeHttpServer server;
+  reelnest::test::FakeRoute version;
+  version.body = "99.0.0";
+  version.content_type = "text/plain";
+  server.serve("/version.txt", version);
+  app::Settings settings = app::built_in_settings();
+  settings.update_url = server.base_url();
+  settings.proxy.clear();
+  const update::UpdateServices updates{app_.context(), settings, window().ui(),
+                                       update::InstallTarget::running_program()};
+  arm_background_update_check(window(), updates);
+  wait_for(BACKGROUND_UPDATE_DELAY_MS - 500);
+  EXPECT_EQ(server.request_count("/version.txt"), 0) << "not before five seconds";
+  wait_for(1500);
+  EXPECT_EQ(server.request_count("/version.txt"), 1);
+  EXPECT_EQ(window().windowTitle(), q("Reelnest 🎬 🔄"));
+}
+
+}  // namespace
+}  // namespace reelnest::gui::test
