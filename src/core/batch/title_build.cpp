@@ -80,12 +80,14 @@ void hand_off_direct_download(const BatchServices& services, std::string_view li
     if (download::find_installed_idm()) {
       download::download_with_idm(services.context, services.ui, link, destination);
     } else {
-      download::download_file_internal(services.context, services.ui, link, destination);
+      download::download_file_internal(services.context, services.ui, link, destination,
+                                       services.settings.proxy);
     }
   } catch (const std::exception& error) {
     services.context.log.warning(std::string("خطا در ارسال به IDM؛ دانلود داخلی تلاش میشود: ") +
                                  error.what());
-    download::download_file_internal(services.context, services.ui, link, destination);
+    download::download_file_internal(services.context, services.ui, link, destination,
+                                     services.settings.proxy);
   }
 }
 

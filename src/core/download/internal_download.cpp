@@ -42,8 +42,9 @@ std::string progress_line(std::uint64_t received, std::uint64_t expected) {
 
 // Streams the answer into the file named from its head; returns the file's full path.
 std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
-                           std::string_view dest_folder) {
+                           std::string_view dest_folder, std::string_view proxy) {
   net::RequestOptions options;
+  options.proxy = proxy;
   options.connect_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
   options.read_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
   options.chunk_size = DOWNLOAD_CHUNK_SIZE;
@@ -81,7 +82,7 @@ std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std:
 }  // namespace
 
 bool download_file_internal(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
-                            std::string_view dest_folder) {
+                            std::string_view dest_folder, std::string_view proxy) {
   if (!check_download_request(ui, url, dest_folder)) {
     return false;
   }
@@ -89,7 +90,7 @@ bool download_file_internal(const app::Context& ctx, app::UserInterface& ui, std
   ui.log_message("📁 پوشه ذخیره: " + std::string(dest_folder));
   ui.log_message("شروع دانلود: " + std::string(url));
   try {
-    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder);
+    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder, proxy);
     ui.log_message("دانلود داخلی کامل شد ✅");
     ui.log_message("دانلود کامل شد: " + full_path);
     ui.show_info("موفق", "دانلود کامل شد:\n" + full_path);

@@ -46,8 +46,9 @@ void save_movies(MainWindow& window, const app::Context& context, const app::Set
 
 void on_download_internal(MainWindow& window, const app::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
+  const app::Settings settings = app::resolve_settings(app::load_user_settings(context));
   download::download_file_internal(context, window.ui(), target.link.toStdString(),
-                                   target.destination.toStdString());
+                                   target.destination.toStdString(), settings.proxy);
 }
 
 void on_download_idm(MainWindow& window, const app::Context& context) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/utf8_path.h"
 #include "download/idm_handoff.h"
 #include "download/internal_download.h"
@@ -29,7 +31,13 @@ TEST(DownloadRequest, BothDownloadsRefuseAMissingLinkOrFolderBeforeDoingAnything
       {link, file, "مسیر ذخیره معتبر نیست."},
   };
   for (const auto& [url, dest, message] : cases) {
-    for (const auto download : {download_file_internal, download_with_idm}) {
+    using Download = std::function<bool(const app::Context&, app::UserInterface&, std::string_view,
+                                        std::string_view)>;
+    const Download internal = [](const app::Context& ctx, app::UserInterface& ui,
+                                 std::string_view u, std::string_view d) {
+      return download_file_internal(ctx, ui, u, d);
+    };
+    for (const Download& download : {internal, Download(download_with_idm)}) {
       test::FakeUserInterface ui;
       EXPECT_FALSE(download(app.context(), ui, url, dest));
       EXPECT_EQ(ui.calls(), (std::vector<test::UiCall>{{"error", "خطا", message}}))

@@ -173,6 +173,20 @@ TEST_F(InternalDownload, ASecondDownloadOfTheSameLinkReplacesTheFirst) {
   EXPECT_TRUE(ui.calls_of("error").empty());
 }
 
+TEST_F(InternalDownload, GoesThroughTheProxySetting) {
+  test::FakeHttpServer proxy;
+  proxy.serve("/files/episode01.mkv", binary("through the proxy"));
+
+  // The proxy is asked for the absolute URL; reelnest.example is never resolved here.
+  EXPECT_TRUE(download_file_internal(app.context(), ui,
+                                     "http://reelnest.example/files/episode01.mkv", folder_text,
+                                     proxy.base_url()));
+
+  EXPECT_EQ(test::read_text(folder / "episode01.mkv"), "through the proxy");
+  ASSERT_EQ(proxy.request_count("/files/episode01.mkv"), 1);
+  EXPECT_TRUE(proxy.requests().at(0).via_proxy);
+}
+
 TEST_F(InternalDownload, AnErrorStatusFailsBeforeAnyFileIsCreated) {
   const std::string url = server.url("/files/missing.zip");
 
