@@ -1,0 +1,349 @@
+// A 20-title batch through reelnest-cli: the built program runs as a child process, as a user
+// runs it, against the fake TMDB, image and translation servers on 127.0.0.1 with no latency
+// added. Nothing is left out: lookups, translation, posters, info posters, folder icons, season
+// folders, trailer shortcuts and the 0.5 s progress animation after every poster (10 s of the
+// run). Each run starts from an empty application data folder and an empty target folder.
+//
+//   build/<dir>/bench/reelnest_batch_bench
+//
+// finds reelnest-cli in the same build (REELNEST_CLI names another one). Budget: 20 s and a
+// peak resident memory of 250 MB for the child (counter peak_rss_MB).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/utf8_path.h"
+#include "imaging/image_codec.h"
+#include "platform/executable.h"
+#include "store/atomic_file.h"
+#include "store/json_text.h"
+#include "support/fake_tmdb.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace reelnest::batch {
+namespace {
+
+constexpr int TITLE_COUNT = 20;
+constexpr int FIRST_TMDB_ID = 910001;
+
+// The fixture records the 20 codes are mapped onto, in turn: a film with five posters and six
+// actors, a film whose summary is translated, and a series of five seasons.
+struct FixtureTitle {
+  const char* imdb_id;
+  bool film;
+};
+constexpr std::array<FixtureTitle, 3> FIXTURE_TITLES{
+    {{"tt0133093", true}, {"tt0089218", true}, {"tt0903747", false}}};
+
+std::string bench_code(int number) {
+  return "tt91" + std::to_string(100000 + number);
+}
+
+// A smooth picture with grain, so its JPEG is about as large as a real poster's.
+std::string grainy_jpeg(int width, int height, unsigned seed) {
+  imaging::Raster image(width, height, 3);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> grain(0, 23);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* pixel = image.at(x, y);
+      pixel[0] = static_cast<std::uint8_t>(40 + y * 150 / height + grain(random));
+      pixel[1] = static_cast<std::uint8_t>(30 + x * 120 / width + grain(random));
+      pixel[2] = static_cast<std::uint8_t>(90 + grain(random));
+    }
+  }
+  return imaging::encode_jpeg(image, 90);
+}
+
+store::Json fixture_json(const std::string& imdb_id, const std::string& file) {
+  return store::parse_json(test::fixture_bytes(std::filesystem::path("tmdb") / imdb_id / file));
+}
+
+void add_text(std::set<std::string>& paths, const store::Json& value) {
+  if (value.is_string() && !value.get<std::string>().empty()) {
+    paths.insert(value.get<std::string>());
+  }
+}
+
+// The fake servers with 20 distinct titles. Each code gets its own TMDB id and an English
+// title with its number, so every title is looked up, named and built on its own.
+class BenchServers {
+ public:
+  BenchServers() {
+    for (int number = 1; number <= TITLE_COUNT; ++number) {
+      serve_title(FIXTURE_TITLES[static_cast<std::size_t>(number - 1) % FIXTURE_TITLES.size()],
+                  number);
+    }
+    serve_images();
+  }
+
+  std::string base_url() { return tmdb_.server().base_url(); }
+
+  // Requests the servers had no route for (the run would then skip work it normally does).
+  std::vector<std::string> unserved_requests() {
+    std::vector<std::string> unserved;
+    for (const auto& request : tmdb_.server().requests()) {
+      if (!served_.contains(request.path)) {
+        unserved.push_back(request.path);
+      }
+    }
+    return unserved;
+  }
+  void reset_counts() { tmdb_.server().reset_counts(); }
+
+ private:
+  void serve(const std::string& path, const store::Json& body,
+             std::map<std::string, std::string> query = {}) {
+    test::FakeRoute route;
+    route.body = body.dump();
+    tmdb_.server().serve(path, std::move(route), std::move(query));
+    served_.insert(path);
+  }
+
+  void serve_title(const FixtureTitle& fixture, int number) {
+    const int id = FIRST_TMDB_ID + number;
+    const char* media_type = fixture.film ? "movie" : "tv";
+    store::Json find = fixture_json(fixture.imdb_id, "find.json");
+    find[fixture.film ? "movie_results" : "tv_results"][0]["id"] = id;
+    serve(test::FakeTmdb::find_path(bench_code(number)), find);
+
+    for (const char* language : {"fa", "en"}) {
+      store::Json details =
+          fixture_json(fixture.imdb_id, std::string("details_") + language + ".json");
+      details["id"] = id;
+      if (std::string(language) == "en") {
+        const char* name_key = fixture.film ? "title" : "name";
+        details[name_key] = details[name_key].get<std::string>() + " " + std::to_string(number);
+      }
+      add_text(posters_, details.value("poster_path", store::Json()));
+      add_text(posters_, details.value("backdrop_path", store::Json()));
+      for (const auto& season : details.value("seasons", store::Json::array())) {
+        add_text(posters_, season.value("poster_path", store::Json()));
+      }
+      serve(test::FakeTmdb::title_path(media_type, id), details, {{"language", language}});
+    }
+    for (const char* language : {"en", "fa"}) {
+      const store::Json images =
+          fixture_json(fixture.imdb_id, std::string("images_") + language + ".json");
+      for (const char* kind : {"posters", "backdrops"}) {
+        for (const auto& image : images.value(kind, store::Json::array())) {
+          add_text(posters_, image.value("file_path", store::Json()));
+        }
+      }
+      serve(test::FakeTmdb::title_path(media_type, id, "/images"), images,
+            {{"language", language}});
+    }
+    const store::Json credits = fixture_json(fixture.imdb_id, "credits.json");
+    for (const auto& actor : credits.value("cast", store::Json::array())) {
+      add_text(portraits_, actor.value("profile_path", store::Json()));
+    }
+    serve(test::FakeTmdb::title_path(media_type, id, "/credits"), credits, {{"language", "fa"}});
+    serve(test::FakeTmdb::title_path(media_type, id, "/videos"),
+          fixture_json(fixture.imdb_id, "videos.json"), {{"language", "en"}});
+  }
+
+  void serve_images() {
+    unsigned seed = 1;
+    const auto serve_jpeg = [&](const std::string& path, int width, int height) {
+      test::FakeRoute route;
+      route.body = grainy_jpeg(width, height, seed++);
+      route.content_type = "image/jpeg";
+      tmdb_.server().serve(path, std::move(route));
+      served_.insert(path);
+    };
+    for (const std::string& path : posters_) {
+      serve_jpeg("/t/p/w500" + path, 500, 750);
+    }
+    for (const std::string& path : portraits_) {
+      serve_jpeg("/t/p/w185" + path, 185, 278);
+    }
+    served_.insert(test::FakeTmdb::TRANSLATE_PATH);
+  }
+
+  test::FakeTmdb tmdb_;
+  std::set<std::string> served_;
+  std::set<std::string> posters_;
+  std::set<std::string> portraits_;
+};
+
+std::filesystem::path cli_program() {
+  if (const char* named = std::getenv("REELNEST_CLI")) {
+    return named;
+  }
+  // bench/reelnest_batch_bench and src/cli/reelnest-cli in the same build folder.
+  return platform::running_executable_path().parent_path().parent_path() / "src" / "cli" /
+         "reelnest-cli";
+}
+
+// The program's resource files (logo, poster font) as an installation has them, from the
+// source tree this benchmark was compiled from.
+std::filesystem::path source_resources() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
+}
+
+bool is_proxy_variable(std::string_view entry) {
+  std::string name(entry.substr(0, entry.find('=')));
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name == "http_proxy" || name == "https_proxy" || name == "all_proxy" ||
+         name == "reelnest_proxy";
+}
+
+// The caller's environment without proxies (loopback must stay loopback), with the settings
+// that point the program at the fake servers and at its own application data folder.
+std::vector<std::string> child_environment(const std::string& base_url,
+                                           const std::filesystem::path& app_data) {
+  const std::vector<std::string> own = {
+      "APPDATA=" + app::utf8_of(app_data),
+      std::string("REELNEST_TMDB_API_KEY=") + test::FakeTmdb::API_KEY,
+      "REELNEST_TMDB_API_BASE=" + base_url,
+      "REELNEST_TMDB_IMAGE_BASE=" + base_url,
+      "REELNEST_TRANSLATE_URL=" + base_url,
+  };
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const bool replaced = std::any_of(own.begin(), own.end(), [&](const std::string& setting) {
+      return text.substr(0, text.find('=')) == setting.substr(0, setting.find('='));
+    });
+    if (!replaced && !is_proxy_variable(text)) {
+      environment.emplace_back(text);
+    }
+  }
+  environment.insert(environment.end(), own.begin(), own.end());
+  return environment;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+struct ChildResult {
+  int exit_status = -1;
+  long peak_rss_kb = 0;
+  double cpu_seconds = 0;  // user and system time
+};
+
+// Runs the program in `work` with its output in work/stdout.txt and work/stderr.txt, and waits
+// for it.
+ChildResult run_child(const std::filesystem::path& program, std::vector<std::string> arguments,
+                      std::vector<std::string> environment, const std::filesystem::path& work) {
+  std::vector<char*> argv = pointers_to(arguments);
+  std::vector<char*> envp = pointers_to(environment);
+  const std::string work_dir = app::utf8_of(work);
+  const std::string out_file = app::utf8_of(work / "stdout.txt");
+  const std::string err_file = app::utf8_of(work / "stderr.txt");
+  const std::string program_file = app::utf8_of(program);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec: the fake server's threads are not
+    // copied into the child.
+    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || chdir(work_dir.c_str()) != 0 || dup2(in, 0) < 0 ||
+        dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+      _exit(126);
+    }
+    execve(program_file.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  ChildResult result;
+  if (pid < 0) {
+    return result;
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+    result.exit_status = WEXITSTATUS(status);
+  }
+  result.peak_rss_kb = usage.ru_maxrss;
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return result;
+}
+
+std::size_t folders_in(const std::filesystem::path& folder) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    count += entry.is_directory() ? 1u : 0u;
+  }
+  return count;
+}
+
+void BM_TwentyTitleBatchThroughCli(benchmark::State& state) {
+  BenchServers servers;
+  const std::filesystem::path program = cli_program();
+  std::vector<std::string> arguments = {"reelnest-cli", "build", "--dest", "films", "--yes"};
+  for (int number = 1; number <= TITLE_COUNT; ++number) {
+    arguments.push_back("https://reelnest.example/title/" + bench_code(number) + "/");
+  }
+  long peak_rss_kb = 0;
+  double cpu_seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const test::TempDir work;
+    std::filesystem::copy(source_resources(), work.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(work.path() / "films");
+    std::filesystem::create_directories(work.path() / "appdata");
+    std::vector<std::string> environment =
+        child_environment(servers.base_url(), work.path() / "appdata");
+    servers.reset_counts();
+    state.ResumeTiming();
+
+    const ChildResult result = run_child(program, arguments, std::move(environment), work.path());
+
+    state.PauseTiming();
+    peak_rss_kb = std::max(peak_rss_kb, result.peak_rss_kb);
+    cpu_seconds += result.cpu_seconds;
+    const std::size_t built = folders_in(work.path() / "films");
+    const std::vector<std::string> unserved = servers.unserved_requests();
+    if (result.exit_status != 0 || built != TITLE_COUNT || !unserved.empty()) {
+      const std::string detail =
+          "exit status " + std::to_string(result.exit_status) + ", " + std::to_string(built) +
+          " folders, " + std::to_string(unserved.size()) + " unserved requests" +
+          (unserved.empty() ? std::string() : " (first: " + unserved.front() + ")") + "\n" +
+          store::read_whole_file(work.path() / "stderr.txt");
+      state.ResumeTiming();
+      state.SkipWithError(detail.c_str());
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["peak_rss_MB"] = static_cast<double>(peak_rss_kb) / 1024.0;
+  state.counters["child_cpu_s"] =
+      benchmark::Counter(cpu_seconds, benchmark::Counter::kAvgIterations);
+  state.counters["titles"] = TITLE_COUNT;
+}
+BENCHMARK(BM_TwentyTitleBatchThroughCli)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
+
+}  // namespace
+}  // namespace reelnest::batch

@@ -1,0 +1,139 @@
+// Renders the README's sample images from the test fixtures through the program's own batch
+// build: The Matrix is built against the fake TMDB and image servers into a temporary folder,
+// and its info poster and the 256-pixel image of its folder icon are copied out.
+//
+//   reelnest_render_docs_samples OUTPUT_DIR
+//
+// writes OUTPUT_DIR/sample-info-poster.jpg and OUTPUT_DIR/sample-folder-icon.png. The neon
+// colours are drawn from a fixed seed, so the same sources render the same files.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/app_paths.h"
+#include "app/app_state.h"
+#include "app/clock.h"
+#include "app/context.h"
+#include "app/log_file.h"
+#include "app/settings.h"
+#include "app/utf8_path.h"
+#include "batch/batch_run.h"
+#include "console_user_interface.h"
+#include "docs_samples/ico_entry.h"
+#include "docs_samples/stand_in_artwork.h"
+#include "imaging/image_file.h"
+#include "store/atomic_file.h"
+#include "support/fake_tmdb.h"
+#include "support/temp_dir.h"
+
+namespace reelnest::docs_samples {
+namespace {
+
+constexpr const char* SAMPLE_TITLE = "tt0133093";  // The Matrix: the fixture with most artwork
+constexpr unsigned NEON_SEED = 2024;
+constexpr int ICON_SAMPLE_SIZE = 256;
+
+// The built-in settings, with TMDB, its images and the translation service on the fake server.
+app::Settings sample_settings(const test::FakeTmdb& tmdb) {
+  app::Settings settings = app::built_in_settings();
+  const app::Settings fake = tmdb.settings();
+  settings.tmdb_api_key = fake.tmdb_api_key;
+  settings.tmdb_api_base = fake.tmdb_api_base;
+  settings.tmdb_image_base = fake.tmdb_image_base;
+  settings.translate_url = fake.translate_url;
+  settings.proxy.clear();
+  return settings;
+}
+
+std::filesystem::path only_folder_in(const std::filesystem::path& parent) {
+  std::filesystem::path found;
+  for (const auto& entry : std::filesystem::directory_iterator(parent)) {
+    if (entry.is_directory()) {
+      if (!found.empty()) {
+        throw std::runtime_error("more than one title folder was built");
+      }
+      found = entry.path();
+    }
+  }
+  if (found.empty()) {
+    throw std::runtime_error("no title folder was built");
+  }
+  return found;
+}
+
+std::filesystem::path composite_poster_in(const std::filesystem::path& title_folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(title_folder)) {
+    const std::string name = app::utf8_of(entry.path().filename());
+    if (name.starts_with("composite_") && name.ends_with(".jpg")) {
+      return entry.path();
+    }
+  }
+  throw std::runtime_error("the title folder holds no info poster");
+}
+
+// Builds the sample title into `work` and returns its title folder.
+std::filesystem::path build_sample_title(const std::filesystem::path& work) {
+  test::FakeTmdb tmdb;
+  serve_stand_in_artwork(tmdb.server(), SAMPLE_TITLE);
+
+  const app::SystemClock clock;
+  const app::AppPaths paths = app::AppPaths::inside(work / "appdata");
+  std::filesystem::create_directories(paths.app_data_dir);
+  app::LogFile log(paths.log_file, clock);
+  const app::Context context{log, clock, paths};
+  const app::Settings settings = sample_settings(tmdb);
+  app::AppState state;
+  std::istringstream no_input;
+  std::ostringstream messages;
+  cli::ConsoleUserInterface ui(clock, no_input, messages, messages, false);
+  imaging::RandomEngine random(NEON_SEED);
+
+  batch::BatchServices services(context, settings, state, ui, REELNEST_RESOURCES_DIR, random);
+  services.folder_mask = work / "folder_mask.png";
+  services.animation_time = std::chrono::milliseconds(0);
+  batch::BatchRequest request;
+  request.links = {std::string("https://reelnest.example/title/") + SAMPLE_TITLE + "/"};
+  request.save_path = app::utf8_of(work / "films");
+  std::filesystem::create_directories(work / "films");
+
+  const batch::BatchOutcome outcome = batch::save_movies(services, request);
+  ui.run_posted_tasks();
+  if (!outcome.all_succeeded()) {
+    throw std::runtime_error("the sample title was not built:\n" + messages.str());
+  }
+  return only_folder_in(work / "films");
+}
+
+void render_samples(const std::filesystem::path& output_dir) {
+  const test::TempDir work;
+  const std::filesystem::path title_folder = build_sample_title(work.path());
+  std::filesystem::create_directories(output_dir);
+  imaging::write_image_file(output_dir / "sample-info-poster.jpg",
+                            store::read_whole_file(composite_poster_in(title_folder)));
+  imaging::write_image_file(
+      output_dir / "sample-folder-icon.png",
+      ico_entry_bytes(store::read_whole_file(title_folder / "foldericon.ico"), ICON_SAMPLE_SIZE));
+}
+
+}  // namespace
+}  // namespace reelnest::docs_samples
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: reelnest_render_docs_samples OUTPUT_DIR\n";
+    return 2;
+  }
+  try {
+    const std::filesystem::path output_dir = reelnest::app::path_from_utf8(argv[1]);
+    reelnest::docs_samples::render_samples(output_dir);
+    std::cout << "wrote " << reelnest::app::utf8_of(output_dir / "sample-info-poster.jpg")
+              << " and " << reelnest::app::utf8_of(output_dir / "sample-folder-icon.png") << '\n';
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "reelnest_render_docs_samples: " << error.what() << '\n';
+    return 1;
+  }
+}
