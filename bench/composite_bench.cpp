@@ -43,14 +43,15 @@ void BM_CompositePoster(benchmark::State& state) {
   PosterStudio studio{assets, random, server.base_url()};
   const Raster poster1(532, 782, 3, 100);
   const Raster poster2(500, 750, 3, 180);
-  const std::string summary(40, 'a');
+  const std::string summary =
+      std::string(
+          "داستان خانواده‌ای مافیایی در نیویورک "
+          "که رهبری آن از پدر به پسر می‌رسد. ") +
+      std::string(40, 'a');
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        create_composite_poster(app.context(), studio, poster1, poster2, info,
-                                "داستان خانواده‌ای مافیایی در نیویورک که رهبری آن از پدر به پسر "
-                                "می‌رسد. " +
-                                    summary,
-                                app.root() / "composite.jpg", thumbnails, credits));
+    benchmark::DoNotOptimize(create_composite_poster(app.context(), studio, poster1, poster2, info,
+                                                     summary, app.root() / "composite.jpg",
+                                                     thumbnails, credits));
   }
 }
 BENCHMARK(BM_CompositePoster)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "app/constants.h"
 #include "app/utf8_path.h"
 #include "imaging/image_codec.h"
+#include "imaging/image_file.h"
 #include "imaging/neon_border.h"
 #include "imaging/persian_text.h"
 #include "imaging/poster_font.h"
@@ -17,7 +18,6 @@
 #include "imaging/soft_shadow_text.h"
 #include "imaging/text_drawing.h"
 #include "net/http_client.h"
-#include "store/atomic_file.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -74,17 +74,24 @@ Raster background(const Raster& poster) {
                           static_cast<int>(std::floor((poster.height - 325) / 2.0)), 500, 325);
   const Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
   Raster canvas(COMPOSITE_WIDTH, COMPOSITE_HEIGHT, 3, 255);
+  // Black at alpha 180 over the pixel, then the result pasted through its alpha onto white.
+  const auto darkened = [](unsigned value, unsigned a) {
+    const unsigned out_a = 180u + (a * 75u + 127u) / 255u;
+    const unsigned colour = (value * a * 75u / 255u + out_a / 2u) / out_a;
+    return static_cast<std::uint8_t>((colour * out_a + 255u * (255u - out_a) + 127u) / 255u);
+  };
+  std::array<std::uint8_t, 256> opaque_darkened{};
+  for (unsigned value = 0; value < 256; ++value) {
+    opaque_darkened[value] = darkened(value, 255u);
+  }
   const std::size_t count = static_cast<std::size_t>(COMPOSITE_WIDTH) * COMPOSITE_HEIGHT;
   const auto bands = static_cast<std::size_t>(large.bands);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* s = large.pixels.data() + i * bands;
     std::uint8_t* d = canvas.pixels.data() + i * 3;
-    // Black at alpha 180 over the pixel, then the result pasted through its alpha onto white.
     const unsigned a = bands == 4 ? s[3] : 255u;
-    const unsigned out_a = 180u + (a * 75u + 127u) / 255u;
     for (std::size_t c = 0; c < 3; ++c) {
-      const unsigned colour = out_a == 0 ? 0u : (s[c] * a * 75u / 255u + out_a / 2u) / out_a;
-      d[c] = static_cast<std::uint8_t>((colour * out_a + 255u * (255u - out_a) + 127u) / 255u);
+      d[c] = a == 255u ? opaque_darkened[s[c]] : darkened(s[c], a);
     }
   }
   return canvas;
@@ -196,8 +203,10 @@ void draw_branding(PosterStudio& studio, Raster& canvas) {
                  pick_neon_color(warm, studio.random));
 }
 
-net::Request image_request(std::string url, std::chrono::seconds timeout) {
+net::Request image_request(std::string url, std::chrono::seconds timeout,
+                           const std::string& proxy) {
   net::Request request{std::move(url), {}};
+  request.options.proxy = proxy;
   request.options.connect_timeout = timeout;
   request.options.read_timeout = timeout;
   request.options.max_body_bytes = MAX_ENCODED_BYTES;
@@ -293,7 +302,7 @@ std::vector<Portrait> decode_portraits(const app::Context& ctx, const std::vecto
 void save_composite(const app::Context& ctx, const Raster& poster,
                     const std::filesystem::path& output_path) {
   try {
-    store::write_file_atomically(output_path, encode_jpeg(poster, app::IMAGE_QUALITY));
+    write_image_file(output_path, encode_jpeg(poster, app::IMAGE_QUALITY));
   } catch (const std::exception& e) {
     ctx.log.error(std::string("خطا در ذخیره پوستر ترکیبی: ") + e.what() +
                   " | مسیر: " + app::utf8_of(output_path) + " | حالت تصویر: RGB");
@@ -378,7 +387,8 @@ Raster create_composite_poster(const app::Context& ctx, PosterStudio& studio,
   std::vector<net::Request> requests;
   const std::size_t thumbnails = std::min<std::size_t>(5, extra_posters_urls.size());
   for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(image_request(extra_posters_urls[i], std::chrono::seconds(15)));
+    requests.push_back(
+        image_request(extra_posters_urls[i], std::chrono::seconds(15), studio.proxy));
   }
   std::vector<CastMember> cast;
   if (credits_data && credits_data->is_object()) {
@@ -394,7 +404,7 @@ Raster create_composite_poster(const app::Context& ctx, PosterStudio& studio,
         cast.push_back({name_of(entry), requests.size()});
         requests.push_back(
             image_request(studio.image_base + "/t/p/w185" + profile->get<std::string>(),
-                          std::chrono::seconds(10)));
+                          std::chrono::seconds(10), studio.proxy));
       }
     }
   }

@@ -5,11 +5,11 @@
 
 #include "imaging/ico_file.h"
 #include "imaging/image_codec.h"
+#include "imaging/image_file.h"
 #include "imaging/persian_text.h"
 #include "imaging/poster_font.h"
 #include "imaging/shapes.h"
 #include "imaging/text_drawing.h"
-#include "store/atomic_file.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -50,7 +50,8 @@ void draw_tab_title(Raster& icon, const PosterAssets& assets, const std::string&
 Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const Raster& mask,
                          const std::optional<std::string>& title_text,
                          std::string_view dub_sub_mode) {
-  const Raster squeezed = resize_exact(with_bands(poster, 4), mask.width, mask.height);
+  // Resizing before adding the alpha gives the same pixels for fewer channels.
+  const Raster squeezed = with_bands(resize_exact(poster, mask.width, mask.height), 4);
   Raster icon(mask.width, mask.height, 4, 0);
   paste(icon, squeezed, 0, 0, &mask);
   if (title_text) {
@@ -75,7 +76,7 @@ bool create_folder_icon_from_poster(const app::Context& ctx, const PosterAssets&
     const Raster mask = folder_mask(ctx, mask_path);
     const Raster icon =
         folder_icon_image(assets, read_image_file(poster_path), mask, title_text, dub_sub_mode);
-    store::write_file_atomically(icon_path, encode_ico(icon));
+    write_image_file(icon_path, encode_ico(icon));
     return true;
   } catch (const std::exception& e) {
     ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());

@@ -1,8 +1,8 @@
 #include "imaging/folder_mask.h"
 
 #include "imaging/image_codec.h"
+#include "imaging/image_file.h"
 #include "imaging/shapes.h"
-#include "store/atomic_file.h"
 
 namespace reelnest::imaging {
 
@@ -23,7 +23,7 @@ void create_folder_mask_png(const std::filesystem::path& mask_path, int width, i
   if (std::filesystem::exists(mask_path)) {
     return;
   }
-  store::write_file_atomically(mask_path, encode_png(draw_folder_mask(width, height)));
+  write_image_file(mask_path, encode_png(draw_folder_mask(width, height)));
 }
 
 }  // namespace reelnest::imaging

@@ -25,7 +25,8 @@ void put_u32(std::string& out, std::size_t value) {
 }  // namespace
 
 std::string encode_ico(const Raster& image) {
-  const Raster largest = resize_exact(with_bands(image, 4), 256, 256);
+  const Raster largest = image.bands == 4 ? resize_exact(image, 256, 256)
+                                          : resize_exact(with_bands(image, 4), 256, 256);
   std::vector<std::string> pngs;
   for (const int size : ICON_SIZES) {
     pngs.push_back(encode_png(size == 256 ? largest : resize_exact(largest, size, size)));

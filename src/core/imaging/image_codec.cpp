@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vips/vips8>
 
+#include "imaging/jpeg_codec.h"
+#include "imaging/png_encoder.h"
 #include "store/atomic_file.h"
 
 namespace reelnest::imaging {
@@ -23,20 +25,6 @@ void start_vips() {
     vips_block_untrusted_set(TRUE);
     vips_cache_set_max(0);
   });
-}
-
-VipsBandFormat uchar() {
-  return VIPS_FORMAT_UCHAR;
-}
-
-VImage vips_of(const Raster& image) {
-  start_vips();
-  VipsImage* copy = vips_image_new_from_memory_copy(
-      image.pixels.data(), image.pixels.size(), image.width, image.height, image.bands, uchar());
-  if (copy == nullptr) {
-    throw vips::VError();
-  }
-  return VImage(copy);
 }
 
 Raster raster_of(const VImage& image) {
@@ -72,20 +60,15 @@ VImage eight_bit(VImage image) {
   return image;
 }
 
-std::string blob_bytes(VipsBlob* blob) {
-  std::size_t length = 0;
-  const void* data = vips_blob_get(blob, &length);
-  std::string bytes(static_cast<const char*>(data), length);
-  vips_area_unref(VIPS_AREA(blob));
-  return bytes;
-}
-
 }  // namespace
 
 Raster decode_image(std::string_view bytes) {
   start_vips();
   if (bytes.size() > MAX_ENCODED_BYTES) {
     throw ImageDecodeError("image file is larger than 50 MB");
+  }
+  if (std::optional<Raster> jpeg = decode_jpeg(bytes)) {
+    return std::move(*jpeg);
   }
   try {
     VImage image = VImage::new_from_buffer(bytes.data(), bytes.size(), "");
@@ -117,49 +100,12 @@ Raster as_rgb_or_rgba(Raster image) {
   return with_bands(image, 3);
 }
 
-Raster resize_exact(const Raster& image, int w, int h) {
-  if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) {
-    throw std::invalid_argument("cannot resize to or from an empty image");
-  }
-  if (image.width == w && image.height == h) {
-    return image;
-  }
-  VImage source = vips_of(image);
-  const bool alpha = image.bands == 4 || image.bands == 2;
-  if (alpha) {
-    source = source.premultiply();
-  }
-  VImage out = source.resize(static_cast<double>(w) / image.width,
-                             VImage::option()
-                                 ->set("vscale", static_cast<double>(h) / image.height)
-                                 ->set("kernel", VIPS_KERNEL_LANCZOS3));
-  if (alpha) {
-    out = out.unpremultiply();
-  }
-  if (out.format() != VIPS_FORMAT_UCHAR) {
-    out = out.cast(VIPS_FORMAT_UCHAR);
-  }
-  if (out.width() != w || out.height() != h) {
-    out = out.embed(0, 0, w, h, VImage::option()->set("extend", VIPS_EXTEND_COPY));
-  }
-  return raster_of(out);
-}
-
-Raster gaussian_blur(const Raster& image, double sigma) {
-  if (sigma <= 0.0) {
-    return image;
-  }
-  return raster_of(vips_of(image).gaussblur(sigma));
-}
-
 std::string encode_jpeg(const Raster& image, int quality) {
-  const Raster rgb = image.bands == 3 ? image : with_bands(image, 3);
-  return blob_bytes(
-      vips_of(rgb).jpegsave_buffer(VImage::option()->set("Q", quality)->set("strip", true)));
+  return image.bands == 3 ? jpeg_bytes(image, quality) : jpeg_bytes(with_bands(image, 3), quality);
 }
 
 std::string encode_png(const Raster& image) {
-  return blob_bytes(vips_of(image).pngsave_buffer(VImage::option()->set("strip", true)));
+  return png_bytes(image);
 }
 
 }  // namespace reelnest::imaging

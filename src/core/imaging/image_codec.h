@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "imaging/raster.h"
+#include "imaging/resampling.h"
 
 namespace reelnest::imaging {
 
@@ -28,13 +29,6 @@ Raster read_image_file(const std::filesystem::path& path);
 
 // A grey or grey-with-alpha image becomes RGB; RGB and RGBA stay as they are.
 Raster as_rgb_or_rgba(Raster image);
-
-// Lanczos resize to exactly w x h (the aspect ratio is not kept). Four-channel images are
-// resized with premultiplied alpha so transparent pixels do not bleed into their neighbours.
-Raster resize_exact(const Raster& image, int w, int h);
-
-// Gaussian blur with standard deviation `sigma`; the edges extend with their own values.
-Raster gaussian_blur(const Raster& image, double sigma);
 
 std::string encode_jpeg(const Raster& image, int quality);
 std::string encode_png(const Raster& image);

@@ -10,11 +10,11 @@
 #include "batch/file_name.h"
 #include "imaging/composite_poster.h"
 #include "imaging/image_codec.h"
+#include "imaging/image_file.h"
 #include "imaging/logo_and_text.h"
 #include "imaging/neon_border.h"
 #include "imaging/optimize_image.h"
 #include "imaging/trailer_shortcut.h"
-#include "store/atomic_file.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -83,6 +83,7 @@ class PosterJob {
       net::RequestOptions options;
       options.connect_timeout = options.read_timeout = studio_.download_timeout;
       options.proxies = request_.proxies;
+      options.proxy = studio_.proxy;
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
       const net::Response answer = net::http_get(url, options);
@@ -137,13 +138,13 @@ class PosterJob {
 
   void save_jpeg(const Raster& poster) {
     std::filesystem::create_directories(request_.full_path);
-    store::write_file_atomically(poster_path_, encode_jpeg(poster, app::IMAGE_QUALITY));
+    write_image_file(poster_path_, encode_jpeg(poster, app::IMAGE_QUALITY));
   }
 
   void save_as_it_came(const std::string& body) {
     try {
       std::filesystem::create_directories(request_.full_path);
-      store::write_file_atomically(poster_path_, body);
+      write_image_file(poster_path_, body);
     } catch (const std::exception& e) {
       ctx_.log.error("خطا در ذخیره جایگزین تصویر " + filename_ + ": " + e.what());
       throw;

@@ -20,6 +20,8 @@ struct PosterStudio {
   std::function<void(std::chrono::seconds)> wait = [](std::chrono::seconds pause) {
     std::this_thread::sleep_for(pause);
   };
+  // The program's proxy setting for every image fetch (empty: libcurl's environment decides).
+  std::string proxy{};
 };
 
 }  // namespace reelnest::imaging

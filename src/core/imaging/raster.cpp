@@ -120,23 +120,40 @@ void paste(Raster& target, const Raster& source, int x, int y, const Raster* mas
   const int y_end = std::min(source.height, target.height - y);
   const int x_begin = std::max(0, -x);
   const int x_end = std::min(source.width, target.width - x);
+  if (x_begin >= x_end) {
+    return;
+  }
   const int bands = target.bands;
-  std::uint8_t converted[4];
+  const auto row_bytes =
+      static_cast<std::size_t>(x_end - x_begin) * static_cast<std::size_t>(bands);
+  std::vector<std::uint8_t> converted;
   for (int sy = y_begin; sy < y_end; ++sy) {
-    for (int sx = x_begin; sx < x_end; ++sx) {
-      std::uint8_t* p = target.at(x + sx, y + sy);
-      const std::uint8_t* s = source.at(sx, sy);
-      if (source.bands != bands) {
-        write_rgba(converted, bands, read_rgba(s, source.bands));
-        s = converted;
+    std::uint8_t* p = target.at(x + x_begin, y + sy);
+    const std::uint8_t* s = source.at(x_begin, sy);
+    if (source.bands != bands) {
+      converted.resize(row_bytes);
+      for (int sx = 0; sx < x_end - x_begin; ++sx) {
+        write_rgba(
+            converted.data() + static_cast<std::size_t>(sx) * static_cast<std::size_t>(bands),
+            bands,
+            read_rgba(s + static_cast<std::size_t>(sx) * static_cast<std::size_t>(source.bands),
+                      source.bands));
       }
-      if (mask == nullptr) {
+      s = converted.data();
+    }
+    if (mask == nullptr) {
+      std::copy(s, s + row_bytes, p);
+      continue;
+    }
+    const std::uint8_t* m = mask->at(x_begin, sy);
+    for (int sx = 0; sx < x_end - x_begin; ++sx, p += bands, s += bands) {
+      const unsigned weight = m[sx];
+      if (weight == 255) {
         std::copy(s, s + bands, p);
-        continue;
-      }
-      const unsigned weight = *mask->at(sx, sy);
-      for (int b = 0; b < bands; ++b) {
-        p[b] = blend(p[b], s[b], weight);
+      } else if (weight != 0) {
+        for (int b = 0; b < bands; ++b) {
+          p[b] = blend(p[b], s[b], weight);
+        }
       }
     }
   }

@@ -71,6 +71,18 @@ TEST_F(PosterDownload, FinishesADownloadedPosterWithTwoFrames) {
   EXPECT_TRUE(waits_.empty());
 }
 
+TEST_F(PosterDownload, FetchesThroughTheProxySetting) {
+  test::FakeHttpServer proxy;
+  proxy.serve("/t/p/w500/b.jpg",
+              test_support::image_route(test_support::solid_jpeg(500, 750, {90, 20, 20})));
+  studio_.proxy = proxy.base_url();
+  // The proxy is asked for the absolute URL; reelnest.example is never resolved here.
+  request_.poster_url = "http://reelnest.example/t/p/w500/b.jpg";
+  ASSERT_TRUE(run());
+  EXPECT_EQ(read_image_file(poster_file()).width, 532);
+  EXPECT_EQ(proxy.request_count("/t/p/w500/b.jpg"), 1);
+}
+
 TEST_F(PosterDownload, BodiesThatAreEmptyOrNoImage) {
   struct Case {
     std::size_t size;

@@ -1,0 +1,171 @@
+#include "imaging/jpeg_codec.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include <stdexcept>
+
+#include "imaging/image_codec.h"
+
+namespace reelnest::imaging {
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
+// the setjmp of the step that was running. The functions holding a setjmp keep no object with a
+// destructor, so the jump skips no clean-up.
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void on_fatal_error(j_common_ptr info) {
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  (*info->err->format_message)(info, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+void on_message(j_common_ptr /*info*/) {}
+
+void use_error_manager(ErrorManager& errors) {
+  jpeg_std_error(&errors.base);
+  errors.base.error_exit = on_fatal_error;
+  errors.base.output_message = on_message;
+  errors.message[0] = '\0';
+}
+
+bool read_header(jpeg_decompress_struct& decoder, ErrorManager& errors, std::string_view bytes) {
+  if (setjmp(errors.jump) != 0) {
+    return false;
+  }
+  jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&decoder, TRUE);
+  return true;
+}
+
+bool read_pixels(jpeg_decompress_struct& decoder, ErrorManager& errors, std::uint8_t* pixels,
+                 std::size_t row_bytes) {
+  if (setjmp(errors.jump) != 0) {
+    return false;
+  }
+  jpeg_start_decompress(&decoder);
+  while (decoder.output_scanline < decoder.output_height) {
+    JSAMPROW row = pixels + static_cast<std::size_t>(decoder.output_scanline) * row_bytes;
+    jpeg_read_scanlines(&decoder, &row, 1);
+  }
+  jpeg_finish_decompress(&decoder);
+  return true;
+}
+
+bool write_pixels(jpeg_compress_struct& encoder, ErrorManager& errors, const Raster& rgb,
+                  int quality, unsigned char** out, unsigned long* size) {
+  if (setjmp(errors.jump) != 0) {
+    return false;
+  }
+  jpeg_mem_dest(&encoder, out, size);
+  encoder.image_width = static_cast<JDIMENSION>(rgb.width);
+  encoder.image_height = static_cast<JDIMENSION>(rgb.height);
+  encoder.input_components = 3;
+  encoder.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&encoder);
+  jpeg_set_quality(&encoder, quality, TRUE);
+  if (quality >= 90) {
+    for (int c = 0; c < 3; ++c) {
+      encoder.comp_info[c].h_samp_factor = 1;
+      encoder.comp_info[c].v_samp_factor = 1;
+    }
+  }
+  jpeg_start_compress(&encoder, TRUE);
+  while (encoder.next_scanline < encoder.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.at(0, static_cast<int>(encoder.next_scanline)));
+    jpeg_write_scanlines(&encoder, &row, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  return true;
+}
+
+class Decoder {
+ public:
+  Decoder() {
+    use_error_manager(errors_);
+    decoder_.err = &errors_.base;
+    jpeg_create_decompress(&decoder_);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+  ~Decoder() { jpeg_destroy_decompress(&decoder_); }
+
+  jpeg_decompress_struct& get() { return decoder_; }
+  ErrorManager& errors() { return errors_; }
+  [[noreturn]] void fail() const {
+    throw ImageDecodeError(std::string("cannot identify image file: ") + errors_.message);
+  }
+
+ private:
+  ErrorManager errors_{};
+  jpeg_decompress_struct decoder_{};
+};
+
+}  // namespace
+
+std::optional<Raster> decode_jpeg(std::string_view bytes) {
+  if (bytes.size() < 3 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+      static_cast<unsigned char>(bytes[1]) != 0xD8 ||
+      static_cast<unsigned char>(bytes[2]) != 0xFF) {
+    return std::nullopt;
+  }
+  Decoder decoder;
+  jpeg_decompress_struct& d = decoder.get();
+  if (!read_header(d, decoder.errors(), bytes)) {
+    decoder.fail();
+  }
+  int bands = 0;
+  if (d.jpeg_color_space == JCS_GRAYSCALE) {
+    d.out_color_space = JCS_GRAYSCALE;
+    bands = 1;
+  } else if (d.jpeg_color_space == JCS_YCbCr || d.jpeg_color_space == JCS_RGB) {
+    d.out_color_space = JCS_RGB;
+    bands = 3;
+  } else {
+    return std::nullopt;
+  }
+  if (static_cast<std::size_t>(d.image_width) * d.image_height > MAX_DECODED_PIXELS) {
+    throw ImageDecodeError("image declares more than 50 megapixels");
+  }
+  Raster image(static_cast<int>(d.image_width), static_cast<int>(d.image_height), bands);
+  if (!read_pixels(d, decoder.errors(), image.pixels.data(),
+                   static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bands))) {
+    decoder.fail();
+  }
+  return image;
+}
+
+std::string jpeg_bytes(const Raster& rgb, int quality) {
+  if (rgb.bands != 3 || rgb.width <= 0 || rgb.height <= 0) {
+    throw std::invalid_argument("a JPEG is written from a non-empty three-channel image");
+  }
+  ErrorManager errors{};
+  use_error_manager(errors);
+  jpeg_compress_struct encoder{};
+  encoder.err = &errors.base;
+  jpeg_create_compress(&encoder);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const bool written = write_pixels(encoder, errors, rgb, quality, &out, &size);
+  jpeg_destroy_compress(&encoder);
+  std::string bytes;
+  if (written) {
+    bytes.assign(reinterpret_cast<const char*>(out), size);
+  }
+  std::free(out);
+  if (!written) {
+    throw std::runtime_error(std::string("cannot write JPEG: ") + errors.message);
+  }
+  return bytes;
+}
+
+}  // namespace reelnest::imaging

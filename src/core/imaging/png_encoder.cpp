@@ -1,0 +1,83 @@
+#include "imaging/png_encoder.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace reelnest::imaging {
+namespace {
+
+constexpr int DEFLATE_LEVEL = 3;
+constexpr unsigned char UP_FILTER = 2;
+
+void put_u32_big_endian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out += static_cast<char>((value >> shift) & 0xFFu);
+  }
+}
+
+// A chunk on the wire: length, type, data, CRC-32 of type and data.
+void put_chunk(std::string& out, const char (&type)[5], const std::string& data) {
+  put_u32_big_endian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t type_at = out.size();
+  out.append(type, 4);
+  out += data;
+  const auto* start = reinterpret_cast<const Bytef*>(out.data() + type_at);
+  put_u32_big_endian(out, static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), start,
+                                                           static_cast<uInt>(4 + data.size()))));
+}
+
+std::string filtered_rows(const Raster& image) {
+  const std::size_t row_bytes =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.bands);
+  std::string rows;
+  rows.reserve((row_bytes + 1) * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    rows += static_cast<char>(UP_FILTER);
+    const std::uint8_t* row = image.at(0, y);
+    const std::uint8_t* above = y > 0 ? image.at(0, y - 1) : nullptr;
+    for (std::size_t i = 0; i < row_bytes; ++i) {
+      rows += static_cast<char>(above == nullptr ? row[i] : row[i] - above[i]);
+    }
+  }
+  return rows;
+}
+
+std::string deflated(const std::string& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+                DEFLATE_LEVEL) != Z_OK) {
+    throw std::runtime_error("cannot compress PNG data");
+  }
+  out.resize(size);
+  return out;
+}
+
+unsigned char colour_type(int bands) {
+  constexpr std::array<unsigned char, 4> types{0, 4, 2, 6};  // grey, grey+alpha, RGB, RGBA
+  return types[static_cast<std::size_t>(bands - 1)];
+}
+
+}  // namespace
+
+std::string png_bytes(const Raster& image) {
+  if (image.width <= 0 || image.height <= 0 || image.bands < 1 || image.bands > 4) {
+    throw std::invalid_argument("a PNG is written from a non-empty image");
+  }
+  std::string header;
+  put_u32_big_endian(header, static_cast<std::uint32_t>(image.width));
+  put_u32_big_endian(header, static_cast<std::uint32_t>(image.height));
+  header += '\x08';  // bits per channel
+  header += static_cast<char>(colour_type(image.bands));
+  header.append(3, '\0');  // deflate, adaptive filtering, no interlace
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  put_chunk(out, "IHDR", header);
+  put_chunk(out, "IDAT", deflated(filtered_rows(image)));
+  put_chunk(out, "IEND", "");
+  return out;
+}
+
+}  // namespace reelnest::imaging

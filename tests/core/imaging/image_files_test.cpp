@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "imaging/image_codec.h"
+#include "imaging/image_file.h"
+#include "imaging_test_support.h"
+#include "store/atomic_file.h"
+#include "support/test_app.h"
+
+namespace reelnest::imaging {
+namespace {
+
+using test_support::solid;
+
+Raster pattern(int w, int h, int bands) {
+  Raster image(w, h, bands);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = static_cast<std::uint8_t>((i * 37 + i / 7) % 256);
+  }
+  return image;
+}
+
+TEST(ImageFiles, PngKeepsEveryPixelAndChannelLayout) {
+  for (int bands = 1; bands <= 4; ++bands) {
+    const Raster image = pattern(19, 7, bands);
+    const Raster back = decode_image(encode_png(image));
+    EXPECT_EQ(back.bands, bands);
+    EXPECT_EQ(back.width, 19);
+    EXPECT_EQ(back.pixels, image.pixels) << bands << " channels";
+  }
+}
+
+TEST(ImageFiles, JpegRoundTripsColourAndGrey) {
+  const Raster colour = decode_image(encode_jpeg(solid(33, 17, Rgb{200, 40, 90}), 85));
+  ASSERT_EQ(colour.bands, 3);
+  const Rgb c = colour.rgb(16, 8);
+  EXPECT_NEAR(c.r, 200, 3);
+  EXPECT_NEAR(c.g, 40, 3);
+  EXPECT_NEAR(c.b, 90, 3);
+  // A grey image becomes an RGB JPEG; four channels lose their alpha.
+  EXPECT_EQ(decode_image(encode_jpeg(Raster(8, 8, 1, 60), 85)).bands, 3);
+  EXPECT_NEAR(decode_image(encode_jpeg(solid(8, 8, Rgba{10, 20, 30, 0}), 95)).rgb(4, 4).b, 30, 3);
+}
+
+TEST(ImageFiles, BrokenOrOversizedJpegsAreDecodeErrors) {
+  const std::string jpeg = encode_jpeg(solid(16, 16, Rgb{1, 2, 3}), 85);
+  EXPECT_THROW(decode_image(jpeg.substr(0, 40)), ImageDecodeError);
+  // Declare 60000 x 60000 in the frame header: refused before any pixel is read.
+  std::string huge = jpeg;
+  const std::size_t frame = huge.find("\xFF\xC0", 2);
+  ASSERT_NE(frame, std::string::npos);
+  for (const std::size_t at : {frame + 5, frame + 7}) {
+    huge[at] = '\xEA';
+    huge[at + 1] = '\x60';
+  }
+  EXPECT_THROW(decode_image(huge), ImageDecodeError);
+}
+
+TEST(ImageFiles, WritingReplacesTheFileAndLeavesNoTemporaryBehind) {
+  test::TestApp app;
+  const auto target = app.root() / "poster.jpg";
+  store::write_file_atomically(target, "old");
+  write_image_file(target, "new bytes");
+  EXPECT_EQ(store::read_whole_file(target), "new bytes");
+  EXPECT_THROW(write_image_file(app.root() / "missing" / "x.png", "x"), std::exception);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(app.root())) {
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace reelnest::imaging

@@ -1,0 +1,113 @@
+#include "imaging/resampling.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "imaging_test_support.h"
+
+namespace reelnest::imaging {
+namespace {
+
+using test_support::solid;
+
+Raster checkerboard(int side) {
+  Raster image(side, side, 1);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      *image.at(x, y) = (x + y) % 2 == 0 ? 255 : 0;
+    }
+  }
+  return image;
+}
+
+TEST(Resampling, UniformImagesStayUniformAtEveryChannelCountAndSize) {
+  struct Case {
+    int bands;
+    int w;
+    int h;
+  };
+  for (const Case c : {Case{1, 16, 16}, Case{2, 400, 400}, Case{3, 2000, 1500}, Case{4, 220, 330},
+                       Case{4, 80, 80}, Case{3, 7, 513}}) {
+    Raster image(123, 181, c.bands, 0);
+    std::fill(image.pixels.begin(), image.pixels.end(), std::uint8_t{77});
+    const Raster resized = resize_exact(image, c.w, c.h);
+    ASSERT_EQ(resized.width, c.w);
+    ASSERT_EQ(resized.height, c.h);
+    ASSERT_EQ(resized.bands, c.bands);
+    EXPECT_TRUE(std::all_of(resized.pixels.begin(), resized.pixels.end(),
+                            [](std::uint8_t v) { return v == 77; }))
+        << c.bands << " channels to " << c.w << " x " << c.h;
+  }
+}
+
+TEST(Resampling, ShrinkingAveragesDetailInsteadOfSkippingIt) {
+  const Raster small = resize_exact(checkerboard(256), 16, 16);
+  for (const std::uint8_t v : small.pixels) {
+    EXPECT_NEAR(v, 128, 3);
+  }
+}
+
+TEST(Resampling, TransparentPixelsDoNotBleedTheirColour) {
+  // Left half opaque red, right half fully transparent green.
+  Raster image(64, 64, 4, 0);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      std::uint8_t* p = image.at(x, y);
+      p[0] = x < 32 ? 255 : 0;
+      p[1] = x < 32 ? 0 : 255;
+      p[3] = x < 32 ? 255 : 0;
+    }
+  }
+  const Raster resized = resize_exact(image, 37, 50);
+  int edge_pixels = 0;
+  for (int y = 0; y < resized.height; ++y) {
+    for (int x = 0; x < resized.width; ++x) {
+      const Rgba p = resized.rgba(x, y);
+      if (p.a > 0) {
+        EXPECT_LE(p.g, 1) << x << "," << y;
+        EXPECT_GE(p.r, 250) << x << "," << y;
+      }
+      edge_pixels += p.a > 0 && p.a < 255 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(edge_pixels, 0);
+  EXPECT_EQ(resized.rgba(0, 0).a, 255);
+  EXPECT_EQ(resized.rgba(36, 49).a, 0);
+}
+
+TEST(Resampling, EnlargingKeepsAGradientInOrderAndItsEnds) {
+  Raster ramp(50, 1, 1);
+  for (int x = 0; x < 50; ++x) {
+    *ramp.at(x, 0) = static_cast<std::uint8_t>(x * 5);
+  }
+  const Raster large = resize_exact(ramp, 200, 3);
+  EXPECT_LE(*large.at(0, 1), 2);
+  EXPECT_GE(*large.at(199, 1), 243);
+  for (int x = 4; x < 196; ++x) {
+    EXPECT_LE(*large.at(x - 1, 1), *large.at(x, 1)) << x;
+  }
+}
+
+TEST(Resampling, BlurSpreadsAPointSymmetricallyAndKeepsItsWeight) {
+  Raster point(41, 41, 1, 0);
+  *point.at(20, 20) = 255;
+  const Raster blurred = gaussian_blur(point, 3.0);
+  EXPECT_LT(*blurred.at(20, 20), 255);
+  int total = 0;
+  for (int y = 0; y < 41; ++y) {
+    for (int x = 0; x < 41; ++x) {
+      total += *blurred.at(x, y);
+      EXPECT_EQ(*blurred.at(x, y), *blurred.at(40 - x, y));
+      EXPECT_EQ(*blurred.at(x, y), *blurred.at(y, x));
+    }
+  }
+  EXPECT_NEAR(total, 255, 40);  // each pixel rounds on its own
+  EXPECT_GT(*blurred.at(23, 20), 0);
+  EXPECT_EQ(*blurred.at(20, 6), 0);  // beyond the cut at four deviations (and rounding)
+  EXPECT_EQ(gaussian_blur(solid(30, 20, Rgb{9, 99, 199}), 2.0).rgb(0, 19), (Rgb{9, 99, 199}));
+}
+
+}  // namespace
+}  // namespace reelnest::imaging
