@@ -1,6 +1,7 @@
 #include "support/fake_http_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -59,10 +60,18 @@ class FakeHttpServer::Impl {
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       answer(request, response);
     });
+    server_.set_socket_options([this](int socket) {
+      const int yes = 1;
+      ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listening_socket_ = socket;
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
       throw std::runtime_error("the fake HTTP server could not bind to 127.0.0.1");
     }
+    // The library listens with a queue of 5; a poster job opens 9 connections at once, and a
+    // dropped connection attempt is only retried after a second.
+    ::listen(listening_socket_, 128);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // The socket already listens; waiting for the loop only makes the first answer prompt.
     for (int waited = 0; !server_.is_running() && waited < 5000; ++waited) {
@@ -216,6 +225,7 @@ class FakeHttpServer::Impl {
   }
 
   httplib::Server server_;
+  int listening_socket_ = -1;
   std::thread thread_;
   int port_ = 0;
   mutable std::mutex mutex_;

@@ -169,6 +169,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
   }
   imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base,
                                services.poster_timeout};
+  studio.proxy = services.settings.proxy;
   if (services.poster_retry_wait) {
     studio.wait = services.poster_retry_wait;
   }
