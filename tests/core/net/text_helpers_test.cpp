@@ -16,7 +16,7 @@ TEST(RedactApiKeys, HidesEveryKeyValueAndNothingElse) {
        "http://127.0.0.1:9/3/find/tt1?api_key=***&language=fa"},
       {"GET /x?api_key=abc (refused); retry /y?a=1&api_key=def#top",
        "GET /x?api_key=*** (refused); retry /y?a=1&api_key=***#top"},
-      {"url: 'http://h/?api_key=abc'", "url: 'http://h/?api_key=***'"},
+      {"url: 'http://localhost/?api_key=abc'", "url: 'http://localhost/?api_key=***'"},
       {"api_key=&x=1", "api_key=&x=1"},
       {"no key here", "no key here"},
   };
