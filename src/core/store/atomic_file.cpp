@@ -29,12 +29,30 @@ std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
   return target.parent_path() / name;
 }
 
+void write_file_plainly(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream stream(path, std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!stream) {
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
+                            "cannot open " + path.string());
+  }
+  stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  stream.close();
+  if (!stream) {
+    throw std::system_error(EIO, std::generic_category(), "cannot write " + path.string());
+  }
+}
+
 }  // namespace
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                           Durability durability) {
   const std::filesystem::path temporary = temporary_sibling(target);
   try {
-    platform::write_file_durably(temporary, bytes);
+    if (durability == Durability::flushed) {
+      platform::write_file_durably(temporary, bytes);
+    } else {
+      write_file_plainly(temporary, bytes);
+    }
     std::filesystem::rename(temporary, target);
   } catch (...) {
     std::error_code ignored;

@@ -50,15 +50,18 @@ TEST(AtomicFile, ReplacesTheWholeContent) {
 }
 
 TEST(AtomicFile, AWriteThatFailsPartWayLeavesTheOldContent) {
-  test::TempDir dir;
-  const auto file = dir.path() / "doc.json";
-  write_file_atomically(file, "old content");
-  {
-    FileSizeLimit limit(4096);
-    EXPECT_THROW(write_file_atomically(file, std::string(100000, 'n')), std::system_error);
+  for (const Durability durability : {Durability::flushed, Durability::unflushed}) {
+    test::TempDir dir;
+    const auto file = dir.path() / "doc.json";
+    write_file_atomically(file, "old content", durability);
+    {
+      FileSizeLimit limit(4096);
+      EXPECT_THROW(write_file_atomically(file, std::string(100000, 'n'), durability),
+                   std::system_error);
+    }
+    EXPECT_EQ(read_whole_file(file), "old content");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"doc.json"});
   }
-  EXPECT_EQ(read_whole_file(file), "old content");
-  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"doc.json"});
 }
 
 TEST(AtomicFile, FailsInAMissingFolderAndReadFailsOnAMissingFile) {
