@@ -66,8 +66,10 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   // The lines wrap at 400 pixels (plus the label's margins), against the strip's right side.
   label->setMaximumWidth(400 + 16);
   label->setMinimumHeight(24);
-  layout->addStretch(1);
-  layout->addWidget(label, 1, Qt::AlignRight | Qt::AlignVCenter);
+  // The label takes the spare width up to its wrapping width; only what is left beyond that
+  // goes to the space beside the hint.
+  layout->addStretch(0);
+  layout->addWidget(label, 1);
 
   auto* outer = new QVBoxLayout;
   outer->setContentsMargins(8, 5, 8, 8);

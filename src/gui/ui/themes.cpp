@@ -82,6 +82,12 @@ QString light_style_sheet() {
              "QCheckBox[namedStyle=\"Modern.TCheckbutton\"]::indicator:checked { background: %6; }")
              .arg(QString::fromUtf8(UI_FONT_FAMILY), c(card_bg), c(light_fg), c(border),
                   c(highlight), c(accent));
+  // The walk turns the grey frames around the entries white, so the entries draw their own
+  // border, as clam's entries do.
+  rules << QStringLiteral(
+               "QLineEdit[role=\"primary\"] { border: 1px solid #9e9a91; }"
+               "QLineEdit[role=\"primary\"]:focus { border: 1px solid %1; }")
+               .arg(c(accent));
   return rules.join(QLatin1Char('\n'));
 }
 
@@ -128,7 +134,8 @@ bool is_internal_part(const QWidget& widget) {
 
 QString own_rule(const QString& properties, const QString& states = {}) {
   const QString selector = QStringLiteral("*[%1=\"true\"]").arg(QLatin1String(kWalkedProperty));
-  return QStringLiteral("%1 { %2 }").arg(selector, properties) + states.arg(selector);
+  const QString rule = QStringLiteral("%1 { %2 }").arg(selector, properties);
+  return states.isEmpty() ? rule : rule + states.arg(selector);
 }
 
 QString push_button_colours(const QPushButton& button) {

@@ -1,0 +1,49 @@
+#include "screenshots/sample_content.h"
+
+#include "batch/fact_table.h"
+#include "batch/last_title_record.h"
+#include "store/title_history.h"
+#include "support/fake_http_server.h"
+
+namespace reelnest::gui::screenshots {
+
+SampleAdvertisementSite::SampleAdvertisementSite()
+    : server_(std::make_unique<test::FakeHttpServer>()), base_url_(server_->base_url()) {
+  test::FakeRoute page;
+  page.content_type = "text/html; charset=utf-8";
+  page.body =
+      "<html><body><p>🎁 نسخه حرفه‌ای ریلنست با ۳۰٪ تخفیف؛ همین حالا تهیه "
+      "کنید!</p></body></html>";
+  server_->serve("/reelnestad-text.html", page);
+}
+
+SampleAdvertisementSite::~SampleAdvertisementSite() = default;
+
+app::EnvironmentLookup SampleAdvertisementSite::environment() const {
+  return [site = base_url_](const char* name) -> std::optional<std::string> {
+    if (std::string_view(name) == "REELNEST_SITE_URL") {
+      return site;
+    }
+    return app::process_environment(name);
+  };
+}
+
+void write_sample_history(const app::Context& context) {
+  store::save_history(context, store::parse_json(R"([
+    {"title_fa": "تلقین", "title_en": "Inception", "imdb_code": "tt1375666", "year": "2010",
+     "date": "2026-03-14 15:09:26"},
+    {"title_fa": "بریکینگ بد", "title_en": "Breaking Bad", "imdb_code": "tt0903747",
+     "year": "2008", "date": "2026-03-13 21:40:02"},
+    {"title_fa": "رستگاری در شاوشنک", "title_en": "The Shawshank Redemption",
+     "imdb_code": "tt0111161", "year": "1994", "date": "2026-03-12 09:15:47"},
+    {"title_fa": "جدایی نادر از سیمین", "title_en": "A Separation", "imdb_code": "tt1832382",
+     "year": "2011", "date": "2026-03-10 18:03:11"}
+  ])"));
+}
+
+store::Json sample_last_title() {
+  const store::Json title = store::parse_json(test::fixture_bytes("batch/inception.json"));
+  return batch::make_last_movie_info(title, batch::make_info_dict(title), "sub");
+}
+
+}  // namespace reelnest::gui::screenshots

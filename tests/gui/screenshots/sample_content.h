@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/context.h"
+#include "app/settings.h"
+#include "store/json_text.h"
+
+namespace reelnest::test {
+class FakeHttpServer;
+}
+
+namespace reelnest::gui::screenshots {
+
+// A maker's site on 127.0.0.1 whose advertisement page holds a short Persian notice.
+class SampleAdvertisementSite {
+ public:
+  SampleAdvertisementSite();
+  ~SampleAdvertisementSite();
+  SampleAdvertisementSite(const SampleAdvertisementSite&) = delete;
+  SampleAdvertisementSite& operator=(const SampleAdvertisementSite&) = delete;
+
+  // The process environment, with the site address pointing here.
+  app::EnvironmentLookup environment() const;
+
+ private:
+  std::unique_ptr<test::FakeHttpServer> server_;
+  std::string base_url_;
+};
+
+// Four titles built on different days, newest first, as the history file.
+void write_sample_history(const app::Context& context);
+
+// The record a batch run keeps after building the Inception fixture as a subtitled film.
+store::Json sample_last_title();
+
+}  // namespace reelnest::gui::screenshots
