@@ -18,7 +18,8 @@ Json index_of(std::int64_t titles) {
   for (std::int64_t i = 0; i < titles; ++i) {
     index["tt" + std::to_string(1000000 + i)] =
         Json{{"path",
-              "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - دوبله "
+              "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - "
+              "دوبله "
               "فارسی"},
              {"mode", "dub"}};
   }

@@ -19,8 +19,8 @@
 #include "app/ui_fonts.h"
 #include "app/utf8_path.h"
 #include "app/window_parts.h"
-#include "sharing/share_window.h"
 #include "batch/batch_actions.h"
+#include "sharing/share_window.h"
 
 namespace reelnest::gui {
 namespace {

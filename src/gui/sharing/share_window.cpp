@@ -202,7 +202,8 @@ void ShareWindow::copy_to_clipboard_wrapper() {
 void ShareWindow::share_to_whatsapp() {
   if (!existing_path(state_, "poster_path", false)) {
     dialogs_.show_message(this, MessageKind::warning, QStringLiteral("هشدار"),
-                          QStringLiteral("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را دانلود "
+                          QStringLiteral("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
+                                         "دانلود "
                                          "کنید."));
     return;
   }

@@ -43,7 +43,8 @@ TEST(Rating, OneDecimalCorrectlyRoundedFromTheStoredValue) {
 
 TEST(TitleFolderName, MadeFromTheTitleRecord) {
   EXPECT_EQ(title_folder_name(title_fixture("inception.json"), "sub"),
-            "Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی, ماجراجویی] - "
+            "Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی, ماجراجویی] "
+            "- "
             "زیرنویس");
   EXPECT_EQ(title_folder_name(title_fixture("breaking_bad.json"), "dub"),
             "Breaking Bad - بریکینگ بد (2008) ⭐8.9 - [درام, جنایی] - دوبله");
@@ -117,8 +118,10 @@ TEST(TitleFolderName, NamesAreRealFoldersInsideTheTarget) {
   }
   EXPECT_EQ(listed, names.size());
   EXPECT_TRUE(fs::is_directory(
-      target.path() / app::path_from_utf8("Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی, "
-                                          "ماجراجویی] - زیرنویس")));
+      target.path() /
+      app::path_from_utf8(
+          "Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی, "
+          "ماجراجویی] - زیرنویس")));
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(TitleLookup, AFilmWithFullPersianData) {
       {"release_year", "1999"},
       {"rating", 8.2},
       {"overview",
-       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که جهانش یک شبیه‌سازی "
+       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که جهانش یک "
+       "شبیه‌سازی "
        "است."},
       {"country", "Australia, United States of America"},
       {"language", "en"},
@@ -88,7 +89,8 @@ TEST(TitleLookup, AFilmWithoutPersianTitleOrSummaryIsTranslated) {
   EXPECT_EQ((*record)["title_fa"], "The Goonies");
   EXPECT_EQ((*record)["title_en"], "The Goonies");
   EXPECT_EQ((*record)["overview"],
-            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی به ماجراجویی "
+            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی به "
+            "ماجراجویی "
             "می‌روند.");
   EXPECT_EQ((*record)["genres"], Json({"ماجراجویی", "کمدی", "خانوادگی"}));
   EXPECT_EQ((*record)["trailer_urls"], Json::array());

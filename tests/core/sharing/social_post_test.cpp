@@ -93,7 +93,8 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
                "🌍 کشور سازنده: United Kingdom, United States of America",
                "⭐ امتیاز IMDb: 8.4/10",
                "🎙️ نوع: زیرنویس فارسی",
-               "👥 بازیگران: لئوناردو دی‌کاپریو، جوزف گوردون-لویت، کن "
+               "👥 بازیگران: لئوناردو دی‌کاپریو، جوزف گوردون-لویت، "
+               "کن "
                "واتانابه",
                "👤 کارگردان: کریستوفر نولان",
                "📄 خلاصه داستان: کاب دزدی ماهر است که اسرار را از اعماق ناخودآگاه افراد در حالت "
@@ -110,7 +111,8 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
                "🍿𝐋𝐮𝐦𝐨𝐫𝐚-𝐌𝐨𝐯𝐢𝐞🎥",
                "@LumoraMovie",
                "",
-               "#زیرنویس #en #اکشن #علمی‌تخیلی #ماجراجویی #فیلم #LumoraMovie "
+               "#زیرنویس #en #اکشن #علمی‌تخیلی #ماجراجویی #فیلم "
+               "#LumoraMovie "
                "#فیلم2010"})},
       {"series with a season count and a status line",
        built(title_fixture("breaking_bad.json"), "dub"), links(true, false), "🆕 قسمت جدید",
@@ -270,7 +272,8 @@ TEST(SocialPost, HashtagsFromModeLanguageGenresKindAndYear) {
          "اکشن و ماجراجویی, علمی‌تخیلی و فانتزی,درام, "
          "جنایی"},
         {batch::INFO_LANGUAGE, "fa"}},
-       "#fa #اکشن و ماجراجویی #علمی‌تخیلی و فانتزی #درام #فیلم "
+       "#fa #اکشن و ماجراجویی #علمی‌تخیلی و فانتزی #درام "
+       "#فیلم "
        "#LumoraMovie"},
       {"year and dashes",
        {{batch::INFO_GENRE, "-"}, {batch::INFO_LANGUAGE, "-"}, {batch::INFO_YEAR, "2010"}},

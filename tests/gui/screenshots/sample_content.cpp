@@ -12,7 +12,8 @@ SampleAdvertisementSite::SampleAdvertisementSite()
   test::FakeRoute page;
   page.content_type = "text/html; charset=utf-8";
   page.body =
-      "<html><body><p>🎁 نسخه حرفه‌ای ریلنست با ۳۰٪ تخفیف؛ همین حالا تهیه "
+      "<html><body><p>🎁 نسخه حرفه‌ای ریلنست با ۳۰٪ تخفیف؛ همین حالا "
+      "تهیه "
       "کنید!</p></body></html>";
   server_->serve("/reelnestad-text.html", page);
 }
