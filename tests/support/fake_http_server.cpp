@@ -302,4 +302,8 @@ std::string fixture_bytes(const std::filesystem::path& relative_path) {
                                 relative_path);
 }
 
+store::Json fixture_json(const std::filesystem::path& relative_path) {
+  return store::parse_json(fixture_bytes(relative_path));
+}
+
 }  // namespace reelnest::test

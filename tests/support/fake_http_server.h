@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/json_text.h"
+
 namespace reelnest::test {
 
 // How the fake server answers one route.
@@ -76,5 +78,8 @@ class FakeHttpServer {
 
 // The bytes of a file under tests/fixtures.
 std::string fixture_bytes(const std::filesystem::path& relative_path);
+
+// A JSON file under tests/fixtures, parsed.
+store::Json fixture_json(const std::filesystem::path& relative_path);
 
 }  // namespace reelnest::test

@@ -8,6 +8,7 @@
 #include "batch/title_folder_name.h"
 #include "batch/unique_folder_path.h"
 #include "store/json_text.h"
+#include "support/fake_http_server.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using store::Json;
-
-Json title_fixture(const char* name) {
-  return store::parse_json(test::read_text(fs::path(REELNEST_FIXTURES_DIR) / "batch" / name));
-}
 
 // Creates the folder a build would create for `name` and returns it.
 fs::path create_title_folder(const fs::path& target, const std::string& name) {
@@ -42,11 +39,12 @@ TEST(Rating, OneDecimalCorrectlyRoundedFromTheStoredValue) {
 }
 
 TEST(TitleFolderName, MadeFromTheTitleRecord) {
-  EXPECT_EQ(title_folder_name(title_fixture("inception.json"), "sub"),
-            "Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی, ماجراجویی] "
+  EXPECT_EQ(title_folder_name(test::fixture_json("batch/inception.json"), "sub"),
+            "Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی, "
+            "ماجراجویی] "
             "- "
             "زیرنویس");
-  EXPECT_EQ(title_folder_name(title_fixture("breaking_bad.json"), "dub"),
+  EXPECT_EQ(title_folder_name(test::fixture_json("batch/breaking_bad.json"), "dub"),
             "Breaking Bad - بریکینگ بد (2008) ⭐8.9 - [درام, جنایی] - دوبله");
 }
 
@@ -90,19 +88,19 @@ TEST(SeasonFolderName, TitleLabelAndTwoDigitSeason) {
 TEST(TitleFolderName, NamesAreRealFoldersInsideTheTarget) {
   test::TempDir target;
   std::vector<std::string> names = {
-      title_folder_name(title_fixture("inception.json"), "sub"),
-      title_folder_name(title_fixture("breaking_bad.json"), "dub"),
+      title_folder_name(test::fixture_json("batch/inception.json"), "sub"),
+      title_folder_name(test::fixture_json("batch/breaking_bad.json"), "dub"),
       season_folder_name("Breaking Bad", "sub", 1),
   };
   for (const char* hostile :
        {"../../outside", "..", ".", "a/../../b", "C:\\Windows\\x", "<>:\"/\\|?*", ""}) {
-    Json record = title_fixture("inception.json");
+    Json record = test::fixture_json("batch/inception.json");
     record["title_en"] = hostile;
     record["title_fa"] = hostile;
     names.push_back(title_folder_name(record, "sub"));
     names.push_back(season_folder_name(hostile, "sub", 1));
   }
-  Json with_nul = title_fixture("inception.json");
+  Json with_nul = test::fixture_json("batch/inception.json");
   with_nul["title_en"] = std::string("..\0", 3);
   names.push_back(title_folder_name(with_nul, "sub"));
 

@@ -5,6 +5,7 @@
 #include "batch/fact_table.h"
 #include "batch/last_title_record.h"
 #include "store/json_text.h"
+#include "support/fake_http_server.h"
 #include "support/test_app.h"
 
 namespace reelnest::batch {
@@ -12,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using store::Json;
-
-Json title_fixture(const char* name) {
-  return store::parse_json(test::read_text(fs::path(REELNEST_FIXTURES_DIR) / "batch" / name));
-}
 
 std::string one_line(const Json& value) {
   return store::to_json_text(value, store::JsonLayout::one_line);
@@ -31,7 +28,7 @@ std::vector<std::string> keys_of(const Json& record) {
 
 TEST(InfoDict, TitleFactsInTableOrderWithTheirOwnTypes) {
   EXPECT_EQ(
-      one_line(make_info_dict(title_fixture("inception.json"))),
+      one_line(make_info_dict(test::fixture_json("batch/inception.json"))),
       R"({"عنوان": "تلقین", "امتیاز IMDb": 8.369, "تعداد رأیها": 37652, )"
       R"("ژانر": "اکشن, علمی‌تخیلی, ماجراجویی", "زبان": "en", )"
       R"("کشور": "United Kingdom, United States of America", "سال": "2010", )"
@@ -61,7 +58,7 @@ TEST(InfoDict, MissingFactsAreDashes) {
 }
 
 TEST(LastMovieInfo, FilmRecordHasExactlyItsFields) {
-  const Json title = title_fixture("inception.json");
+  const Json title = test::fixture_json("batch/inception.json");
   const Json info_dict = make_info_dict(title);
   const Json record = make_last_movie_info(title, info_dict, "sub");
   EXPECT_EQ(keys_of(record),
@@ -77,7 +74,7 @@ TEST(LastMovieInfo, FilmRecordHasExactlyItsFields) {
 }
 
 TEST(LastMovieInfo, SeriesKeepsItsSeasonCountAndDefaultsFillGaps) {
-  const Json series = title_fixture("breaking_bad.json");
+  const Json series = test::fixture_json("batch/breaking_bad.json");
   EXPECT_EQ(make_last_movie_info(series, make_info_dict(series), "dub")["number_of_seasons"], 5);
   const Json bare = make_last_movie_info(Json::object(), make_info_dict(Json::object()), "dub");
   EXPECT_EQ(one_line(bare),
@@ -87,7 +84,7 @@ TEST(LastMovieInfo, SeriesKeepsItsSeasonCountAndDefaultsFillGaps) {
 }
 
 TEST(LastMovieInfo, FirstPosterIsAttachedAtTheEnd) {
-  const Json title = title_fixture("inception.json");
+  const Json title = test::fixture_json("batch/inception.json");
   Json record = make_last_movie_info(title, make_info_dict(title), "sub");
   const fs::path folder = "/films/Inception - تلقین";
   attach_first_poster(record, folder / "Inception_1.jpg", folder);

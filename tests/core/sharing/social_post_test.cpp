@@ -7,6 +7,7 @@
 
 #include "batch/fact_table.h"
 #include "batch/last_title_record.h"
+#include "support/fake_http_server.h"
 #include "support/test_app.h"
 
 namespace reelnest::sharing {
@@ -17,10 +18,6 @@ using store::Json;
 
 constexpr const char* kTelegram = "https://reelnest.example/telegram";
 constexpr const char* kWhatsApp = "https://reelnest.example/whatsapp";
-
-Json title_fixture(const char* name) {
-  return store::parse_json(test::read_text(fs::path(REELNEST_FIXTURES_DIR) / "batch" / name));
-}
 
 // The record a batch run keeps after building `title` in `mode`.
 Json built(const Json& title, std::string_view mode) {
@@ -72,7 +69,7 @@ struct PostCase {
 };
 
 TEST(SocialPost, WholeTextsForRealisticTitles) {
-  Json series_without_seasons = built(title_fixture("breaking_bad.json"), "");
+  Json series_without_seasons = built(test::fixture_json("batch/breaking_bad.json"), "");
   series_without_seasons["number_of_seasons"] = nullptr;
   series_without_seasons["credits_data"] = Json::object();
   series_without_seasons["info_dict"][batch::INFO_GENRE] = "اکشن و ماجراجویی, درام ,جنایی, رمزآلود";
@@ -84,7 +81,7 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
       "number_of_seasons": null, "title_en": ""})");
 
   const PostCase cases[] = {
-      {"film", built(title_fixture("inception.json"), "sub"), links(true, true), "",
+      {"film", built(test::fixture_json("batch/inception.json"), "sub"), links(true, true), "",
        joined({"فیلم *تلقین*",
                "🇬🇧 Inception",
                "🔰 ژانر: اکشن, علمی‌تخیلی, ماجراجویی",
@@ -93,7 +90,8 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
                "🌍 کشور سازنده: United Kingdom, United States of America",
                "⭐ امتیاز IMDb: 8.4/10",
                "🎙️ نوع: زیرنویس فارسی",
-               "👥 بازیگران: لئوناردو دی‌کاپریو، جوزف گوردون-لویت، "
+               "👥 بازیگران: لئوناردو دی‌کاپریو، جوزف "
+               "گوردون-لویت، "
                "کن "
                "واتانابه",
                "👤 کارگردان: کریستوفر نولان",
@@ -115,7 +113,8 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
                "#LumoraMovie "
                "#فیلم2010"})},
       {"series with a season count and a status line",
-       built(title_fixture("breaking_bad.json"), "dub"), links(true, false), "🆕 قسمت جدید",
+       built(test::fixture_json("batch/breaking_bad.json"), "dub"), links(true, false),
+       "🆕 قسمت جدید",
        joined({"🆕 قسمت جدید",
                "",
                "سریال *بریکینگ بد* (5 فصل)",

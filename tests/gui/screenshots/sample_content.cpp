@@ -12,7 +12,8 @@ SampleAdvertisementSite::SampleAdvertisementSite()
   test::FakeRoute page;
   page.content_type = "text/html; charset=utf-8";
   page.body =
-      "<html><body><p>🎁 نسخه حرفه‌ای ریلنست با ۳۰٪ تخفیف؛ همین حالا "
+      "<html><body><p>🎁 نسخه حرفه‌ای ریلنست با ۳۰٪ تخفیف؛ همین "
+      "حالا "
       "تهیه "
       "کنید!</p></body></html>";
   server_->serve("/reelnestad-text.html", page);
@@ -43,7 +44,7 @@ void write_sample_history(const app::Context& context) {
 }
 
 store::Json sample_last_title() {
-  const store::Json title = store::parse_json(test::fixture_bytes("batch/inception.json"));
+  const store::Json title = test::fixture_json("batch/inception.json");
   return batch::make_last_movie_info(title, batch::make_info_dict(title), "sub");
 }
 
