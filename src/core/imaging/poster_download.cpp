@@ -111,10 +111,11 @@ class PosterJob {
   }
 
   void process(const std::string& body) {
-    Raster poster = as_rgb_or_rgba(decode_image(body));
-    poster = add_neon_border(ctx_, brand(poster));
+    const Raster branded = brand(as_rgb_or_rgba(decode_image(body)));
+    const Raster poster = add_neon_border(ctx_, branded);
     save_trailer();
-    make_composite(poster);
+    // The info poster's background is cut from the poster without its frame.
+    make_composite(branded);
     try {
       save_jpeg(poster);
     } catch (const std::exception& e) {

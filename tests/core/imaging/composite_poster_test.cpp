@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "imaging/image_codec.h"
+#include "imaging/poster_facts.h"
 #include "imaging/poster_font.h"
 #include "imaging_test_support.h"
 #include "support/fake_http_server.h"
@@ -33,7 +34,8 @@ class Composite : public ::testing::Test {
                            {"ژانر", "جنایی، درام"}, {"کارگردان", "-"},    {"سال", 1972}};
     return create_composite_poster(app_.context(), studio_, poster1,
                                    test_support::solid(500, 750, Rgb{30, 160, 60}), info,
-                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری آن از "
+                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری آن "
+                                   "از "
                                    "پدر "
                                    "به "
                                    "پسر می‌رسد.",
@@ -137,10 +139,18 @@ TEST(CompositeText, FactValuesAndSummaryWrapping) {
   const PosterFont font(assets, 32);
   const std::string long_word(400, 'W');
   const auto lines = wrap_summary("one  two\nthree " + long_word + " four", font, 1260);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "one two three");
-  EXPECT_EQ(lines[1], long_word);
-  EXPECT_EQ(lines[2], "four");
+  // The word too wide for a line is broken between its characters, never drawn past the edge.
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front(), "one two three");
+  std::string rejoined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(font.measure(line), 1260) << line;
+    rejoined += line + "|";
+  }
+  EXPECT_EQ(rejoined.find("|W"), lines.front().size());  // the long word starts its own line
+  std::erase(rejoined, '|');
+  std::erase(rejoined, ' ');
+  EXPECT_EQ(rejoined, "onetwothree" + long_word + "four");
 }
 
 }  // namespace
