@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "imaging/placed_text.h"
 #include "imaging/poster_font.h"
 #include "imaging/shapes.h"
 #include "imaging/soft_shadow_text.h"
@@ -11,21 +12,6 @@
 #include "store/json_text.h"
 
 namespace reelnest::imaging {
-
-// One line of text as it will be drawn: prepared, rendered, and placed with (x, y) the left end
-// of its ascender line; `box` holds its ink in canvas pixels (inclusive corners).
-struct PlacedText {
-  std::string text;
-  int size = 0;
-  int x = 0;
-  int y = 0;
-  TextCoverage coverage;
-  Box box{0, 0, -1, -1};
-  SoftShadow shadow{};
-};
-
-bool boxes_overlap(Box a, Box b);
-bool box_inside(Box inner, Box outer);
 
 // Where the info panel's text column may draw: lines end at `right`, start no further left than
 // `left`, and keep their ink above `bottom`; lines level with `branding` start right of it.
@@ -68,8 +54,5 @@ std::vector<PlacedText> layout_cast_names(FontSizes& fonts, const std::vector<st
 // (a word too wide for a line is broken between its characters).
 std::vector<std::string> wrap_summary(std::string_view summary, const PosterFont& font,
                                       double width);
-
-// The box of `text` (prepared) drawn at (x, y) and its rendering.
-PlacedText place_text(const PosterFont& font, std::string text, int x, int y);
 
 }  // namespace reelnest::imaging

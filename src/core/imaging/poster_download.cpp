@@ -111,11 +111,15 @@ class PosterJob {
   }
 
   void process(const std::string& body) {
-    const Raster branded = brand(as_rgb_or_rgba(decode_image(body)));
-    const Raster poster = add_neon_border(ctx_, branded);
+    const Raster decoded = as_rgb_or_rgba(decode_image(body));
+    const std::optional<Raster> branded =
+        draw_logo_and_text(studio_.assets, studio_.random, decoded, studio_.assets.logo_file,
+                           studio_.assets.watermark_text, "top-right", {60, 60});
+    const Raster poster =
+        add_neon_border(ctx_, branded ? add_neon_border(ctx_, *branded) : decoded);
     save_trailer();
-    // The info poster's background is cut from the poster without its frame.
-    make_composite(branded);
+    // The info poster's background is cut from the poster before its frames.
+    make_composite(branded ? *branded : decoded);
     try {
       save_jpeg(poster);
     } catch (const std::exception& e) {
