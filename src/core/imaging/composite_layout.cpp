@@ -1,12 +1,12 @@
-#include "imaging/composite_layout.h"
+#include "core/imaging/composite_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "imaging/persian_text.h"
-#include "imaging/poster_facts.h"
-#include "imaging/text_drawing.h"
+#include "core/imaging/persian_text.h"
+#include "core/imaging/poster_facts.h"
+#include "core/imaging/text_drawing.h"
 
 namespace reelnest::imaging {
 namespace {

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "imaging/placed_text.h"
-#include "imaging/poster_font.h"
-#include "imaging/shapes.h"
-#include "imaging/soft_shadow_text.h"
-#include "imaging/text_fitting.h"
-#include "store/json_text.h"
+#include "core/imaging/placed_text.h"
+#include "core/imaging/poster_font.h"
+#include "core/imaging/shapes.h"
+#include "core/imaging/soft_shadow_text.h"
+#include "core/imaging/text_fitting.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::imaging {
 

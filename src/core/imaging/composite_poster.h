@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
-#include "imaging/composite_layout.h"
-#include "imaging/poster_studio.h"
-#include "imaging/raster.h"
-#include "store/json_text.h"
+#include "core/base/context.h"
+#include "core/imaging/composite_layout.h"
+#include "core/imaging/poster_studio.h"
+#include "core/imaging/raster.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::imaging {
 
@@ -25,7 +25,7 @@ inline constexpr Box COMPOSITE_LOGO{60, 60, 159, 159};
 // branding, up to five further posters and four actor portraits along the bottom) and saves it
 // as JPEG at `output_path`. `poster1_img` is the branded main poster before its frame. Throws
 // on failure, leaving no file behind.
-Raster create_composite_poster(const app::Context& ctx, PosterStudio& studio,
+Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,

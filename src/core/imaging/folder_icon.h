@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "imaging/folder_mask.h"
-#include "imaging/placed_text.h"
-#include "imaging/poster_assets.h"
-#include "imaging/raster.h"
-#include "imaging/text_fitting.h"
+#include "core/base/context.h"
+#include "core/imaging/folder_mask.h"
+#include "core/imaging/placed_text.h"
+#include "core/imaging/poster_assets.h"
+#include "core/imaging/raster.h"
+#include "core/imaging/text_fitting.h"
 
 namespace reelnest::imaging {
 
@@ -33,7 +33,7 @@ PlacedText layout_tab_title(FontSizes& fonts, const std::string& title, int widt
 // Turns the poster file into the ICO file at `icon_path`. The silhouette is read from
 // `mask_path`, which is drawn there first when missing. Logs the error and returns false on
 // failure.
-bool create_folder_icon_from_poster(const app::Context& ctx, const PosterAssets& assets,
+bool create_folder_icon_from_poster(const base::Context& ctx, const PosterAssets& assets,
                                     const std::filesystem::path& poster_path,
                                     const std::filesystem::path& icon_path,
                                     const std::filesystem::path& mask_path = FOLDER_MASK_FILE,

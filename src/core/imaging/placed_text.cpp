@@ -1,4 +1,4 @@
-#include "imaging/placed_text.h"
+#include "core/imaging/placed_text.h"
 
 #include <utility>
 

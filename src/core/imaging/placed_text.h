@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "imaging/poster_font.h"
-#include "imaging/shapes.h"
-#include "imaging/soft_shadow_text.h"
+#include "core/imaging/poster_font.h"
+#include "core/imaging/shapes.h"
+#include "core/imaging/soft_shadow_text.h"
 
 namespace reelnest::imaging {
 

@@ -1,4 +1,4 @@
-#include "imaging/poster_facts.h"
+#include "core/imaging/poster_facts.h"
 
 #include <cmath>
 #include <cstdlib>

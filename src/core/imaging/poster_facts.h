@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::imaging {
 

@@ -1,4 +1,4 @@
-#include "imaging/rounded_frame.h"
+#include "core/imaging/rounded_frame.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "imaging/raster.h"
-#include "imaging/shapes.h"
+#include "core/imaging/raster.h"
+#include "core/imaging/shapes.h"
 
 namespace reelnest::imaging {
 

@@ -1,9 +1,9 @@
-#include "imaging/text_fitting.h"
+#include "core/imaging/text_fitting.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "imaging/persian_text.h"
+#include "core/imaging/persian_text.h"
 
 namespace reelnest::imaging {
 namespace {

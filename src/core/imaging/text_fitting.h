@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "imaging/poster_assets.h"
-#include "imaging/poster_font.h"
+#include "core/imaging/poster_assets.h"
+#include "core/imaging/poster_font.h"
 
 namespace reelnest::imaging {
 

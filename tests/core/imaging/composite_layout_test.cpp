@@ -1,17 +1,17 @@
-#include "imaging/composite_layout.h"
+#include "core/imaging/composite_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "imaging/composite_poster.h"
-#include "imaging/folder_icon.h"
-#include "imaging/folder_mask.h"
-#include "imaging/persian_text.h"
-#include "imaging/poster_facts.h"
-#include "imaging/rounded_frame.h"
-#include "imaging_test_support.h"
+#include "core/imaging/composite_poster.h"
+#include "core/imaging/folder_icon.h"
+#include "core/imaging/folder_mask.h"
+#include "core/imaging/persian_text.h"
+#include "core/imaging/poster_facts.h"
+#include "core/imaging/rounded_frame.h"
 #include "support/fake_http_server.h"
+#include "support/imaging_test_support.h"
 #include "support/temp_dir.h"
 
 namespace reelnest::imaging {

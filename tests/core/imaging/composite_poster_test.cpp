@@ -1,15 +1,15 @@
-#include "imaging/composite_poster.h"
+#include "core/imaging/composite_poster.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 
-#include "imaging/image_codec.h"
-#include "imaging/poster_facts.h"
-#include "imaging/poster_font.h"
-#include "imaging_test_support.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/poster_facts.h"
+#include "core/imaging/poster_font.h"
 #include "support/fake_http_server.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {
@@ -33,15 +33,15 @@ class Composite : public ::testing::Test {
                 const Raster& poster1) {
     const store::Json info{{"عنوان", "پدرخوانده"},  {"امتیاز IMDb", 9.2}, {"بودجه", 0},
                            {"ژانر", "جنایی، درام"}, {"کارگردان", "-"},    {"سال", 1972}};
-    return create_composite_poster(app_.context(), studio_, poster1,
-                                   test_support::solid(500, 750, Rgb{30, 160, 60}), info,
-                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری "
-                                   "آن "
-                                   "از "
-                                   "پدر "
-                                   "به "
-                                   "پسر می‌رسد.",
-                                   app_.root() / "composite.jpg", thumbnails, credits);
+    return create_composite_poster(
+        app_.context(), studio_, poster1, test_support::solid(500, 750, Rgb{30, 160, 60}), info,
+        "داستان خانواده‌ای مافیایی در نیویورک که رهبری "
+        "آن "
+        "از "
+        "پدر "
+        "به "
+        "پسر می‌رسد.",
+        app_.root() / "composite.jpg", thumbnails, credits);
   }
 
   test::TestApp app_;
