@@ -8,8 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/platform.h"
-#include "platform/posix_file_descriptor.h"
+#include "core/platform/platform.h"
+#include "core/platform/posix_file_descriptor.h"
 
 namespace reelnest::platform {
 namespace {
@@ -41,14 +41,6 @@ std::filesystem::path user_data_folder() {
 
 void use_utf8_console() noexcept {
   // Linux terminals already speak UTF-8; the program writes UTF-8 bytes as they are.
-}
-
-std::tm local_calendar_time(std::time_t time) {
-  std::tm result{};
-  if (::localtime_r(&time, &result) == nullptr) {
-    throw std::runtime_error("local time is not representable");
-  }
-  return result;
 }
 
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {

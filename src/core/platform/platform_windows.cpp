@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "core/platform/platform.h"
 
 namespace reelnest::platform {
 namespace {
@@ -40,14 +40,6 @@ std::filesystem::path user_data_folder() {
 void use_utf8_console() noexcept {
   // The program writes UTF-8 bytes; the console decodes them once its code page says so.
   ::SetConsoleOutputCP(CP_UTF8);
-}
-
-std::tm local_calendar_time(std::time_t time) {
-  std::tm result{};
-  if (::localtime_s(&result, &time) != 0) {
-    throw std::runtime_error("local time is not representable");
-  }
-  return result;
 }
 
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,12 +1,12 @@
-#include "imaging/composite_poster.h"
+#include "core/imaging/composite_poster.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "imaging/image_codec.h"
-#include "imaging/poster_font.h"
-#include "imaging_test_support.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/poster_font.h"
+#include "support/imaging_test_support.h"
 #include "support/fake_http_server.h"
 #include "support/test_app.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "lookup_test_support.h"
-#include "metadata/metadata_cache.h"
+#include "core/metadata/metadata_cache.h"
 
 namespace reelnest::metadata {
 namespace {

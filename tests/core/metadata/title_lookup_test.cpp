@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "lookup_test_support.h"
-#include "metadata/metadata_cache.h"
-#include "store/atomic_file.h"
+#include "core/metadata/metadata_cache.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::metadata {
 namespace {

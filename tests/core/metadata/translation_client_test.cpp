@@ -1,4 +1,4 @@
-#include "metadata/translation_client.h"
+#include "core/metadata/translation_client.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(TranslateText, AnyFailureKeepsTheInputAndIsLogged) {
     route.body = c.body;
     route.drop = c.drop;
     server.serve(test::FakeTmdb::TRANSLATE_PATH, route);
-    app::Settings settings;
+    base::Settings settings;
     settings.translate_url = server.base_url();
     TranslationOptions options;
     options.timeout = 300ms;
@@ -81,7 +81,7 @@ TEST(TranslateText, AnEmptyAnswerGivesTheInputBack) {
   test::FakeRoute route;
   route.body = R"([[], null, "en"])";
   server.serve(test::FakeTmdb::TRANSLATE_PATH, route);
-  app::Settings settings;
+  base::Settings settings;
   settings.translate_url = server.base_url();
 
   EXPECT_EQ(translate_text(app.context(), settings, kEnglish), kEnglish);

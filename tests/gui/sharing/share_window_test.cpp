@@ -1,4 +1,4 @@
-#include "sharing/share_window.h"
+#include "gui/sharing/share_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,7 +7,7 @@
 
 #include "../app/window_fixture.h"
 #include "../ui/url_recorder.h"
-#include "sharing/social_post.h"
+#include "core/sharing/social_post.h"
 
 namespace reelnest::gui::test {
 namespace {
