@@ -5,12 +5,12 @@
 #include <iostream>
 #include <random>
 
-#include "core/base/resource_path.h"
-#include "core/app/startup_services.h"
-#include "core/base/utf8_path.h"
-#include "core/batch/batch_run.h"
 #include "cli_options.h"
 #include "console_user_interface.h"
+#include "core/app/startup_services.h"
+#include "core/base/resource_path.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/batch_run.h"
 #include "core/platform/executable.h"
 
 namespace reelnest::cli {

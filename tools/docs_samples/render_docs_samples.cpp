@@ -13,19 +13,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/base/app_paths.h"
+#include "cli/console_user_interface.h"
 #include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/base/context.h"
 #include "core/base/log_file.h"
-#include "core/app/settings.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/batch_run.h"
-#include "cli/console_user_interface.h"
-#include "docs_samples/ico_entry.h"
-#include "docs_samples/stand_in_artwork.h"
 #include "core/imaging/image_file.h"
 #include "core/store/atomic_file.h"
+#include "docs_samples/ico_entry.h"
+#include "docs_samples/stand_in_artwork.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
 

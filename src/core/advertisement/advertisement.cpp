@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "core/net/ascii_text.h"
-#include "core/net/http_client.h"
 #include "core/advertisement/html_text.h"
 #include "core/advertisement/text_decoding.h"
+#include "core/net/ascii_text.h"
+#include "core/net/http_client.h"
 #include "core/net/url_host.h"
 
 namespace reelnest::advertisement {

@@ -50,7 +50,8 @@ base::Settings built_in_settings() {
   };
 }
 
-base::Settings resolve_settings(const store::Json& user_settings, const EnvironmentLookup& environment) {
+base::Settings resolve_settings(const store::Json& user_settings,
+                                const EnvironmentLookup& environment) {
   base::Settings settings = built_in_settings();
   for (const Override& o : kOverrides) {
     if (user_settings.is_object()) {

@@ -17,6 +17,6 @@ std::optional<std::string> process_environment(const char* name);
 base::Settings built_in_settings();
 
 base::Settings resolve_settings(const store::Json& user_settings,
-                          const EnvironmentLookup& environment = process_environment);
+                                const EnvironmentLookup& environment = process_environment);
 
 }  // namespace reelnest::app

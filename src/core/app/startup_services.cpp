@@ -1,8 +1,8 @@
-#include "core/app/app_data_dir.h"
 #include "core/app/startup_services.h"
 
-#include "core/store/user_settings.h"
+#include "core/app/app_data_dir.h"
 #include "core/sharing/channel_links.h"
+#include "core/store/user_settings.h"
 
 namespace reelnest::app {
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "core/base/app_paths.h"
 #include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/base/context.h"
 #include "core/base/log_file.h"
-#include "core/app/settings.h"
 
 namespace reelnest::app {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/base/constants.h"
-#include "core/base/utf8_path.h"
 #include "core/base/file_name.h"
+#include "core/base/utf8_path.h"
 #include "core/imaging/composite_poster.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
@@ -40,7 +40,8 @@ class PosterJob {
   bool custom_branch(const std::filesystem::path& custom_path) {
     try {
       ctx_.log.info("استفاده از پوستر کاستوم: " + base::utf8_of(custom_path));
-      const imaging::Raster poster = brand(imaging::optimize_image(ctx_, imaging::read_image_file(custom_path)));
+      const imaging::Raster poster =
+          brand(imaging::optimize_image(ctx_, imaging::read_image_file(custom_path)));
       save_trailer();
       try {
         save_jpeg(poster);
@@ -126,8 +127,9 @@ class PosterJob {
   }
 
   imaging::Raster brand(const imaging::Raster& poster) {
-    return imaging::add_logo_and_text(ctx_, studio_.assets, studio_.random, poster, studio_.assets.logo_file,
-                             studio_.assets.watermark_text, "top-right", {60, 60});
+    return imaging::add_logo_and_text(ctx_, studio_.assets, studio_.random, poster,
+                                      studio_.assets.logo_file, studio_.assets.watermark_text,
+                                      "top-right", {60, 60});
   }
 
   void save_trailer() {
@@ -168,7 +170,8 @@ class PosterJob {
     try {
       imaging::Raster second_poster;
       try {
-        second_poster = imaging::as_rgb_or_rgba(imaging::decode_image(request_.extra_posters.front()));
+        second_poster =
+            imaging::as_rgb_or_rgba(imaging::decode_image(request_.extra_posters.front()));
         ctx_.log.info("پوستر دوم با موفقیت بارگذاری شد");
       } catch (const std::exception& e) {
         ctx_.log.error(std::string("خطا در بارگذاری پوستر دوم: ") + e.what());
@@ -179,8 +182,8 @@ class PosterJob {
       std::filesystem::create_directories(path.parent_path());
       try {
         imaging::create_composite_poster(ctx_, studio_, poster, second_poster, request_.info_dict,
-                                request_.summary, path, request_.extra_posters_urls,
-                                request_.credits_data);
+                                         request_.summary, path, request_.extra_posters_urls,
+                                         request_.credits_data);
         ctx_.log.info("پوستر ترکیبی با موفقیت ساخته شد");
       } catch (const std::exception& e) {
         ctx_.log.error(std::string("خطا در ساخت پوستر ترکیبی: ") + e.what());

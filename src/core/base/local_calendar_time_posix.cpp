@@ -1,6 +1,6 @@
-#include "core/base/local_calendar_time.h"
-
 #include <stdexcept>
+
+#include "core/base/local_calendar_time.h"
 
 namespace reelnest::base {
 

@@ -8,11 +8,11 @@
 #include "core/base/utf8_path.h"
 #include "core/batch/failure_report.h"
 #include "core/batch/imdb_code.h"
-#include "core/store/plain_text.h"
 #include "core/batch/poster_jobs.h"
 #include "core/batch/title_build.h"
 #include "core/batch/title_record_lists.h"
 #include "core/metadata/metadata_cache.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 namespace {

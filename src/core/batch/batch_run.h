@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/batch/batch_state.h"
 #include "core/base/context.h"
 #include "core/base/settings.h"
 #include "core/base/user_interface.h"
+#include "core/batch/batch_state.h"
 #include "core/imaging/folder_mask.h"
 #include "core/imaging/poster_assets.h"
 #include "core/metadata/title_lookup.h"

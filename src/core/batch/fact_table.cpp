@@ -37,7 +37,8 @@ store::Json make_info_dict(const store::Json& title_info) {
   take(base::INFO_ACTORS, "actors");
   take(base::INFO_COMPANY, "production_company");
   take(base::INFO_RUNTIME, "runtime");
-  for (const std::string_view label : {base::INFO_AGE_RATING, base::INFO_WORLD_SALES, base::INFO_WEEKLY_SALES}) {
+  for (const std::string_view label :
+       {base::INFO_AGE_RATING, base::INFO_WORLD_SALES, base::INFO_WEEKLY_SALES}) {
     info_dict[std::string(label)] = base::NO_FACT;
   }
   return info_dict;

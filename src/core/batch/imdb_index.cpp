@@ -4,9 +4,9 @@
 
 #include "core/base/constants.h"
 #include "core/base/utf8_path.h"
-#include "core/store/plain_text.h"
 #include "core/batch/title_markers.h"
 #include "core/store/encrypted_store.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 namespace {

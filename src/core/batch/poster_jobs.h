@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/artwork/poster_download.h"
 #include "core/base/context.h"
 #include "core/batch/batch_run.h"
-#include "core/artwork/poster_download.h"
 #include "core/imaging/poster_studio.h"
 
 namespace reelnest::batch {

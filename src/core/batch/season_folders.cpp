@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "core/base/utf8_path.h"
-#include "core/store/plain_text.h"
 #include "core/batch/title_folder_name.h"
 #include "core/batch/title_record_lists.h"
 #include "core/imaging/folder_icon.h"
@@ -12,6 +11,7 @@
 #include "core/imaging/image_codec.h"
 #include "core/net/http_client.h"
 #include "core/store/atomic_file.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 namespace {

@@ -5,17 +5,16 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/file_name.h"
 #include "core/base/progress_animation.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/duplicate_question.h"
 #include "core/batch/fact_table.h"
 #include "core/batch/failure_report.h"
-#include "core/base/file_name.h"
 #include "core/batch/imdb_code.h"
 #include "core/batch/imdb_index.h"
 #include "core/batch/last_title_record.h"
 #include "core/batch/marker_scan.h"
-#include "core/store/plain_text.h"
 #include "core/batch/poster_jobs.h"
 #include "core/batch/season_folders.h"
 #include "core/batch/title_folder_name.h"
@@ -28,6 +27,7 @@
 #include "core/imaging/folder_icon.h"
 #include "core/imaging/folder_shell_settings.h"
 #include "core/imaging/trailer_shortcut.h"
+#include "core/store/plain_text.h"
 #include "core/store/title_history.h"
 
 namespace reelnest::batch {
@@ -122,7 +122,8 @@ std::vector<artwork::PosterRequest> poster_requests(const BatchServices& service
     artwork::PosterRequest request;
     request.poster_url = posters[i];
     request.full_path = title.folder;
-    request.filename = base::sanitize_filename(title.title_en + "_" + std::to_string(i + 1) + ".jpg");
+    request.filename =
+        base::sanitize_filename(title.title_en + "_" + std::to_string(i + 1) + ".jpg");
     request.info_dict = title.info_dict;
     request.summary = member_text(title.info, "overview");
     if (i == 0) {
@@ -202,7 +203,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
       }
       ++run.poster_progress;
       base::animate_progress_bar(services.ui, services.ui.progress_bar().get(), run.poster_progress,
-                                services.animation_time);
+                                 services.animation_time);
     }
   }
   if (saved == 0) {

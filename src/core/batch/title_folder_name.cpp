@@ -1,10 +1,10 @@
 #include "core/batch/title_folder_name.h"
 
-#include "core/batch/dubsub_label.h"
 #include "core/base/file_name.h"
+#include "core/base/rating_text.h"
+#include "core/batch/dubsub_label.h"
 #include "core/batch/genre_names.h"
 #include "core/store/plain_text.h"
-#include "core/base/rating_text.h"
 
 namespace reelnest::batch {
 namespace {
@@ -40,8 +40,8 @@ std::string season_folder_name(std::string_view title_en, std::string_view dubsu
   if (season >= 0 && number.size() < 2) {
     number.insert(0, 1, '0');
   }
-  return base::sanitize_filename(std::string(title_en) + " " + season_dubsub_label(dubsub_mode) + " S" +
-                           number);
+  return base::sanitize_filename(std::string(title_en) + " " + season_dubsub_label(dubsub_mode) +
+                                 " S" + number);
 }
 
 }  // namespace reelnest::batch

@@ -1,8 +1,8 @@
 #include "core/batch/title_markers.h"
 
 #include "core/base/utf8_text.h"
-#include "core/store/plain_text.h"
 #include "core/store/atomic_file.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/base/utf8_path.h"
 #include "core/base/file_name.h"
+#include "core/base/utf8_path.h"
 
 namespace reelnest::batch {
 namespace {

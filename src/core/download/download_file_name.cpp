@@ -5,8 +5,8 @@
 #include <optional>
 #include <regex>
 
-#include "core/base/local_time.h"
 #include "core/base/file_name.h"
+#include "core/base/local_time.h"
 #include "core/download/percent_decoding.h"
 #include "core/download/url_path.h"
 

@@ -284,7 +284,8 @@ std::string name_of(const store::Json& entry) {
   return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-std::vector<Portrait> decode_portraits(const base::Context& ctx, const std::vector<CastMember>& cast,
+std::vector<Portrait> decode_portraits(const base::Context& ctx,
+                                       const std::vector<CastMember>& cast,
                                        const std::vector<net::Outcome>& outcomes) {
   std::vector<Portrait> portraits;
   for (const CastMember& member : cast) {

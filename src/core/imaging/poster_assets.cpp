@@ -75,7 +75,8 @@ Rgb pick_neon_color(std::span<const Rgb> colors, RandomEngine& random) {
 PosterAssets load_poster_assets(const std::filesystem::path& resource_dir,
                                 std::string watermark_text) {
   PosterAssets assets;
-  const auto poster_font = base::resource_path(resource_dir, base::path_from_utf8(POSTER_FONT_FILE));
+  const auto poster_font =
+      base::resource_path(resource_dir, base::path_from_utf8(POSTER_FONT_FILE));
   if (std::filesystem::exists(poster_font)) {
     assets.fonts.push_back(read_font(poster_font));
   } else {

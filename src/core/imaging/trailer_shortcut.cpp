@@ -1,7 +1,7 @@
 #include "core/imaging/trailer_shortcut.h"
 
-#include "core/base/utf8_path.h"
 #include "core/base/file_name.h"
+#include "core/base/utf8_path.h"
 #include "core/store/atomic_file.h"
 
 namespace reelnest::imaging {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/net/secret_redaction.h"
-#include "core/store/json_text.h"
 #include "core/net/url_encoding.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::metadata {
 namespace {

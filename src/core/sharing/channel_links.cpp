@@ -63,7 +63,8 @@ void change_one_setting(const base::Context& context, std::string_view key,
   store::save_user_settings(context, settings);
 }
 
-void set_telegram_channel_link(const base::Context& context, ChannelLinks& links, std::string link) {
+void set_telegram_channel_link(const base::Context& context, ChannelLinks& links,
+                               std::string link) {
   links.telegram_channel_link = std::move(link);
   change_one_setting(context, TELEGRAM_CHANNEL_LINK_KEY, links.telegram_channel_link);
 }

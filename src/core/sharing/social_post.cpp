@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/base/fact_keys.h"
-#include "core/store/plain_text.h"
 #include "core/base/rating_text.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::sharing {
 namespace {

@@ -54,7 +54,8 @@ std::optional<Json> decrypt_data(const base::Context& context, std::string_view 
   }
 }
 
-void save_encrypted_file(const base::Context& context, std::string_view filename, const Json& data) {
+void save_encrypted_file(const base::Context& context, std::string_view filename,
+                         const Json& data) {
   const std::string token = encrypt_data(context, data);
   write_file_atomically(document_path(context, filename), token);
 }

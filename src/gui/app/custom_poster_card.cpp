@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/base/utf8_path.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/log_pane.h"
 #include "gui/app/palette.h"
 #include "gui/app/styles.h"
-#include "core/base/utf8_path.h"
 #include "gui/app/window_parts.h"
 
 namespace reelnest::gui {

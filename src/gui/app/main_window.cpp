@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/constants.h"
+#include "core/base/utf8_path.h"
 #include "gui/app/custom_poster_card.h"
 #include "gui/app/direct_download_card.h"
 #include "gui/app/link_list.h"
@@ -17,7 +18,6 @@
 #include "gui/app/styles.h"
 #include "gui/app/switch_cards.h"
 #include "gui/app/ui_fonts.h"
-#include "core/base/utf8_path.h"
 #include "gui/app/window_parts.h"
 #include "gui/batch/batch_actions.h"
 #include "gui/sharing/share_window.h"

@@ -6,8 +6,8 @@
 
 #include "core/app/app_state.h"
 #include "core/base/context.h"
-#include "gui/app/log_pane.h"
 #include "core/base/user_interface.h"
+#include "gui/app/log_pane.h"
 #include "gui/app/widget_kit.h"
 
 class QCheckBox;

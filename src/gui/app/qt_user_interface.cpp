@@ -5,13 +5,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "core/base/utf8_path.h"
 #include "gui/app/custom_poster_card.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/download_progress_window.h"
 #include "gui/app/main_window.h"
 #include "gui/app/rounded_progress_bar.h"
 #include "gui/app/save_card.h"
-#include "core/base/utf8_path.h"
 
 namespace reelnest::gui {
 namespace {

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "gui/app/palette.h"
 #include "core/base/progress_geometry.h"
+#include "gui/app/palette.h"
 #include "gui/app/rounded_rectangle_path.h"
 
 namespace reelnest::gui {

@@ -8,11 +8,11 @@
 #include <exception>
 #include <stdexcept>
 
-#include "gui/app/dialog_provider.h"
-#include "gui/app/main_window.h"
 #include "core/base/resource_path.h"
 #include "core/base/utf8_path.h"
 #include "core/platform/platform.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/main_window.h"
 #include "gui/ui/advertisement_strip.h"
 #include "gui/ui/menu_bar.h"
 #include "gui/update/update_timer.h"

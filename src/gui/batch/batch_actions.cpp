@@ -4,15 +4,15 @@
 #include <QLineEdit>
 #include <random>
 
-#include "gui/app/direct_download_card.h"
-#include "gui/app/link_list.h"
-#include "gui/app/main_window.h"
 #include "core/base/resource_path.h"
-#include "gui/app/save_card.h"
-#include "core/store/user_settings.h"
 #include "core/base/utf8_path.h"
 #include "core/download/idm_handoff.h"
 #include "core/download/internal_download.h"
+#include "core/store/user_settings.h"
+#include "gui/app/direct_download_card.h"
+#include "gui/app/link_list.h"
+#include "gui/app/main_window.h"
+#include "gui/app/save_card.h"
 
 namespace reelnest::gui {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/app/app_state.h"
-#include "core/base/context.h"
 #include "core/app/settings.h"
+#include "core/base/context.h"
 #include "core/batch/batch_run.h"
 
 namespace reelnest::gui {
@@ -18,8 +18,8 @@ void save_movies(MainWindow& window, const base::Context& context, app::AppState
 void save_movies(MainWindow& window, const base::Context& context, const base::Settings& settings,
                  app::AppState& state);
 
-// "⬇️ دانلود داخلی" and "⚡ دانلود با IDM": the direct link into the last title
-// folder built, else the save location.
+// "⬇️ دانلود داخلی" and "⚡ دانلود با IDM": the direct link into the last
+// title folder built, else the save location.
 void on_download_internal(MainWindow& window, const base::Context& context);
 void on_download_idm(MainWindow& window, const base::Context& context);
 

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/base/utf8_path.h"
+#include "core/sharing/social_post.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/ui_fonts.h"
-#include "core/base/utf8_path.h"
 #include "gui/app/widget_kit.h"
 #include "gui/app/window_parts.h"
-#include "core/sharing/social_post.h"
 #include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
@@ -201,10 +201,12 @@ void ShareWindow::copy_to_clipboard_wrapper() {
 
 void ShareWindow::share_to_whatsapp() {
   if (!existing_path(state_, "poster_path", false)) {
-    dialogs_.show_message(this, MessageKind::warning, QStringLiteral("هشدار"),
-                          QStringLiteral("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
-                                         "دانلود "
-                                         "کنید."));
+    dialogs_.show_message(
+        this, MessageKind::warning, QStringLiteral("هشدار"),
+        QStringLiteral(
+            "⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
+            "دانلود "
+            "کنید."));
     return;
   }
   const std::optional<std::filesystem::path> folder = existing_path(state_, "poster_folder", true);

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "core/store/title_history.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/link_list.h"
 #include "gui/app/ui_fonts.h"
-#include "core/store/title_history.h"
 #include "gui/ui/info_window.h"
 
 namespace reelnest::gui {

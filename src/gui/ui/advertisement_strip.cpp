@@ -8,10 +8,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "gui/app/main_window.h"
-#include "gui/app/window_parts.h"
 #include "core/advertisement/advertisement.h"
 #include "core/update/update_addresses.h"
+#include "gui/app/main_window.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 namespace {

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QString>
 
-#include "core/base/context.h"
 #include "core/app/settings.h"
+#include "core/base/context.h"
 
 class QFrame;
 

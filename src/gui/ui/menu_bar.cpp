@@ -8,6 +8,9 @@
 #include <QUrl>
 #include <exception>
 
+#include "core/update/interactive_check.h"
+#include "core/update/update_addresses.h"
+#include "core/update/update_status.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/main_window.h"
 #include "gui/sharing/link_actions.h"
@@ -16,9 +19,6 @@
 #include "gui/ui/about_window.h"
 #include "gui/ui/help_window.h"
 #include "gui/ui/themes.h"
-#include "core/update/interactive_check.h"
-#include "core/update/update_addresses.h"
-#include "core/update/update_status.h"
 
 namespace reelnest::gui {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/app/app_state.h"
-#include "core/base/context.h"
 #include "core/app/settings.h"
+#include "core/base/context.h"
 #include "core/update/update_services.h"
 
 namespace reelnest::gui {

@@ -1,4 +1,3 @@
-#include "core/app/app_data_dir.h"
 #include "core/base/app_paths.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/app/app_data_dir.h"
 #include "support/temp_dir.h"
 
 namespace reelnest::app {

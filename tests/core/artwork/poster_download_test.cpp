@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/imaging/image_codec.h"
-#include "support/imaging_test_support.h"
 #include "core/store/atomic_file.h"
 #include "support/fake_http_server.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::artwork {
@@ -54,8 +54,8 @@ class PosterDownload : public ::testing::Test {
 };
 
 TEST_F(PosterDownload, FinishesADownloadedPosterWithTwoFrames) {
-  server_.serve("/t/p/w500/a.jpg",
-                imaging::test_support::image_route(imaging::test_support::solid_jpeg(500, 750, {60, 60, 60})));
+  server_.serve("/t/p/w500/a.jpg", imaging::test_support::image_route(
+                                       imaging::test_support::solid_jpeg(500, 750, {60, 60, 60})));
   request_.poster_url = server_.url("/t/p/w500/a.jpg");
   request_.trailer_urls = {"https://reelnest.example/watch?v=k"};
   request_.title = "فیلم";
@@ -73,8 +73,8 @@ TEST_F(PosterDownload, FinishesADownloadedPosterWithTwoFrames) {
 
 TEST_F(PosterDownload, FetchesThroughTheProxySetting) {
   test::FakeHttpServer proxy;
-  proxy.serve("/t/p/w500/b.jpg",
-              imaging::test_support::image_route(imaging::test_support::solid_jpeg(500, 750, {90, 20, 20})));
+  proxy.serve("/t/p/w500/b.jpg", imaging::test_support::image_route(
+                                     imaging::test_support::solid_jpeg(500, 750, {90, 20, 20})));
   studio_.proxy = proxy.base_url();
   // The proxy is asked for the absolute URL; reelnest.example is never resolved here.
   request_.poster_url = "http://reelnest.example/t/p/w500/b.jpg";
@@ -135,13 +135,15 @@ TEST_F(PosterDownload, RequestFailuresAreRetriedThreeTimes) {
 
 TEST_F(PosterDownload, ACustomPosterIsUsedWithOneFrameAndNoComposite) {
   const auto custom = app_.root() / "custom.png";
-  store::write_file_atomically(custom, imaging::encode_png(imaging::test_support::solid(400, 600, imaging::Rgba{9, 9, 9, 0})));
+  store::write_file_atomically(custom, imaging::encode_png(imaging::test_support::solid(
+                                           400, 600, imaging::Rgba{9, 9, 9, 0})));
   give_composite_material();
   ASSERT_TRUE(run(custom));
   const imaging::Raster saved = imaging::read_image_file(poster_file());
   EXPECT_EQ(saved.width, 416);
   EXPECT_EQ(saved.height, 616);
-  EXPECT_EQ(saved.rgb(200, 300), (imaging::Rgb{255, 255, 255}));  // transparency flattened onto white
+  EXPECT_EQ(saved.rgb(200, 300),
+            (imaging::Rgb{255, 255, 255}));  // transparency flattened onto white
   EXPECT_TRUE(logged("پوستر کاستوم با موفقیت ذخیره شد: Film One_1.jpg"));
   EXPECT_FALSE(std::filesystem::exists(request_.full_path / "composite_Film One_1.jpg"));
   EXPECT_EQ(server_.total_requests(), 0);
@@ -150,7 +152,8 @@ TEST_F(PosterDownload, ACustomPosterIsUsedWithOneFrameAndNoComposite) {
 TEST_F(PosterDownload, AnUnreadableCustomPosterFallsBackToTheDownload) {
   const auto custom = app_.root() / "custom.png";
   test::write_text(custom, "not an image at all");
-  server_.serve("/a.jpg", imaging::test_support::image_route(imaging::test_support::solid_jpeg(500, 750, {1, 2, 3})));
+  server_.serve("/a.jpg", imaging::test_support::image_route(
+                              imaging::test_support::solid_jpeg(500, 750, {1, 2, 3})));
   request_.poster_url = server_.url("/a.jpg");
   ASSERT_TRUE(run(custom));
   EXPECT_TRUE(app_.log_messages()[1].starts_with("خطا در پردازش پوستر کاستوم: "));
@@ -158,12 +161,13 @@ TEST_F(PosterDownload, AnUnreadableCustomPosterFallsBackToTheDownload) {
 }
 
 TEST_F(PosterDownload, MakesTheCompositeWhenItsMaterialIsThere) {
-  server_.serve("/a.jpg",
-                imaging::test_support::image_route(imaging::test_support::solid_jpeg(500, 750, {200, 40, 40})));
+  server_.serve("/a.jpg", imaging::test_support::image_route(
+                              imaging::test_support::solid_jpeg(500, 750, {200, 40, 40})));
   request_.poster_url = server_.url("/a.jpg");
   give_composite_material();
   ASSERT_TRUE(run());
-  const imaging::Raster composite = imaging::read_image_file(request_.full_path / "composite_Film One_1.jpg");
+  const imaging::Raster composite =
+      imaging::read_image_file(request_.full_path / "composite_Film One_1.jpg");
   EXPECT_EQ(composite.width, 2024);
   EXPECT_EQ(composite.height, 1524);
   EXPECT_TRUE(logged("اطلاعات موجود: پوستر دوم: True, info_dict: True, summary: True"));
@@ -171,8 +175,8 @@ TEST_F(PosterDownload, MakesTheCompositeWhenItsMaterialIsThere) {
 }
 
 TEST_F(PosterDownload, AFailingCompositeLeavesNoFileAndThePosterIsSaved) {
-  server_.serve("/a.jpg",
-                imaging::test_support::image_route(imaging::test_support::solid_jpeg(500, 750, {200, 40, 40})));
+  server_.serve("/a.jpg", imaging::test_support::image_route(
+                              imaging::test_support::solid_jpeg(500, 750, {200, 40, 40})));
   request_.poster_url = server_.url("/a.jpg");
   give_composite_material();
   // A folder where the composite file belongs makes its save fail after rendering.

@@ -48,7 +48,8 @@ TEST(LocalTime, ConvertsAndSubtractsWallClockReadings) {
   EXPECT_EQ(base::to_local_date_time(point), (base::LocalDateTime{2026, 3, 14, 15, 9, 26, 535897}));
   const base::LocalDateTime a{2026, 3, 1, 0, 0, 0, 0};
   const base::LocalDateTime b{2026, 2, 28, 0, 0, 0, 1};
-  EXPECT_EQ(base::wall_clock_difference(a, b), std::chrono::hours(24) - std::chrono::microseconds(1));
+  EXPECT_EQ(base::wall_clock_difference(a, b),
+            std::chrono::hours(24) - std::chrono::microseconds(1));
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST(LogFile, KeepsRecordsFromSeveralThreadsWhole) {
 
 TEST(LogFile, RefusesAPathThatCannotBeOpened) {
   test::TestApp app;
-  EXPECT_THROW(base::LogFile(app.root() / "missing" / "cinefold.log", app.clock()), std::runtime_error);
+  EXPECT_THROW(base::LogFile(app.root() / "missing" / "cinefold.log", app.clock()),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -31,17 +31,17 @@ TEST(ProgressGeometry, FillWidthIsTheInnerWidthShareTruncated) {
 TEST(ProgressGeometry, RoundedRectangleHasTwelvePointsWithEveryCornerBetweenItsEdges) {
   const auto points = base::rounded_rectangle_points(2, 2, 102, 18, 9);
   const std::array<base::CanvasPoint, 12> expected{{{11, 2},
-                                              {93, 2},
-                                              {102, 2},
-                                              {102, 11},
-                                              {102, 9},
-                                              {102, 18},
-                                              {93, 18},
-                                              {11, 18},
-                                              {2, 18},
-                                              {2, 9},
-                                              {2, 11},
-                                              {2, 2}}};
+                                                    {93, 2},
+                                                    {102, 2},
+                                                    {102, 11},
+                                                    {102, 9},
+                                                    {102, 18},
+                                                    {93, 18},
+                                                    {11, 18},
+                                                    {2, 18},
+                                                    {2, 9},
+                                                    {2, 11},
+                                                    {2, 2}}};
   EXPECT_EQ(points, expected);
 }
 
@@ -52,7 +52,8 @@ TEST(ProgressAnimation, TwentyEvenStepsEndingExactlyAtTheTarget) {
     EXPECT_NEAR(values[i], 2.0 + 0.05 * static_cast<double>(i + 1), 1e-12) << i;
   }
   EXPECT_EQ(base::progress_animation_values(0.1, 0.7).back(), 0.7);
-  EXPECT_EQ(base::progress_animation_values(3, 1).front(), 2.9) << "an animation can move backwards";
+  EXPECT_EQ(base::progress_animation_values(3, 1).front(), 2.9)
+      << "an animation can move backwards";
 }
 
 TEST(ProgressAnimation, ShowsEachStepAndProcessesIdleTasksAfterIt) {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "batch_run_fixture.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/imdb_index.h"
 #include "core/batch/season_folders.h"
-#include "batch_run_fixture.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/raster.h"
 #include "core/store/atomic_file.h"
@@ -173,7 +173,8 @@ TEST(BatchRun, BuildsEveryTitleOfABatch) {
   EXPECT_EQ(f.ui.fake_progress_bar().get(), 2.0);
   EXPECT_EQ(f.state.last_movie_folder, series);
   ASSERT_TRUE(f.state.last_movie_info.has_value());
-  EXPECT_EQ((*f.state.last_movie_info)["poster_path"], base::utf8_of(series / "Breaking Bad_1.jpg"));
+  EXPECT_EQ((*f.state.last_movie_info)["poster_path"],
+            base::utf8_of(series / "Breaking Bad_1.jpg"));
   EXPECT_EQ(f.ui.calls_of("save_location").at(0).text, base::utf8_of(f.target));
 }
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/base/utf8_path.h"
 #include "core/base/rating_text.h"
+#include "core/base/utf8_path.h"
 #include "core/batch/title_folder_name.h"
 #include "core/batch/unique_folder_path.h"
 #include "core/store/json_text.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/batch/dubsub_label.h"
 #include "core/base/file_name.h"
+#include "core/batch/dubsub_label.h"
 #include "core/batch/imdb_code.h"
 
 namespace reelnest::batch {

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
+#include "batch_run_fixture.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/imdb_index.h"
-#include "batch_run_fixture.h"
 #include "core/store/title_history.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"

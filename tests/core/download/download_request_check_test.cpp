@@ -31,8 +31,8 @@ TEST(DownloadRequest, BothDownloadsRefuseAMissingLinkOrFolderBeforeDoingAnything
       {link, file, "مسیر ذخیره معتبر نیست."},
   };
   for (const auto& [url, dest, message] : cases) {
-    using Download = std::function<bool(const base::Context&, base::UserInterface&, std::string_view,
-                                        std::string_view)>;
+    using Download = std::function<bool(const base::Context&, base::UserInterface&,
+                                        std::string_view, std::string_view)>;
     const Download internal = [](const base::Context& ctx, base::UserInterface& ui,
                                  std::string_view u, std::string_view d) {
       return download_file_internal(ctx, ui, u, d);

@@ -90,7 +90,7 @@ TEST_F(IdmHandoff, StartsIdmWithItsSwitchesAndTheArgumentsUnchanged) {
 
   const std::vector<std::string> expected = {
       base::utf8_of(bin / "IDMan.exe"), "/d", url, "/p", folder_text, "/f",
-      "download_20260314_150926",      "/n", "/q"};
+      "download_20260314_150926",       "/n", "/q"};
   EXPECT_EQ(wait_for_record(bin / "arguments"), expected);
   EXPECT_EQ(ui.log_lines(), (std::vector<std::string>{"📁 پوشه ذخیره (IDM): " + folder_text,
                                                       "درخواست به IDM ارسال شد: " + url}));

@@ -6,8 +6,8 @@
 #include "core/imaging/folder_shell_settings.h"
 #include "core/imaging/ico_file.h"
 #include "core/imaging/image_codec.h"
-#include "support/imaging_test_support.h"
 #include "core/store/atomic_file.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

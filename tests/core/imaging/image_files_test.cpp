@@ -4,8 +4,8 @@
 
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
-#include "support/imaging_test_support.h"
 #include "core/store/atomic_file.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

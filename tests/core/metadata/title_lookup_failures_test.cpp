@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "lookup_test_support.h"
 #include "core/metadata/metadata_cache.h"
+#include "lookup_test_support.h"
 
 namespace reelnest::metadata {
 namespace {

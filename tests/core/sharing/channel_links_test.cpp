@@ -46,7 +46,8 @@ TEST(ChannelLinks, StoredValuesAreUsedAsTheyStand) {
 
 TEST(ChannelLinks, EachChangeIsStoredAndOtherMembersSurvive) {
   test::TestApp app;
-  store::save_user_settings(app.context(), Json::parse(R"({"extra": {"kept": true}, "proxy": ""})"));
+  store::save_user_settings(app.context(),
+                            Json::parse(R"({"extra": {"kept": true}, "proxy": ""})"));
   ChannelLinks links = read_channel_links(store::load_user_settings(app.context()), kDefaultGroup);
 
   set_show_telegram_link(app.context(), links, false);

@@ -8,11 +8,11 @@
 
 #include "core/app/settings.h"
 #include "core/platform/executable.h"
+#include "core/update/update_services.h"
 #include "support/fake_http_server.h"
 #include "support/fake_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
-#include "core/update/update_services.h"
 #include "zip_builder.h"
 
 namespace reelnest::update {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/update/update_addresses.h"
 #include "core/net/url_host.h"
+#include "core/update/update_addresses.h"
 #include "core/update/version_text.h"
 
 namespace reelnest::update {

@@ -1,8 +1,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "gui/app/download_progress_window.h"
 #include "core/base/progress_animation.h"
+#include "gui/app/download_progress_window.h"
 #include "gui/app/rounded_progress_bar.h"
 #include "window_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <QStyle>
 #include <cstdlib>
 
+#include "core/sharing/channel_links.h"
 #include "gui/app/main_window.h"
 #include "scripted_dialogs.h"
-#include "core/sharing/channel_links.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 

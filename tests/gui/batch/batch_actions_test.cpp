@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/base/utf8_path.h"
 #include "gui/app/direct_download_card.h"
 #include "gui/app/link_list.h"
 #include "gui/app/save_card.h"
-#include "core/base/utf8_path.h"
 #include "support/fake_tmdb.h"
 #include "window_fixture.h"
 

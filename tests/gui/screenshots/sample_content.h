@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/base/context.h"
 #include "core/app/settings.h"
+#include "core/base/context.h"
 #include "core/store/json_text.h"
 
 namespace reelnest::test {

@@ -6,12 +6,12 @@
 
 #include "gui/app/main_window.h"
 #include "gui/app/startup.h"
-#include "screenshots/sample_content.h"
 #include "gui/sharing/share_window.h"
 #include "gui/store/history_window.h"
 #include "gui/ui/about_window.h"
 #include "gui/ui/help_window.h"
 #include "gui/ui/themes.h"
+#include "screenshots/sample_content.h"
 
 namespace reelnest::gui::screenshots {
 

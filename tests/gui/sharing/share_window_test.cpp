@@ -109,9 +109,10 @@ TEST_F(ShareWindowTest, TheFolderOpensOnlyOnceThePosterWasSaved) {
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].kind, QStringLiteral("warning"));
   EXPECT_EQ(dialogs_.shown()[0].title, q("هشدار"));
-  EXPECT_EQ(dialogs_.shown()[0].text, q("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
-                                        "دانلود "
-                                        "کنید."));
+  EXPECT_EQ(dialogs_.shown()[0].text,
+            q("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
+              "دانلود "
+              "کنید."));
   EXPECT_TRUE(file_manager.opened().isEmpty());
 
   reelnest::test::write_text(folder / "poster.jpg", "jpeg");

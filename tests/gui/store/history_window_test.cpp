@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "../app/window_fixture.h"
-#include "gui/app/link_list.h"
 #include "core/store/title_history.h"
+#include "gui/app/link_list.h"
 
 namespace reelnest::gui::test {
 namespace {

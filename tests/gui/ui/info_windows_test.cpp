@@ -22,7 +22,7 @@ using InfoWindowsTest = WindowTest;
 
 TEST_F(InfoWindowsTest, TheAboutWindowShowsNameVersionCreditsAndCapabilities) {
   base::Credits credits{"Dev Name", "@dev_handle", "dev@reelnest.example",
-                       "https://reelnest.example"};
+                        "https://reelnest.example"};
   QDialog* about = show_about(window(), credits);
   EXPECT_EQ(about->windowTitle(), q("درباره برنامه"));
   EXPECT_EQ(about->size(), QSize(420, 420));
