@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/base/fact_keys.h"
 #include "core/imaging/persian_text.h"
 #include "core/imaging/poster_facts.h"
 #include "core/imaging/text_drawing.h"
@@ -163,7 +164,7 @@ std::vector<std::string> wrap_summary(std::string_view summary, const PosterFont
 std::vector<PlacedText> layout_info_panel(FontSizes& fonts, const store::Json& info_dict,
                                           std::string_view summary, const PanelArea& area) {
   Column column(fonts, area);
-  if (const std::string title = text_of(info_dict, "عنوان"); !title.empty()) {
+  if (const std::string title = text_of(info_dict, base::INFO_TITLE); !title.empty()) {
     column.place(title, TITLE_BLOCK);
   }
   bool room = true;

@@ -28,7 +28,7 @@ std::optional<std::string> fact_text(const store::Json& value) {
   }
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
-    if (text.empty() || text == "-") {
+    if (text.empty() || text == base::NO_FACT) {
       return std::nullopt;
     }
     return text;
@@ -69,13 +69,13 @@ std::optional<std::string> displayed_fact(std::string_view key, const store::Jso
   if (!text || !number) {
     return text;
   }
-  if (key == "بودجه" || key == "درآمد") {
+  if (key == base::INFO_BUDGET || key == base::INFO_REVENUE) {
     return group_digits(*number) + " $";
   }
-  if (key == "تعداد رأیها") {
+  if (key == base::INFO_VOTE_COUNT) {
     return group_digits(*number);
   }
-  if (key == "زمان") {
+  if (key == base::INFO_RUNTIME) {
     return std::to_string(*number) + " دقیقه";
   }
   return text;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/fact_keys.h"
 #include "core/store/json_text.h"
 
 namespace reelnest::imaging {
@@ -16,21 +17,21 @@ struct FactRow {
 
 // The info poster's fact rows, in the order they are drawn.
 inline constexpr std::array<FactRow, 15> FACT_ROWS{{
-    {"امتیاز IMDb", "امتیاز IMDb"},
-    {"تعداد رأیها", "تعداد رأیها"},
-    {"ژانر", "ژانر"},
-    {"زبان", "زبان"},
-    {"کشور سازنده", "کشور"},
-    {"سال ساخت", "سال"},
-    {"بودجه", "بودجه"},
-    {"درآمد", "درآمد"},
-    {"کارگردان", "کارگردان"},
-    {"بازیگران", "بازیگران"},
-    {"شرکت سازنده", "شرکت سازنده"},
-    {"مدت زمان", "زمان"},
-    {"رده سنی", "رده سنی"},
-    {"فروش جهانی", "فروش جهانی"},
-    {"فروش هفتگی", "فروش هفتگی"},
+    {"امتیاز IMDb", base::INFO_RATING},
+    {"تعداد رأیها", base::INFO_VOTE_COUNT},
+    {"ژانر", base::INFO_GENRE},
+    {"زبان", base::INFO_LANGUAGE},
+    {"کشور سازنده", base::INFO_COUNTRY},
+    {"سال ساخت", base::INFO_YEAR},
+    {"بودجه", base::INFO_BUDGET},
+    {"درآمد", base::INFO_REVENUE},
+    {"کارگردان", base::INFO_DIRECTOR},
+    {"بازیگران", base::INFO_ACTORS},
+    {"شرکت سازنده", base::INFO_COMPANY},
+    {"مدت زمان", base::INFO_RUNTIME},
+    {"رده سنی", base::INFO_AGE_RATING},
+    {"فروش جهانی", base::INFO_WORLD_SALES},
+    {"فروش هفتگی", base::INFO_WEEKLY_SALES},
 }};
 
 // A fact's value in plain decimal, or nothing when the row is left out (absent, empty, zero,
