@@ -19,6 +19,7 @@
 #include "cli/console_user_interface.h"
 #include "core/app/app_state.h"
 #include "core/app/settings.h"
+#include "core/artwork/composite_images.h"
 #include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/base/context.h"
@@ -156,10 +157,11 @@ void render_long_text_sample(const std::filesystem::path& output_path) {
       imaging::load_poster_assets(REELNEST_RESOURCES_DIR, app::built_in_settings().watermark_text);
   imaging::RandomEngine random(NEON_SEED);
   imaging::PosterStudio studio{assets, random, server.base_url()};
-  imaging::create_composite_poster(context, studio, branded_stand_in(assets, random, 0),
-                                   stand_in_poster(500, 750, 1), hostile["info_dict"],
-                                   hostile["summary"].get<std::string>(), output_path, thumbnails,
-                                   store::Json{{"cast", cast}});
+  imaging::create_composite_poster(
+      context, studio, branded_stand_in(assets, random, 0), stand_in_poster(500, 750, 1),
+      hostile["info_dict"], hostile["summary"].get<std::string>(), output_path,
+      artwork::fetch_composite_images(context, studio.image_base, thumbnails,
+                                      store::Json{{"cast", cast}}));
 }
 
 void render_samples(const std::filesystem::path& output_dir) {
