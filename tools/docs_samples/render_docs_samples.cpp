@@ -22,8 +22,8 @@
 #include "app/utf8_path.h"
 #include "batch/batch_run.h"
 #include "console_user_interface.h"
-#include "docs_samples/ico_entry.h"
 #include "docs_samples/stand_in_artwork.h"
+#include "imaging/ico_entry.h"
 #include "imaging/image_file.h"
 #include "store/atomic_file.h"
 #include "support/fake_tmdb.h"
@@ -115,7 +115,8 @@ void render_samples(const std::filesystem::path& output_dir) {
                             store::read_whole_file(composite_poster_in(title_folder)));
   imaging::write_image_file(
       output_dir / "sample-folder-icon.png",
-      ico_entry_bytes(store::read_whole_file(title_folder / "foldericon.ico"), ICON_SAMPLE_SIZE));
+      imaging::ico_entry_bytes(store::read_whole_file(title_folder / "foldericon.ico"),
+                               ICON_SAMPLE_SIZE));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix_file_descriptor.h"
+#include "platform/windows_file_system_posix.h"
 
 namespace reelnest::platform {
 namespace {
@@ -74,12 +75,14 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
   }
 }
 
-void set_file_attributes(const std::filesystem::path& path, FileAttributes /*attributes*/) {
-  // Linux file managers read no attributes; what remains is the check Windows makes too.
+void set_file_attributes(const std::filesystem::path& path, FileAttributes attributes) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     throw_errno("cannot set the attributes of " + path.string());
   }
+  // Linux file managers read no attributes; a drive with a Windows file system gets them for
+  // Windows.
+  set_windows_attributes(path, attributes, kernel_fat_attribute_calls());
 }
 
 void notify_shell_associations_changed() noexcept {}

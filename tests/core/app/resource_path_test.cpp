@@ -15,6 +15,16 @@ TEST(ResourcePath, PrefersThePackagedResourcesFolder) {
             install.path() / "resources" / "fonts" / "BYekan+ Bold.ttf");
 }
 
+TEST(ResourcePath, FindsTheInstalledResourcesBesideTheBinFolder) {
+  test::TempDir prefix;
+  std::filesystem::create_directories(prefix.path() / "bin");
+  std::filesystem::create_directories(prefix.path() / "share" / "reelnest");
+  EXPECT_EQ(find_resource_dir(prefix.path() / "bin"), prefix.path() / "share" / "reelnest");
+  // The Windows package's folder beside the executable comes first.
+  std::filesystem::create_directory(prefix.path() / "bin" / "resources");
+  EXPECT_EQ(find_resource_dir(prefix.path() / "bin"), prefix.path() / "bin" / "resources");
+}
+
 TEST(ResourcePath, UsesTheWorkingDirectoryWithoutAPackage) {
   test::TempDir install;
   EXPECT_EQ(find_resource_dir(install.path()), std::filesystem::current_path());
