@@ -79,8 +79,8 @@ TEST(DebPackage, HoldsTheProgramsAndPassesLintian) {
   if (!has_program("lintian")) {
     GTEST_SKIP() << "lintian is not installed";
   }
-  const auto lint = run_command(
-      {"lintian", "--fail-on", "error,warning", "--no-tag-display-limit", package_file().string()});
+  const auto lint = run_command({"lintian", "--fail-on", "error,warning", "--tag-display-limit",
+                                 "0", package_file().string()});
   EXPECT_EQ(lint.status, 0) << lint.output;
 }
 
@@ -111,9 +111,11 @@ class InstalledPackage : public ::testing::Test {
       GTEST_SKIP() << "reelnest is already installed here; the test leaves it alone";
     }
     ASSERT_TRUE(std::filesystem::exists(package_file())) << "DebPackage.Builds made no package";
-    // Every dependency is already here (install-deps); nothing is downloaded.
+    // Every dependency is already here (install-deps); with no package source apt-get can
+    // download nothing.
     const auto install =
-        run_command({"apt-get", "install", "-y", "-q", "--no-download", package_file().string()},
+        run_command({"apt-get", "install", "-y", "-q", "-o", "Dir::Etc::SourceList=/dev/null", "-o",
+                     "Dir::Etc::SourceParts=/dev/null", package_file().string()},
                     {"DEBIAN_FRONTEND=noninteractive"});
     installed_ = installed("reelnest");
     ASSERT_EQ(install.status, 0) << install.output;
