@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/process.h"
+#include "core/platform/process.h"
 
 extern char** environ;
 

@@ -1,11 +1,11 @@
-#include "imaging/folder_shell_settings.h"
+#include "core/imaging/folder_shell_settings.h"
 
 #include <exception>
 
-#include "app/utf8_path.h"
-#include "platform/file_manager_icon.h"
-#include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/file_manager_icon.h"
+#include "core/platform/platform.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::imaging {
 
@@ -22,7 +22,7 @@ namespace {
 
 // GIO-based file managers keep the icon in their own store; the icon is a nicety beside
 // desktop.ini and .directory, so a failure here never fails the folder icon.
-void set_file_manager_icon(const app::Context& ctx, const std::filesystem::path& folder_path,
+void set_file_manager_icon(const base::Context& ctx, const std::filesystem::path& folder_path,
                            const std::filesystem::path& icon_file) {
   const auto failure = platform::set_file_manager_folder_icon(folder_path, icon_file);
   if (!failure) {
@@ -38,14 +38,14 @@ void set_file_manager_icon(const app::Context& ctx, const std::filesystem::path&
 
 }  // namespace
 
-bool set_folder_icon(const app::Context& ctx, const std::filesystem::path& folder_path,
+bool set_folder_icon(const base::Context& ctx, const std::filesystem::path& folder_path,
                      std::string_view icon_filename) {
   using platform::FileAttributes;
   try {
     const auto ini = folder_path / "desktop.ini";
     store::write_file_atomically(ini, desktop_ini_text(icon_filename));
     platform::set_file_attributes(ini, FileAttributes::hidden | FileAttributes::system);
-    const auto icon_file = folder_path / app::path_from_utf8(icon_filename);
+    const auto icon_file = folder_path / base::path_from_utf8(icon_filename);
     platform::set_file_attributes(icon_file, FileAttributes::hidden);
     const auto directory_entry = folder_path / ".directory";
     store::write_file_atomically(directory_entry, directory_entry_text(icon_filename));

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "core/base/context.h"
 
 namespace reelnest::imaging {
 
@@ -22,7 +22,7 @@ std::string directory_entry_text(std::string_view icon_filename);
 // makes the folder read-only, stores the icon in the GIO metadata store when one is reachable
 // (skipped with a DEBUG line otherwise) and asks the shell to redraw. Logs the error and returns
 // false on failure; steps already done stay done.
-bool set_folder_icon(const app::Context& ctx, const std::filesystem::path& folder_path,
+bool set_folder_icon(const base::Context& ctx, const std::filesystem::path& folder_path,
                      std::string_view icon_filename = FOLDER_ICON_FILE);
 
 }  // namespace reelnest::imaging

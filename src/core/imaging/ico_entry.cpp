@@ -1,4 +1,4 @@
-#include "imaging/ico_entry.h"
+#include "core/imaging/ico_entry.h"
 
 #include <cstdint>
 #include <stdexcept>

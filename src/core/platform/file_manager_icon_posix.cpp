@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/file_manager_icon.h"
+#include "core/platform/file_manager_icon.h"
 
 namespace reelnest::platform {
 namespace {

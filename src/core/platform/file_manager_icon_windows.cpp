@@ -1,4 +1,4 @@
-#include "platform/file_manager_icon.h"
+#include "core/platform/file_manager_icon.h"
 
 namespace reelnest::platform {
 

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/platform.h"
-#include "platform/posix_file_descriptor.h"
-#include "platform/windows_file_system_posix.h"
+#include "core/platform/platform.h"
+#include "core/platform/posix_file_descriptor.h"
+#include "core/platform/windows_file_system_posix.h"
 
 namespace reelnest::platform {
 namespace {

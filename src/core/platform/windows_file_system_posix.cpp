@@ -1,4 +1,4 @@
-#include "platform/windows_file_system_posix.h"
+#include "core/platform/windows_file_system_posix.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/posix_file_descriptor.h"
+#include "core/platform/posix_file_descriptor.h"
 
 namespace reelnest::platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/platform.h"
+#include "core/platform/platform.h"
 
 // Windows file attributes on a Windows file system mounted by Linux. Explorer applies a folder's
 // desktop.ini only when the folder is read-only or system, so a drive prepared here for Windows

@@ -1,4 +1,4 @@
-#include "imaging/poster_assets.h"
+#include "core/imaging/poster_assets.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "imaging/folder_shell_settings.h"
+#include "core/imaging/folder_shell_settings.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <system_error>
 
-#include "imaging/folder_shell_settings.h"
-#include "platform/platform.h"
-#include "platform/windows_file_system_posix.h"
+#include "core/imaging/folder_shell_settings.h"
+#include "core/platform/platform.h"
+#include "core/platform/windows_file_system_posix.h"
 #include "support/command_run.h"
 #include "support/test_app.h"
 
