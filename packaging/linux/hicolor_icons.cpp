@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "imaging/ico_entry.h"
-#include "store/atomic_file.h"
+#include "core/imaging/ico_entry.h"
+#include "core/store/atomic_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
