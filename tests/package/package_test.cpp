@@ -108,7 +108,8 @@ class InstalledPackage : public ::testing::Test {
       GTEST_SKIP() << "apt-get is not available";
     }
     if (installed("reelnest")) {
-      GTEST_SKIP() << "reelnest is already installed here; the test leaves it alone";
+      GTEST_SKIP() << "reelnest is already installed here and is left alone "
+                      "(apt-get purge reelnest lets this test run)";
     }
     ASSERT_TRUE(std::filesystem::exists(package_file())) << "DebPackage.Builds made no package";
     // Every dependency is already here (install-deps); with no package source apt-get can
