@@ -25,6 +25,8 @@ struct Settings {
   std::string proxy;            // proxy             REELNEST_PROXY (empty: no proxy)
   std::string default_whatsapp_group_link;
   Credits credits;
+  // tmdb_requests_per_second (a number): how many TMDB requests the program starts per second.
+  double tmdb_requests_per_second = 35.0;
 };
 
 }  // namespace reelnest::base

@@ -18,6 +18,7 @@
 #include "core/batch/poster_jobs.h"
 #include "core/batch/season_folders.h"
 #include "core/batch/title_folder_name.h"
+#include "core/batch/title_lookup_services.h"
 #include "core/batch/title_markers.h"
 #include "core/batch/title_record_lists.h"
 #include "core/batch/unique_folder_path.h"
@@ -268,9 +269,8 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   where = "save_movies > get_movie_or_tv_info";
   ui.log_message("در حال اتصال به TMDB و دریافت اطلاعات فیلم...");
-  const metadata::LookupResult found = metadata::get_movie_or_tv_info(
-      {services.context, services.settings, services.state.lookup_memo, services.lookup_limits},
-      imdb_code);
+  const metadata::LookupResult found =
+      metadata::get_movie_or_tv_info(title_lookup_services(services), imdb_code);
   if (!found) {
     throw LinkFailure("فیلم یا سریالی با این کد برای لینک " + url + " پیدا نشد.");
   }
