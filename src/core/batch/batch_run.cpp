@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/base/utf8_path.h"
+#include "core/batch/counting_pass.h"
 #include "core/batch/failure_report.h"
 #include "core/batch/imdb_code.h"
 #include "core/batch/poster_jobs.h"
@@ -16,30 +17,6 @@
 
 namespace reelnest::batch {
 namespace {
-
-// The posters a link will bring: what sizes the progress bar. Links that cannot be looked up
-// count nothing and are not reported here; their own turn reports them.
-int expected_posters(const BatchServices& services, const std::string& url) {
-  try {
-    const auto imdb_code = extract_imdb_id_from_url(url);
-    if (!imdb_code) {
-      return 0;
-    }
-    const metadata::LookupResult info = metadata::get_movie_or_tv_info(
-        {services.context, services.settings, services.state.lookup_memo, services.lookup_limits},
-        *imdb_code);
-    if (!info) {
-      return 0;
-    }
-    if (custom_poster_chosen(services.state)) {
-      return 1;
-    }
-    return static_cast<int>(
-        std::min<std::size_t>(POSTER_COUNT, text_list(*info, "poster_urls").size()));
-  } catch (...) {
-    return 0;
-  }
-}
 
 // The custom poster lasts for one run.
 void reset_custom_poster(const BatchServices& services) {
@@ -95,10 +72,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     ui.show_save_location(target_dir);
     ui.progress_bar().set(0);
     where = "save_movies > counting pass";
-    int total = 0;
-    for (const std::string& url : links) {
-      total += expected_posters(services, url);
-    }
+    const int total = count_expected_posters(services, links);
     ui.progress_bar().configure(std::max(1, total), std::nullopt);
     // After the counting pass: on a new installation its lookups find no cache folder yet (one
     // save error each); the memo answers the processing pass.

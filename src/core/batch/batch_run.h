@@ -50,6 +50,9 @@ struct BatchServices {
   imaging::RandomEngine& random;
   std::filesystem::path folder_mask = imaging::FOLDER_MASK_FILE;
   metadata::LookupLimits lookup_limits{};
+  // How many titles the counting pass looks up at once, ahead of their turn (0: each at its own
+  // turn).
+  int lookups_ahead = 2;
   // How the poster job waits between download tries; empty: it sleeps.
   std::function<void(std::chrono::milliseconds)> poster_retry_wait;
   // The progress animation after each poster result.

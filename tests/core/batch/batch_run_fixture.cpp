@@ -83,6 +83,9 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
   app.waits().poster_timeout = std::chrono::seconds(3);
   services.poster_retry_wait = [](std::chrono::milliseconds) {};
   services.animation_time = std::chrono::milliseconds(0);
+  if (lookups_ahead) {
+    services.lookups_ahead = *lookups_ahead;
+  }
   return save_movies(services, request);
 }
 

@@ -1,0 +1,158 @@
+#include "core/batch/counting_pass.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "core/batch/imdb_code.h"
+#include "core/batch/poster_jobs.h"
+#include "core/batch/title_build.h"
+#include "core/batch/title_lookup_services.h"
+#include "core/batch/title_record_lists.h"
+
+namespace reelnest::batch {
+namespace {
+
+// A lookup made ahead of its link's turn: its log lines wait in `log` until then.
+struct AheadLookup {
+  explicit AheadLookup(const base::LogFile& like) : log(base::LogFile::HoldRecords{}, like) {}
+  std::string imdb_code;
+  base::LogFile log;
+  metadata::LookupResult result;
+  std::exception_ptr error;
+  bool done = false;
+};
+
+// The lookups of one counting pass, run on a few threads of their own. The memo is only touched
+// by the calling thread, at each link's turn.
+class LookupsAhead {
+ public:
+  LookupsAhead(const BatchServices& services, const std::vector<std::optional<std::string>>& codes)
+      : services_(services), lookup_(title_lookup_services(services)) {
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      // A repeated code is answered by the memo at its turn, as it would be one after another;
+      // only when its first lookup failed is it asked again then.
+      if (services.lookups_ahead > 0 && codes[i] && seen.insert(*codes[i]).second &&
+          !services.state.lookup_memo.holds({*codes[i], std::nullopt})) {
+        auto ahead = std::make_unique<AheadLookup>(services.context.log);
+        ahead->imdb_code = *codes[i];
+        ahead_of_link_.emplace(i, ahead.get());
+        lookups_.push_back(std::move(ahead));
+      }
+    }
+    const std::size_t threads =
+        std::min(static_cast<std::size_t>(std::max(0, services.lookups_ahead)), lookups_.size());
+    for (std::size_t t = 0; t < threads; ++t) {
+      threads_.emplace_back([this] { run(); });
+    }
+  }
+
+  LookupsAhead(const LookupsAhead&) = delete;
+  LookupsAhead& operator=(const LookupsAhead&) = delete;
+
+  ~LookupsAhead() {
+    next_ = lookups_.size();  // what has not started is not needed any more
+    for (std::thread& thread : threads_) {
+      thread.join();
+    }
+  }
+
+  // The lookup of link `index` at its turn: its held log lines go to the log, and a result goes
+  // into the memo, as get_movie_or_tv_info would have done then.
+  metadata::LookupResult at_turn(std::size_t index, const std::string& imdb_code) {
+    const auto found = ahead_of_link_.find(index);
+    if (found == ahead_of_link_.end()) {
+      return metadata::get_movie_or_tv_info(lookup_, imdb_code);
+    }
+    AheadLookup& ahead = *found->second;
+    {
+      std::unique_lock lock(mutex_);
+      finished_.wait(lock, [&] { return ahead.done; });
+    }
+    ahead.log.pass_held_to(services_.context.log);
+    if (ahead.error) {
+      std::rethrow_exception(ahead.error);
+    }
+    services_.state.lookup_memo.store({imdb_code, std::nullopt}, ahead.result);
+    return ahead.result;
+  }
+
+ private:
+  void run() {
+    for (std::size_t i = next_++; i < lookups_.size(); i = next_++) {
+      AheadLookup& ahead = *lookups_[i];
+      const base::Context& context = services_.context;
+      const base::Context held{ahead.log, context.clock, context.paths, context.http,
+                               context.waits};
+      try {
+        ahead.result = metadata::look_up_title(held, services_.settings, ahead.imdb_code,
+                                               std::nullopt, lookup_.limits);
+      } catch (...) {
+        ahead.error = std::current_exception();
+      }
+      const std::lock_guard lock(mutex_);
+      ahead.done = true;
+      finished_.notify_all();
+    }
+  }
+
+  const BatchServices& services_;
+  const metadata::LookupServices lookup_;
+  std::vector<std::unique_ptr<AheadLookup>> lookups_;  // in link order
+  std::map<std::size_t, AheadLookup*> ahead_of_link_;
+  std::atomic<std::size_t> next_{0};
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  std::vector<std::thread> threads_;
+};
+
+int posters_of(const BatchServices& services, const metadata::LookupResult& info) {
+  if (!info) {
+    return 0;
+  }
+  if (custom_poster_chosen(services.state)) {
+    return 1;
+  }
+  return static_cast<int>(
+      std::min<std::size_t>(POSTER_COUNT, text_list(*info, "poster_urls").size()));
+}
+
+std::optional<std::string> imdb_code_of(const std::string& url) {
+  try {
+    return extract_imdb_id_from_url(url);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+int count_expected_posters(const BatchServices& services, const std::vector<std::string>& links) {
+  std::vector<std::optional<std::string>> codes;
+  for (const std::string& url : links) {
+    codes.push_back(imdb_code_of(url));
+  }
+  LookupsAhead lookups(services, codes);
+  int total = 0;
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    if (!codes[i]) {
+      continue;
+    }
+    try {
+      total += posters_of(services, lookups.at_turn(i, *codes[i]));
+    } catch (...) {
+      // Reported at the link's own turn.
+    }
+  }
+  return total;
+}
+
+}  // namespace reelnest::batch
