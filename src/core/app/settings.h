@@ -27,6 +27,11 @@ struct Settings {
   std::string site_url;         // site_url          REELNEST_SITE_URL
   std::string watermark_text;   // watermark_text    REELNEST_WATERMARK
   std::string proxy;            // proxy             REELNEST_PROXY (empty: no proxy)
+  std::string telegram_chat_id;   // telegram_chat_id   REELNEST_TELEGRAM_CHAT_ID
+  std::string telegram_api_base;  // telegram_api_base  REELNEST_TELEGRAM_API_BASE
+  // The bot token is a secret: only the environment (REELNEST_TELEGRAM_BOT_TOKEN) sets it here;
+  // the one the user saves lives in the encrypted store (telegram/bot_token_store.h).
+  std::string telegram_bot_token;
   std::string default_whatsapp_group_link;
   Credits credits;
 };
