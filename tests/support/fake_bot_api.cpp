@@ -84,7 +84,8 @@ class FakeBotApi::Impl {
         }
       }
     } else if (!request.body.empty()) {
-      for (const auto& [name, value] : store::Json::parse(request.body).items()) {
+      const store::Json body = store::Json::parse(request.body);
+      for (const auto& [name, value] : body.items()) {
         parsed.fields[name] = value.is_string() ? value.get<std::string>() : value.dump();
       }
     }
@@ -121,7 +122,8 @@ class FakeBotApi::Impl {
     }
     if (request.method == "sendMediaGroup") {
       store::Json messages = store::Json::array();
-      for (const auto& item : store::Json::parse(request.fields.at("media"))) {
+      const store::Json media = store::Json::parse(request.fields.at("media"));
+      for (const auto& item : media) {
         messages.push_back(message("caption", item.value("caption", "")));
       }
       return ok(messages);

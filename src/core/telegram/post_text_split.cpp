@@ -119,10 +119,11 @@ Fit fitting_prefix(std::string_view text, std::size_t limit) {
 // Where to cut `text`, which does not fit in `limit` units.
 Boundary cut_point(std::string_view text, std::size_t limit) {
   const Fit fit = fitting_prefix(text, limit);
-  const std::string_view head = text.substr(0, fit.end);
+  // The character right after what fits may be the separator: what comes before it fits.
+  const std::string_view searched = text.substr(0, fit.end + 1);
   for (const char separator : {'\n', ' '}) {
-    const std::size_t found = head.rfind(separator);
-    if (found != std::string_view::npos && !trimmed(head.substr(0, found)).empty()) {
+    const std::size_t found = searched.rfind(separator);
+    if (found != std::string_view::npos && !trimmed(text.substr(0, found)).empty()) {
       return {found, found + 1};
     }
   }

@@ -233,12 +233,15 @@ TitlePost title_post_of(const store::Json& last_movie_info, std::string imdb_cod
     post.mode = mode->get<std::string>();
   }
   post.poster = existing_file(last_movie_info, "poster_path");
-  if (post.poster) {
+  const auto poster_path = last_movie_info.find("poster_path");
+  if (poster_path != last_movie_info.end() && poster_path->is_string()) {
+    // The info poster is written beside the poster, named after it.
+    const std::filesystem::path poster = app::path_from_utf8(poster_path->get<std::string>());
     const std::filesystem::path info_poster =
-        post.poster->parent_path() /
-        app::path_from_utf8(imaging::composite_file_name(app::utf8_of(post.poster->filename())));
+        poster.parent_path() /
+        app::path_from_utf8(imaging::composite_file_name(app::utf8_of(poster.filename())));
     std::error_code error;
-    if (std::filesystem::is_regular_file(info_poster, error)) {
+    if (poster.has_filename() && std::filesystem::is_regular_file(info_poster, error)) {
       post.info_poster = info_poster;
     }
   }
