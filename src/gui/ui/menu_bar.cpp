@@ -13,6 +13,7 @@
 #include "sharing/link_actions.h"
 #include "sharing/link_dialogs.h"
 #include "store/history_window.h"
+#include "telegram/telegram_settings_dialog.h"
 #include "ui/about_window.h"
 #include "ui/help_window.h"
 #include "ui/themes.h"
@@ -123,6 +124,9 @@ void add_share_menu(QMenuBar& bar, const ShellServices& s) {
               [&links] { copy_text(link_text(links.whatsapp_group_link)); });
   add_command(*menu, QStringLiteral("🔗 باز کردن گروه واتساپ"),
               [&links] { open_link(link_text(links.whatsapp_group_link)); });
+  menu->addSeparator();
+  add_command(*menu, QStringLiteral("⚙️ تنظیمات کانال تلگرام…"),
+              [s] { edit_telegram_channel_settings(s.window, s.dialogs, s.context); });
 }
 
 }  // namespace
