@@ -107,7 +107,9 @@ class FakeBotApi::Impl {
       return ok({{"id", 42}, {"is_bot", true}, {"username", "reelnest_test_bot"}});
     }
     if (request.method == "getChat") {
-      return ok({{"id", -1001234567890LL}, {"title", "کانال فیلم"}, {"type", "channel"},
+      return ok({{"id", -1001234567890LL},
+                 {"title", "کانال فیلم"},
+                 {"type", "channel"},
                  {"username", "filmchannel"}});
     }
     if (request.method == "getChatMember") {
@@ -117,8 +119,8 @@ class FakeBotApi::Impl {
       return ok(message("text", request.fields.count("text") ? request.fields.at("text") : ""));
     }
     if (request.method == "sendPhoto") {
-      return ok(message("caption",
-                        request.fields.count("caption") ? request.fields.at("caption") : ""));
+      return ok(
+          message("caption", request.fields.count("caption") ? request.fields.at("caption") : ""));
     }
     if (request.method == "sendMediaGroup") {
       store::Json messages = store::Json::array();
@@ -172,8 +174,8 @@ void FakeBotApi::queue_answer(const std::string& method, int status, const std::
   impl_->queue(method, {status, body});
 }
 
-void FakeBotApi::queue_refusal(const std::string& method, int code,
-                               const std::string& description, int retry_after) {
+void FakeBotApi::queue_refusal(const std::string& method, int code, const std::string& description,
+                               int retry_after) {
   store::Json body = {{"ok", false}, {"error_code", code}, {"description", description}};
   if (retry_after >= 0) {
     body["parameters"] = {{"retry_after", retry_after}};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::test {
 

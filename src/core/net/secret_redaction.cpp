@@ -1,4 +1,4 @@
-#include "net/secret_redaction.h"
+#include "core/net/secret_redaction.h"
 
 namespace reelnest::net {
 namespace {
@@ -18,8 +18,8 @@ bool is_digit(char c) {
 
 // A bot token is the bot's number, a colon and a secret of letters, digits, "_" and "-".
 bool is_token_character(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-         c == '-' || c == ':';
+  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
+         c == ':';
 }
 
 std::string redact_query_keys(std::string_view text) {

@@ -1,8 +1,8 @@
-#include "telegram/bot_api_client.h"
+#include "core/telegram/bot_api_client.h"
 
 #include <algorithm>
 
-#include "net/secret_redaction.h"
+#include "core/net/secret_redaction.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -44,8 +44,9 @@ bool is_bot_token(std::string_view token) {
 BotApiClient::BotApiClient(BotConnection connection) : connection_(std::move(connection)) {
   connection_.api_base = without_trailing_slashes(connection_.api_base);
   if (connection_.token.empty()) {
-    throw BotApiError(BotApiErrorKind::invalid,
-                      "توکن ربات تلگرام تنظیم نشده است؛ آن را در «تنظیمات کانال تلگرام» وارد کنید.");
+    throw BotApiError(
+        BotApiErrorKind::invalid,
+        "توکن ربات تلگرام تنظیم نشده است؛ آن را در «تنظیمات کانال تلگرام» وارد کنید.");
   }
   if (!is_bot_token(connection_.token)) {
     throw BotApiError(BotApiErrorKind::invalid,
@@ -64,7 +65,8 @@ std::string BotApiClient::redacted(std::string_view text) const {
 }
 
 store::Json BotApiClient::call(std::string_view method, const store::Json& parameters) {
-  return post(method, {"application/json", parameters.dump(-1, ' ', false, store::Json::error_handler_t::replace)});
+  return post(method, {"application/json",
+                       parameters.dump(-1, ' ', false, store::Json::error_handler_t::replace)});
 }
 
 store::Json BotApiClient::call(std::string_view method, const MultipartForm& form) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "store/json_text.h"
-#include "telegram/bot_api_error.h"
-#include "telegram/multipart_form.h"
+#include "core/store/json_text.h"
+#include "core/telegram/bot_api_error.h"
+#include "core/telegram/multipart_form.h"
 
 // The Telegram Bot API: POST {api_base}/bot{token}/{method}, with a JSON body, or a multipart
 // body for uploads. Answers are {"ok": true, "result": ...} or {"ok": false, "error_code": N,

@@ -1,4 +1,4 @@
-#include "telegram/bot_api_error.h"
+#include "core/telegram/bot_api_error.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,8 +39,7 @@ std::string meaning_of(long error_code, const std::string& description,
 }  // namespace
 
 BotApiError::BotApiError(BotApiErrorKind kind, const std::string& text, long error_code,
-                         std::string description,
-                         std::optional<std::chrono::seconds> retry_after)
+                         std::string description, std::optional<std::chrono::seconds> retry_after)
     : std::runtime_error(text),
       kind_(kind),
       error_code_(error_code),

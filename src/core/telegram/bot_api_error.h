@@ -11,10 +11,10 @@
 namespace reelnest::telegram {
 
 enum class BotApiErrorKind {
-  network,   // no answer: refused, time-out, name resolution, TLS, proxy
-  answer,    // an answer that is not the Bot API's JSON
-  refused,   // "ok": false, with Telegram's error code and description
-  invalid,   // the request was not sent: the token or the channel is missing or malformed
+  network,  // no answer: refused, time-out, name resolution, TLS, proxy
+  answer,   // an answer that is not the Bot API's JSON
+  refused,  // "ok": false, with Telegram's error code and description
+  invalid,  // the request was not sent: the token or the channel is missing or malformed
 };
 
 class BotApiError : public std::runtime_error {
@@ -24,7 +24,7 @@ class BotApiError : public std::runtime_error {
               std::optional<std::chrono::seconds> retry_after = std::nullopt);
 
   BotApiErrorKind kind() const { return kind_; }
-  long error_code() const { return error_code_; }        // 401, 400, 413, 429...; 0 when none
+  long error_code() const { return error_code_; }  // 401, 400, 413, 429...; 0 when none
   const std::string& description() const { return description_; }  // Telegram's, as sent
   const std::optional<std::chrono::seconds>& retry_after() const { return retry_after_; }
 

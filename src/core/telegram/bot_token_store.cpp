@@ -1,27 +1,26 @@
-#include "telegram/bot_token_store.h"
+#include "core/telegram/bot_token_store.h"
 
-#include "app/user_settings.h"
-#include "store/encrypted_store.h"
+#include "core/store/encrypted_store.h"
+#include "core/store/user_settings.h"
 
 namespace reelnest::telegram {
 
-std::string load_bot_token(const app::Context& context) {
+std::string load_bot_token(const base::Context& context) {
   const std::optional<store::Json> document = store::load_encrypted_file(context, BOT_TOKEN_FILE);
   if (!document || !document->is_object()) {
     return {};
   }
   const auto token = document->find(BOT_TOKEN_KEY);
-  return token != document->end() && token->is_string() ? token->get<std::string>()
-                                                         : std::string();
+  return token != document->end() && token->is_string() ? token->get<std::string>() : std::string();
 }
 
-void save_bot_token(const app::Context& context, std::string_view token) {
+void save_bot_token(const base::Context& context, std::string_view token) {
   store::save_encrypted_file(context, BOT_TOKEN_FILE,
                              {{std::string(BOT_TOKEN_KEY), std::string(token)}});
 }
 
-void move_bot_token_out_of_settings(const app::Context& context) {
-  store::Json user_settings = app::load_user_settings(context);
+void move_bot_token_out_of_settings(const base::Context& context) {
+  store::Json user_settings = store::load_user_settings(context);
   const auto member = user_settings.find(BOT_TOKEN_KEY);
   if (member == user_settings.end()) {
     return;
@@ -38,11 +37,11 @@ void move_bot_token_out_of_settings(const app::Context& context) {
     }
   }
   user_settings.erase(std::string(BOT_TOKEN_KEY));
-  app::save_user_settings(context, user_settings);
+  store::save_user_settings(context, user_settings);
   context.log.info("توکن ربات تلگرام از user_settings.json به انبار رمزشده منتقل شد");
 }
 
-std::string bot_token(const app::Context& context, const app::Settings& settings) {
+std::string bot_token(const base::Context& context, const base::Settings& settings) {
   return settings.telegram_bot_token.empty() ? load_bot_token(context)
                                              : settings.telegram_bot_token;
 }

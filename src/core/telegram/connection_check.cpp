@@ -1,4 +1,4 @@
-#include "telegram/connection_check.h"
+#include "core/telegram/connection_check.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -11,8 +11,7 @@ std::string text_member(const store::Json& object, const char* key) {
     return {};
   }
   const auto member = object.find(key);
-  return member != object.end() && member->is_string() ? member->get<std::string>()
-                                                       : std::string();
+  return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
 }
 
 bool flag(const store::Json& object, const char* key) {
@@ -26,7 +25,8 @@ ConnectionVerdict check_connection(const BotConnection& connection, const std::s
   try {
     BotApiClient client(connection);
     const store::Json me = client.call("getMe", store::Json::object());
-    const std::string bot = std::string("ربات ") + kLeftToRightMark + "@" + text_member(me, "username");
+    const std::string bot =
+        std::string("ربات ") + kLeftToRightMark + "@" + text_member(me, "username");
     if (chat_id.empty()) {
       return {false, bot + " پیدا شد، اما کانال تنظیم نشده است؛ شناسه کانال را وارد کنید."};
     }

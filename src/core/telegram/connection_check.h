@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "telegram/bot_api_client.h"
+#include "core/telegram/bot_api_client.h"
 
 namespace reelnest::telegram {
 

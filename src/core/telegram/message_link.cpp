@@ -1,4 +1,4 @@
-#include "telegram/message_link.h"
+#include "core/telegram/message_link.h"
 
 namespace reelnest::telegram {
 

@@ -1,4 +1,4 @@
-#include "telegram/multipart_form.h"
+#include "core/telegram/multipart_form.h"
 
 #include <algorithm>
 

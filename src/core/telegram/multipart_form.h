@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "net/http_client.h"
+#include "core/net/http_client.h"
 
 // A multipart/form-data body (RFC 7578) of text fields and files, as the Bot API takes uploads:
 //   --{boundary}\r\n

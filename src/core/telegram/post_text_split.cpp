@@ -1,7 +1,7 @@
-#include "telegram/post_text_split.h"
+#include "core/telegram/post_text_split.h"
 
-#include "app/utf8_text.h"
-#include "telegram/utf16_text.h"
+#include "core/base/utf8_text.h"
+#include "core/telegram/utf16_text.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -14,7 +14,7 @@ struct CodePoint {
 };
 
 CodePoint code_point_at(std::string_view text, std::size_t at) {
-  const std::size_t length = app::utf8_sequence_length(text, at);
+  const std::size_t length = base::utf8_sequence_length(text, at);
   if (length == 0) {
     return {0xFFFD, 1};
   }
@@ -39,18 +39,18 @@ CodePoint code_point_at(std::string_view text, std::size_t at) {
 
 // Code points that belong to the sign before them: a cut never falls right before one.
 bool extends_previous(char32_t c) {
-  return c == kZeroWidthJoiner || c == 0x200C ||      // joiner, non-joiner
-         (c >= 0xFE00 && c <= 0xFE0F) ||              // variation selectors
-         (c >= 0x0300 && c <= 0x036F) ||              // combining diacritics
+  return c == kZeroWidthJoiner || c == 0x200C ||         // joiner, non-joiner
+         (c >= 0xFE00 && c <= 0xFE0F) ||                 // variation selectors
+         (c >= 0x0300 && c <= 0x036F) ||                 // combining diacritics
          (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||  // Arabic-script vowel marks
-         c == 0x20E3 ||                               // combining keycap
-         (c >= 0x1F3FB && c <= 0x1F3FF) ||            // skin-tone modifiers
-         (c >= 0xE0020 && c <= 0xE007F);              // emoji tag characters
+         c == 0x20E3 ||                                  // combining keycap
+         (c >= 0x1F3FB && c <= 0x1F3FF) ||               // skin-tone modifiers
+         (c >= 0xE0020 && c <= 0xE007F);                 // emoji tag characters
 }
 
 struct Boundary {
-  std::size_t byte;     // where the head ends
-  std::size_t resume;   // where the rest begins
+  std::size_t byte;    // where the head ends
+  std::size_t resume;  // where the rest begins
 };
 
 bool is_space(char c) {
@@ -133,7 +133,7 @@ Boundary cut_point(std::string_view text, std::size_t limit) {
     }
   }
   // One sign longer than the limit: cut between code points all the same.
-  const std::size_t end = fit.end > 0 ? fit.end : app::utf8_sequence_length(text, 0);
+  const std::size_t end = fit.end > 0 ? fit.end : base::utf8_sequence_length(text, 0);
   return {end, end};
 }
 

@@ -1,12 +1,12 @@
-#include "telegram/posted_record.h"
+#include "core/telegram/posted_record.h"
 
-#include "app/local_time.h"
-#include "store/encrypted_store.h"
+#include "core/base/local_time.h"
+#include "core/store/encrypted_store.h"
 
 namespace reelnest::telegram {
 namespace {
 
-store::Json load_posts(const app::Context& context) {
+store::Json load_posts(const base::Context& context) {
   const std::optional<store::Json> document =
       store::load_encrypted_file(context, POSTED_RECORD_FILE);
   if (document && document->is_object() && document->contains("posts") &&
@@ -49,7 +49,7 @@ void PostedRecord::add(const TitlePost& post, std::string_view chat_id,
       {"mode", post.mode},
       {"message_ids", sent.message_ids},
       {"link", sent.link},
-      {"posted_at", app::format_iso_date_time(app::to_local_date_time(context_.clock.now()))},
+      {"posted_at", base::format_iso_date_time(base::to_local_date_time(context_.clock.now()))},
   };
   const std::lock_guard lock(mutex_);
   try {

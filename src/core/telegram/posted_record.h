@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "store/json_text.h"
-#include "telegram/title_post.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
+#include "core/telegram/title_post.h"
 
 // The titles posted to a channel, kept as the encrypted document "telegram_posts.json":
 //   {"posts": [{"imdb_id": "tt0133093", "chat_id": "@channel", "mode": "sub",
@@ -22,7 +22,7 @@ inline constexpr std::string_view POSTED_RECORD_FILE = "telegram_posts.json";
 
 class PostedRecord {
  public:
-  explicit PostedRecord(const app::Context& context) : context_(context) {}
+  explicit PostedRecord(const base::Context& context) : context_(context) {}
 
   // The entry of the title's latest post to the channel, if any.
   std::optional<store::Json> find(std::string_view imdb_code, std::string_view chat_id) const;
@@ -32,7 +32,7 @@ class PostedRecord {
   void add(const TitlePost& post, std::string_view chat_id, const PostedMessages& sent);
 
  private:
-  const app::Context& context_;
+  const base::Context& context_;
   mutable std::mutex mutex_;
 };
 

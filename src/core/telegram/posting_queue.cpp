@@ -1,8 +1,8 @@
-#include "telegram/posting_queue.h"
+#include "core/telegram/posting_queue.h"
 
 namespace reelnest::telegram {
 
-PostingQueue::PostingQueue(const app::Context& context, PostedRecord& record,
+PostingQueue::PostingQueue(const base::Context& context, PostedRecord& record,
                            std::chrono::milliseconds message_interval)
     : context_(context), record_(record), interval_(message_interval) {
   thread_ = std::thread([this] { run(); });
@@ -103,16 +103,15 @@ PostReport PostingQueue::post(PostJob& job) {
     report.result = PostResult::failed;
     report.detail = failure.what();
   } catch (const BotApiError& error) {
-    context_.log.error("ارسال به کانال تلگرام ناموفق: " + job.post.imdb_code + ": " +
-                       error.what());
+    context_.log.error("ارسال به کانال تلگرام ناموفق: " + job.post.imdb_code + ": " + error.what());
     report.result = PostResult::failed;
     report.detail = error.what();
   }
   if (!report.sent.message_ids.empty()) {
     record_.add(job.post, job.target.chat_id, report.sent);
   }
-  next_allowed_ = std::chrono::steady_clock::now() +
-                  interval_ * std::max(1, report.sent.message_count());
+  next_allowed_ =
+      std::chrono::steady_clock::now() + interval_ * std::max(1, report.sent.message_count());
   return report;
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "app/context.h"
-#include "telegram/posted_record.h"
-#include "telegram/telegram_settings.h"
-#include "telegram/title_post.h"
+#include "core/base/context.h"
+#include "core/telegram/posted_record.h"
+#include "core/telegram/telegram_settings.h"
+#include "core/telegram/title_post.h"
 
 // Posts titles to the channel one after the other on a thread of its own, in the order they
 // were queued, paced so that a channel gets at most about 20 messages a minute (Telegram's limit
@@ -44,7 +44,7 @@ class PostingQueue {
   // 60 seconds / 20 messages.
   static constexpr std::chrono::milliseconds MESSAGE_INTERVAL{3000};
 
-  PostingQueue(const app::Context& context, PostedRecord& record,
+  PostingQueue(const base::Context& context, PostedRecord& record,
                std::chrono::milliseconds message_interval = MESSAGE_INTERVAL);
   // Cuts waits short and drops the posts still queued (a log line each); a request under way
   // ends within its time-outs.
@@ -63,7 +63,7 @@ class PostingQueue {
   // Sleeps until `until` unless the queue is stopping; false when it is.
   bool pause_until(std::chrono::steady_clock::time_point until);
 
-  const app::Context& context_;
+  const base::Context& context_;
   PostedRecord& record_;
   const std::chrono::milliseconds interval_;
   std::chrono::steady_clock::time_point next_allowed_{};

@@ -1,14 +1,14 @@
-#include "telegram/smaller_photo.h"
+#include "core/telegram/smaller_photo.h"
 
-#include "imaging/image_codec.h"
-#include "imaging/optimize_image.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/optimize_image.h"
 
 namespace reelnest::telegram {
 
-std::string smaller_photo(const app::Context& context, std::string_view image_bytes) {
+std::string smaller_photo(const base::Context& context, std::string_view image_bytes) {
   imaging::Raster image = imaging::decode_image(image_bytes);
   image = imaging::optimize_image(context, std::move(image),
-                                  app::ImageSize{SMALLER_PHOTO_SIDE, SMALLER_PHOTO_SIDE});
+                                  base::ImageSize{SMALLER_PHOTO_SIDE, SMALLER_PHOTO_SIDE});
   return imaging::encode_jpeg(image, SMALLER_PHOTO_QUALITY);
 }
 

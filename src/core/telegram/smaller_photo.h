@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "core/base/context.h"
 
 namespace reelnest::telegram {
 
@@ -14,6 +14,6 @@ inline constexpr int SMALLER_PHOTO_QUALITY = 85;
 
 // The image shrunk (aspect ratio kept, never enlarged) to fit SMALLER_PHOTO_SIDE and encoded as
 // a JPEG. Throws imaging::ImageDecodeError for bytes that are no image.
-std::string smaller_photo(const app::Context& context, std::string_view image_bytes);
+std::string smaller_photo(const base::Context& context, std::string_view image_bytes);
 
 }  // namespace reelnest::telegram

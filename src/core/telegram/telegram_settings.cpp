@@ -1,14 +1,14 @@
-#include "telegram/telegram_settings.h"
+#include "core/telegram/telegram_settings.h"
 
 #include <algorithm>
 
-#include "batch/plain_text.h"
-#include "sharing/channel_links.h"
-#include "telegram/bot_token_store.h"
+#include "core/sharing/channel_links.h"
+#include "core/store/plain_text.h"
+#include "core/telegram/bot_token_store.h"
 
 namespace reelnest::telegram {
 
-TelegramTarget telegram_target(const app::Context& context, const app::Settings& settings) {
+TelegramTarget telegram_target(const base::Context& context, const base::Settings& settings) {
   TelegramTarget target;
   target.connection.api_base = settings.telegram_api_base;
   target.connection.token = bot_token(context, settings);
@@ -26,15 +26,14 @@ bool auto_post_enabled(const store::Json& user_settings) {
 }
 
 std::string normalised_chat_id(std::string_view typed) {
-  std::string_view chat = batch::strip_white_space(typed);
+  std::string_view chat = store::strip_white_space(typed);
   for (const std::string_view prefix : {"https://t.me/", "http://t.me/", "t.me/"}) {
     if (!chat.starts_with(prefix)) {
       continue;
     }
     const std::string_view name = chat.substr(prefix.size());
     const bool plain_name = !name.empty() && std::ranges::all_of(name, [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-             c == '_';
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     });
     if (plain_name) {
       return "@" + std::string(name);

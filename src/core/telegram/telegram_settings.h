@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "app/settings.h"
-#include "store/json_text.h"
-#include "telegram/bot_api_client.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
+#include "core/telegram/bot_api_client.h"
 
 // Where posts go: the bot (token, API address, proxy) and the channel ("@channel" or a numeric
 // id such as -1001234567890), read anew for each use so a change in the settings dialog counts
@@ -21,7 +21,7 @@ struct TelegramTarget {
   std::string chat_id;
 };
 
-TelegramTarget telegram_target(const app::Context& context, const app::Settings& settings);
+TelegramTarget telegram_target(const base::Context& context, const base::Settings& settings);
 
 // The main window's switch "ارسال خودکار به کانال تلگرام"; off unless stored as on.
 bool auto_post_enabled(const store::Json& user_settings);

@@ -1,15 +1,15 @@
-#include "telegram/title_post.h"
+#include "core/telegram/title_post.h"
 
 #include <thread>
 
-#include "app/utf8_path.h"
-#include "imaging/image_codec.h"
-#include "imaging/poster_download.h"
-#include "store/atomic_file.h"
-#include "telegram/message_link.h"
-#include "telegram/post_text_split.h"
-#include "telegram/smaller_photo.h"
-#include "telegram/utf16_text.h"
+#include "core/artwork/poster_download.h"
+#include "core/base/utf8_path.h"
+#include "core/imaging/image_codec.h"
+#include "core/store/atomic_file.h"
+#include "core/telegram/message_link.h"
+#include "core/telegram/post_text_split.h"
+#include "core/telegram/smaller_photo.h"
+#include "core/telegram/utf16_text.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> existing_file(const store::Json& record, co
   if (member == record.end() || !member->is_string() || member->get<std::string>().empty()) {
     return std::nullopt;
   }
-  std::filesystem::path path = app::path_from_utf8(member->get<std::string>());
+  std::filesystem::path path = base::path_from_utf8(member->get<std::string>());
   std::error_code error;
   return std::filesystem::is_regular_file(path, error) ? std::optional(path) : std::nullopt;
 }
@@ -37,7 +37,7 @@ std::string content_type_of(const std::string& filename) {
   return filename.ends_with(".png") || filename.ends_with(".PNG") ? "image/png" : "image/jpeg";
 }
 
-std::vector<Photo> read_photos(const app::Context& context, const TitlePost& post) {
+std::vector<Photo> read_photos(const base::Context& context, const TitlePost& post) {
   std::vector<Photo> photos;
   const std::pair<const char*, const std::optional<std::filesystem::path>*> files[] = {
       {"poster", &post.poster}, {"info_poster", &post.info_poster}};
@@ -47,11 +47,11 @@ std::vector<Photo> read_photos(const app::Context& context, const TitlePost& pos
     }
     try {
       // Telegram shows the file name nowhere; an ASCII one keeps the part's header simple.
-      const std::string extension = app::utf8_of((*path)->extension());
+      const std::string extension = base::utf8_of((*path)->extension());
       photos.push_back({name, std::string(name) + (extension.empty() ? ".jpg" : extension),
                         store::read_whole_file(**path)});
     } catch (const std::exception& error) {
-      context.log.warning("خواندن تصویر برای تلگرام ممکن نشد: " + app::utf8_of(**path) + ": " +
+      context.log.warning("خواندن تصویر برای تلگرام ممکن نشد: " + base::utf8_of(**path) + ": " +
                           error.what());
     }
   }
@@ -97,7 +97,7 @@ store::Json send_text(BotApiClient& client, const std::string& chat_id, const st
 
 class Poster {
  public:
-  Poster(const app::Context& context, BotApiClient& client, const std::string& chat_id,
+  Poster(const base::Context& context, BotApiClient& client, const std::string& chat_id,
          const PostHooks& hooks)
       : context_(context), client_(client), chat_id_(chat_id), hooks_(hooks) {}
 
@@ -138,8 +138,9 @@ class Poster {
             retrying([&] { return send_text(client_, chat_id_, parts.replies[i], reply_to); });
         sent_.message_ids.push_back(message_id_of(reply));
       } catch (const BotApiError& error) {
-        fail("ادامه متن (بخش " + persian_number(static_cast<long long>(i) + 2) + ") ارسال نشد: " + error.what(), false,
-             error.retry_after());
+        fail("ادامه متن (بخش " + persian_number(static_cast<long long>(i) + 2) +
+                 ") ارسال نشد: " + error.what(),
+             false, error.retry_after());
       }
     }
   }
@@ -211,7 +212,7 @@ class Poster {
     throw PostFailure(client_.redacted(text), sent_, postponed, retry_after);
   }
 
-  const app::Context& context_;
+  const base::Context& context_;
   BotApiClient& client_;
   const std::string& chat_id_;
   const PostHooks& hooks_;
@@ -236,10 +237,10 @@ TitlePost title_post_of(const store::Json& last_movie_info, std::string imdb_cod
   const auto poster_path = last_movie_info.find("poster_path");
   if (poster_path != last_movie_info.end() && poster_path->is_string()) {
     // The info poster is written beside the poster, named after it.
-    const std::filesystem::path poster = app::path_from_utf8(poster_path->get<std::string>());
+    const std::filesystem::path poster = base::path_from_utf8(poster_path->get<std::string>());
     const std::filesystem::path info_poster =
         poster.parent_path() /
-        app::path_from_utf8(imaging::composite_file_name(app::utf8_of(poster.filename())));
+        base::path_from_utf8(artwork::composite_file_name(base::utf8_of(poster.filename())));
     std::error_code error;
     if (poster.has_filename() && std::filesystem::is_regular_file(info_poster, error)) {
       post.info_poster = info_poster;
@@ -248,12 +249,12 @@ TitlePost title_post_of(const store::Json& last_movie_info, std::string imdb_cod
   return post;
 }
 
-PostedMessages post_title(const app::Context& context, BotApiClient& client,
+PostedMessages post_title(const base::Context& context, BotApiClient& client,
                           const std::string& chat_id, const TitlePost& post,
                           const PostHooks& hooks) {
   if (chat_id.empty()) {
-    throw PostFailure("کانال تلگرام تنظیم نشده است؛ آن را در «تنظیمات کانال تلگرام» وارد کنید.",
-                      {}, false, std::nullopt);
+    throw PostFailure("کانال تلگرام تنظیم نشده است؛ آن را در «تنظیمات کانال تلگرام» وارد کنید.", {},
+                      false, std::nullopt);
   }
   try {
     PostedMessages sent = Poster(context, client, chat_id, hooks).post(post);

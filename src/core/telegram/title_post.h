@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "store/json_text.h"
-#include "telegram/bot_api_client.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
+#include "core/telegram/bot_api_client.h"
 
 // Posting one title to a channel: its branded poster and its info poster as one album with the
 // post text as the first image's caption (one photo when the other is missing, the text alone
@@ -71,7 +71,7 @@ class PostFailure : public std::runtime_error {
 // Sends the post to `chat_id`. A photo Telegram finds too large (413) is re-encoded smaller and
 // sent once more; a 429 is waited out and retried when Telegram asks for at most
 // LONGEST_RETRY_WAIT. Throws PostFailure with a Persian text.
-PostedMessages post_title(const app::Context& context, BotApiClient& client,
+PostedMessages post_title(const base::Context& context, BotApiClient& client,
                           const std::string& chat_id, const TitlePost& post,
                           const PostHooks& hooks = {});
 

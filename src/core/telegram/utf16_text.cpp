@@ -1,6 +1,6 @@
-#include "telegram/utf16_text.h"
+#include "core/telegram/utf16_text.h"
 
-#include "app/utf8_text.h"
+#include "core/base/utf8_text.h"
 
 namespace reelnest::telegram {
 
@@ -8,7 +8,7 @@ std::size_t utf16_length(std::string_view utf8) {
   std::size_t units = 0;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const std::size_t length = app::utf8_sequence_length(utf8, i);
+    const std::size_t length = base::utf8_sequence_length(utf8, i);
     if (length == 0) {
       ++units;
       ++i;

@@ -1,4 +1,4 @@
-#include "sharing/share_window.h"
+#include "gui/sharing/share_window.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -13,21 +13,21 @@
 #include <filesystem>
 #include <string>
 
-#include "app/dialog_provider.h"
-#include "app/settings.h"
-#include "app/user_settings.h"
-#include "app/ui_fonts.h"
-#include "app/utf8_path.h"
-#include "app/widget_kit.h"
-#include "app/window_parts.h"
-#include "batch/title_markers.h"
-#include "sharing/social_post.h"
-#include "telegram/background_task.h"
-#include "telegram/post_text_split.h"
-#include "telegram/telegram_posting.h"
-#include "telegram/telegram_settings.h"
-#include "telegram/utf16_text.h"
-#include "ui/info_window.h"
+#include "core/app/settings.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/title_markers.h"
+#include "core/sharing/social_post.h"
+#include "core/store/user_settings.h"
+#include "core/telegram/post_text_split.h"
+#include "core/telegram/telegram_settings.h"
+#include "core/telegram/utf16_text.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/ui_fonts.h"
+#include "gui/app/widget_kit.h"
+#include "gui/app/window_parts.h"
+#include "gui/telegram/background_task.h"
+#include "gui/telegram/telegram_posting.h"
+#include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
 namespace {
@@ -60,7 +60,7 @@ std::optional<std::filesystem::path> existing_path(const app::AppState& state, c
   if (member == info.end() || !member->is_string() || member->get<std::string>().empty()) {
     return std::nullopt;
   }
-  std::filesystem::path path = app::path_from_utf8(member->get<std::string>());
+  std::filesystem::path path = base::path_from_utf8(member->get<std::string>());
   std::error_code error;
   const bool exists = folder ? std::filesystem::is_directory(path, error)
                              : std::filesystem::is_regular_file(path, error);
@@ -206,8 +206,8 @@ QWidget* ShareWindow::build_telegram_row(QWidget* parent) {
   send_->setEnabled(telegram_ != nullptr);
   counter_ = make_label(row_frame, QString(), 11, true, "#2c3e50");
   counter_->setObjectName(QStringLiteral("caption_counter"));
-  counter_->setToolTip(QStringLiteral(
-      "طول متن به شمارش تلگرام؛ متن بلندتر از حد، در پاسخ به پست ادامه مییابد"));
+  counter_->setToolTip(
+      QStringLiteral("طول متن به شمارش تلگرام؛ متن بلندتر از حد، در پاسخ به پست ادامه مییابد"));
   send_status_ = make_label(row_frame, QString(), 10, false, "#2c3e50");
   send_status_->setObjectName(QStringLiteral("send_status"));
   send_status_->setWordWrap(true);
@@ -228,8 +228,9 @@ void ShareWindow::update_counter() {
   const bool with_image = post.poster || post.info_poster;
   const std::size_t limit = with_image ? telegram::CAPTION_LIMIT : telegram::MESSAGE_LIMIT;
   // The count is a left-to-right run inside the right-to-left window.
-  counter_->setText(QString::fromStdString("\u2066" + telegram::persian_number(static_cast<long long>(length)) + " / " +
-                                           telegram::persian_number(static_cast<long long>(limit)) + "\u2069"));
+  counter_->setText(QString::fromStdString(
+      "\u2066" + telegram::persian_number(static_cast<long long>(length)) + " / " +
+      telegram::persian_number(static_cast<long long>(limit)) + "\u2069"));
   set_label_colour(*counter_, length > limit ? "#c0392b" : "#2c3e50");
 }
 
@@ -242,12 +243,13 @@ void ShareWindow::send_to_telegram() {
   if (telegram_ == nullptr) {
     return;
   }
-  const app::Context& context = telegram_->context();
-  telegram::TelegramTarget target = telegram::telegram_target(
-      context, app::resolve_settings(app::load_user_settings(context)));
+  const base::Context& context = telegram_->context();
+  telegram::TelegramTarget target =
+      telegram::telegram_target(context, app::resolve_settings(store::load_user_settings(context)));
   if (target.connection.token.empty() || target.chat_id.empty()) {
     show_send_status(QStringLiteral("❌ ربات یا کانال تلگرام تنظیم نشده است؛ از منوی «اشتراک» "
-                                    "گزینه «⚙️ تنظیمات کانال تلگرام…» را باز کنید."),
+                                    "گزینه «⚙️ تنظیمات کانال تلگرام…» را باز "
+                                    "کنید."),
                      "#c0392b");
     return;
   }
@@ -260,8 +262,8 @@ void ShareWindow::send_to_telegram() {
   }
   telegram::PostJob job;
   job.target = std::move(target);
-  job.post = telegram::title_post_of(*state_.last_movie_info, code,
-                                     text_->toPlainText().toStdString());
+  job.post =
+      telegram::title_post_of(*state_.last_movie_info, code, text_->toPlainText().toStdString());
   job.repost = true;  // the question above was the check
   const QPointer<QObject> guard(this);
   job.status = [this, guard](const std::string& line) {
@@ -274,10 +276,10 @@ void ShareWindow::send_to_telegram() {
       send_->setEnabled(true);
       if (report.result == telegram::PostResult::posted) {
         const QString link = QString::fromStdString(report.sent.link).toHtmlEscaped();
-        show_send_status(link.isEmpty() ? QStringLiteral("✅ در کانال ارسال شد.")
-                                        : QStringLiteral("✅ در کانال ارسال شد: <a href=\"%1\">%1</a>")
-                                              .arg(link),
-                         "#1e8449");
+        show_send_status(
+            link.isEmpty() ? QStringLiteral("✅ در کانال ارسال شد.")
+                           : QStringLiteral("✅ در کانال ارسال شد: <a href=\"%1\">%1</a>").arg(link),
+            "#1e8449");
       } else {
         show_send_status(
             QStringLiteral("❌ %1").arg(QString::fromStdString(report.detail).toHtmlEscaped()),
@@ -320,17 +322,19 @@ void ShareWindow::copy_to_clipboard_wrapper() {
 
 void ShareWindow::share_to_whatsapp() {
   if (!existing_path(state_, "poster_path", false)) {
-    dialogs_.show_message(this, MessageKind::warning, QStringLiteral("هشدار"),
-                          QStringLiteral("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
-                                         "دانلود "
-                                         "کنید."));
+    dialogs_.show_message(
+        this, MessageKind::warning, QStringLiteral("هشدار"),
+        QStringLiteral(
+            "⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
+            "دانلود "
+            "کنید."));
     return;
   }
   const std::optional<std::filesystem::path> folder = existing_path(state_, "poster_folder", true);
   if (!folder) {
     return;
   }
-  const QString folder_text = QString::fromStdString(app::utf8_of(*folder));
+  const QString folder_text = QString::fromStdString(base::utf8_of(*folder));
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder_text))) {
     dialogs_.show_message(this, MessageKind::error, QStringLiteral("خطا"),
                           QStringLiteral("باز کردن پوشه ممکن نشد: %1").arg(folder_text));

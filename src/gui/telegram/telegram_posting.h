@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/context.h"
-#include "telegram/posted_record.h"
-#include "telegram/posting_queue.h"
+#include "core/base/context.h"
+#include "core/telegram/posted_record.h"
+#include "core/telegram/posting_queue.h"
 
 namespace reelnest::gui {
 
@@ -12,15 +12,15 @@ namespace reelnest::gui {
 // every post (the share window's and the automatic ones). Lives as long as the main window.
 class TelegramPosting {
  public:
-  explicit TelegramPosting(const app::Context& context)
+  explicit TelegramPosting(const base::Context& context)
       : context_(context), record_(context), queue_(context, record_) {}
 
-  const app::Context& context() const { return context_; }
+  const base::Context& context() const { return context_; }
   telegram::PostedRecord& record() { return record_; }
   telegram::PostingQueue& queue() { return queue_; }
 
  private:
-  const app::Context& context_;
+  const base::Context& context_;
   telegram::PostedRecord record_;
   telegram::PostingQueue queue_;
 };

@@ -1,4 +1,4 @@
-#include "telegram/telegram_settings_dialog.h"
+#include "gui/telegram/telegram_settings_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,56 +6,58 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/dialog_provider.h"
-#include "app/settings.h"
-#include "app/user_settings.h"
-#include "app/widget_kit.h"
-#include "app/window_parts.h"
-#include "sharing/channel_links.h"
-#include "telegram/background_task.h"
-#include "telegram/bot_token_store.h"
-#include "telegram/connection_check.h"
-#include "telegram/telegram_settings.h"
-#include "ui/info_window.h"
+#include "core/app/settings.h"
+#include "core/sharing/channel_links.h"
+#include "core/store/user_settings.h"
+#include "core/telegram/bot_token_store.h"
+#include "core/telegram/connection_check.h"
+#include "core/telegram/telegram_settings.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/widget_kit.h"
+#include "gui/app/window_parts.h"
+#include "gui/telegram/background_task.h"
+#include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
 namespace {
 
-app::Settings current_settings(const app::Context& context) {
-  return app::resolve_settings(app::load_user_settings(context));
+base::Settings current_settings(const base::Context& context) {
+  return app::resolve_settings(store::load_user_settings(context));
 }
 
 }  // namespace
 
 TelegramSettingsDialog::TelegramSettingsDialog(QWidget& parent, DialogProvider& dialogs,
-                                               const app::Context& context)
+                                               const base::Context& context)
     : QDialog(&parent), dialogs_(dialogs), context_(context) {
   setObjectName(QStringLiteral("telegram_settings_dialog"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("⚙️ تنظیمات کانال تلگرام"));
   setMinimumWidth(560);
-  const app::Settings settings = current_settings(context);
+  const base::Settings settings = current_settings(context);
   const bool token_stored = !telegram::bot_token(context, settings).empty();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
   layout->setSpacing(6);
-  layout->addWidget(make_label(this, QStringLiteral("توکن ربات (از ‎@BotFather):"), 11, true,
-                               "#2c3e50"));
+  layout->addWidget(make_label(this, QStringLiteral("توکن ربات (از ‎@BotFather):"), 11,
+                               true, "#2c3e50"));
   const WidgetKit kit = configure_rounded_widgets();
   const RoundedEntry token = kit.create_rounded_entry(this, 40);
   token_ = token.entry;
   token_->setObjectName(QStringLiteral("telegram_token_entry"));
   token_->setEchoMode(QLineEdit::Password);
   token_->setLayoutDirection(Qt::LeftToRight);
-  token_->setPlaceholderText(token_stored
-                                 ? QStringLiteral("توکن ذخیره شده است؛ برای تغییر، توکن تازه را وارد کنید")
-                                 : QStringLiteral("123456789:AA..."));
+  token_->setPlaceholderText(
+      token_stored ? QStringLiteral("توکن ذخیره شده است؛ برای تغییر، توکن تازه را وارد کنید")
+                   : QStringLiteral("123456789:AA..."));
   layout->addWidget(token.frame);
   layout->addSpacing(6);
   layout->addWidget(make_label(
-      this, QStringLiteral("کانال (‎@channel یا شناسه عددی مانند ‎-1001234567890):"), 11, true,
-      "#2c3e50"));
+      this,
+      QStringLiteral(
+          "کانال (‎@channel یا شناسه عددی مانند ‎-1001234567890):"),
+      11, true, "#2c3e50"));
   const RoundedEntry chat = kit.create_rounded_entry(this, 40);
   chat_ = chat.entry;
   chat_->setObjectName(QStringLiteral("telegram_chat_entry"));
@@ -91,11 +93,12 @@ TelegramSettingsDialog::TelegramSettingsDialog(QWidget& parent, DialogProvider& 
 
 void TelegramSettingsDialog::show_result(bool ok, const QString& text) {
   result_->setText(text);
-  result_->setStyleSheet(ok ? QStringLiteral("color: #1e8449;") : QStringLiteral("color: #c0392b;"));
+  result_->setStyleSheet(ok ? QStringLiteral("color: #1e8449;")
+                            : QStringLiteral("color: #c0392b;"));
 }
 
 void TelegramSettingsDialog::test_connection() {
-  const app::Settings settings = current_settings(context_);
+  const base::Settings settings = current_settings(context_);
   telegram::TelegramTarget target = telegram::telegram_target(context_, settings);
   const QString typed = token_->text().trimmed();
   if (!typed.isEmpty()) {
@@ -139,7 +142,7 @@ void TelegramSettingsDialog::save() {
 }
 
 TelegramSettingsDialog* edit_telegram_channel_settings(QWidget& parent, DialogProvider& dialogs,
-                                                       const app::Context& context) {
+                                                       const base::Context& context) {
   auto* dialog = new TelegramSettingsDialog(parent, dialogs, context);
   open_modal(*dialog);
   return dialog;

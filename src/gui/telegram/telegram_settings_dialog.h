@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/context.h"
+#include "core/base/context.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,13 +12,13 @@ namespace reelnest::gui {
 
 class DialogProvider;
 
-// "⚙️ تنظیمات کانال تلگرام": the bot's token (kept in the encrypted store and never shown) and
-// the channel, with a test of the connection that runs off the GUI thread.
+// "⚙️ تنظیمات کانال تلگرام": the bot's token (kept in the encrypted store and never shown)
+// and the channel, with a test of the connection that runs off the GUI thread.
 class TelegramSettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TelegramSettingsDialog(QWidget& parent, DialogProvider& dialogs, const app::Context& context);
+  TelegramSettingsDialog(QWidget& parent, DialogProvider& dialogs, const base::Context& context);
 
   QLineEdit& token_entry() { return *token_; }
   QLineEdit& chat_entry() { return *chat_; }
@@ -34,7 +34,7 @@ class TelegramSettingsDialog : public QDialog {
   void show_result(bool ok, const QString& text);
 
   DialogProvider& dialogs_;
-  const app::Context& context_;
+  const base::Context& context_;
   QLineEdit* token_ = nullptr;
   QLineEdit* chat_ = nullptr;
   QPushButton* test_ = nullptr;
@@ -42,6 +42,6 @@ class TelegramSettingsDialog : public QDialog {
 };
 
 TelegramSettingsDialog* edit_telegram_channel_settings(QWidget& parent, DialogProvider& dialogs,
-                                                       const app::Context& context);
+                                                       const base::Context& context);
 
 }  // namespace reelnest::gui

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "app/utf8_path.h"
-#include "batch/imdb_index.h"
 #include "batch_run_fixture.h"
-#include "store/title_history.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/imdb_index.h"
+#include "core/store/title_history.h"
 #include "support/fake_bot_api.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
@@ -38,11 +38,10 @@ CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
   test::write_text(root / "stdin.txt", input);
   const std::string base = f.tmdb.server().base_url();
   const std::string command =
-      "cd " + quoted(app::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
+      "cd " + quoted(base::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
       " REELNEST_TMDB_API_BASE=" + base + " REELNEST_TMDB_IMAGE_BASE=" + base +
       " REELNEST_TRANSLATE_URL=" + base + " " + environment + " " + quoted(REELNEST_CLI) + " " +
-      arguments +
-      " < stdin.txt > stdout.txt 2> stderr.txt";
+      arguments + " < stdin.txt > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(root / "stdout.txt"),
           test::read_text(root / "stderr.txt")};
@@ -50,7 +49,7 @@ CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
 
 TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
   test_support::BatchRunFixture f;
-  const std::string dest = "--dest " + quoted(app::utf8_of(f.target));
+  const std::string dest = "--dest " + quoted(base::utf8_of(f.target));
   const CliRun first =
       run_cli(f, "build " + dest + " " + quoted(imdb_link(test_support::GOONIES)) + " --links -",
               imdb_link(test_support::BREAKING_BAD) + "\n\n");
@@ -86,7 +85,7 @@ TEST(ReelnestCli, PostsEveryTitleBuiltToTheChannelInLinkOrder) {
   const std::string telegram = std::string("REELNEST_TELEGRAM_BOT_TOKEN=") +
                                test::FakeBotApi::TOKEN + " REELNEST_TELEGRAM_CHAT_ID=@filmchannel" +
                                " REELNEST_TELEGRAM_API_BASE=" + api.base_url();
-  const std::string links = "--dest " + quoted(app::utf8_of(f.target)) + " " +
+  const std::string links = "--dest " + quoted(base::utf8_of(f.target)) + " " +
                             quoted(imdb_link(test_support::GOONIES)) + " " +
                             quoted(imdb_link(test_support::MATRIX));
   const CliRun first = run_cli(f, "build --telegram " + links, "", telegram);

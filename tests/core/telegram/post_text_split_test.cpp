@@ -1,8 +1,8 @@
-#include "telegram/post_text_split.h"
+#include "core/telegram/post_text_split.h"
 
 #include <gtest/gtest.h>
 
-#include "telegram/utf16_text.h"
+#include "core/telegram/utf16_text.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -27,11 +27,13 @@ void expect_parts_fit(const SplitPost& split, std::size_t first_limit) {
 
 TEST(Utf16Text, CountsAsTelegramDoesAndWritesPersianDigits) {
   EXPECT_EQ(utf16_length("abc"), 3u);
-  EXPECT_EQ(utf16_length("فیلم"), 4u);     // two bytes each, one unit each
-  EXPECT_EQ(utf16_length("🍿🎥"), 4u);      // beyond the BMP: two units each
-  EXPECT_EQ(utf16_length("━"), 1u);        // three bytes, one unit
-  EXPECT_EQ(utf16_length("𝐋𝐮"), 4u);       // mathematical bold letters
-  EXPECT_EQ(utf16_length("\xFF" "a"), 2u);  // a stray byte counts one
+  EXPECT_EQ(utf16_length("فیلم"), 4u);      // two bytes each, one unit each
+  EXPECT_EQ(utf16_length("🍿🎥"), 4u);  // beyond the BMP: two units each
+  EXPECT_EQ(utf16_length("━"), 1u);         // three bytes, one unit
+  EXPECT_EQ(utf16_length("𝐋𝐮"), 4u);        // mathematical bold letters
+  EXPECT_EQ(utf16_length("\xFF"
+                         "a"),
+            2u);  // a stray byte counts one
   EXPECT_EQ(persian_number(870), "۸۷۰");
   EXPECT_EQ(persian_number(1024), "۱۰۲۴");
   EXPECT_EQ(persian_number(0), "۰");
@@ -76,7 +78,7 @@ TEST(SplitPostText, WithoutLineBreaksCutsAtTheLastSpace) {
 
 TEST(SplitPostText, NeverCutsInsideAnEmojiOrASequence) {
   const std::string family = "👨‍👩‍👧";  // man ZWJ woman ZWJ girl: 8 units
-  const std::string flag = "🇬🇧";         // two regional indicators: 4 units
+  const std::string flag = "🇬🇧";                    // two regional indicators: 4 units
   const struct {
     const char* name;
     std::string text;

@@ -1,10 +1,10 @@
-#include "telegram/posting_queue.h"
+#include "core/telegram/posting_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
 
-#include "store/atomic_file.h"
+#include "core/store/atomic_file.h"
 #include "telegram_fixture.h"
 
 namespace reelnest::telegram {
@@ -25,11 +25,11 @@ struct Reports {
   }
 };
 
-PostJob job_for(const TelegramFixture& f, const std::string& code, TitlePost post,
-                Reports& reports, bool repost = false) {
+PostJob job_for(const TelegramFixture& f, const std::string& code, TitlePost post, Reports& reports,
+                bool repost = false) {
   post.imdb_code = code;
-  return PostJob{{f.connection(), "@filmchannel"}, std::move(post), repost, reports.collector(),
-                 {}};
+  return PostJob{
+      {f.connection(), "@filmchannel"}, std::move(post), repost, reports.collector(), {}};
 }
 
 TEST(PostingQueue, PostsInOrderPacedByTheMessagesEachPostSent) {

@@ -1,7 +1,7 @@
 #include "telegram_fixture.h"
 
-#include "imaging/image_codec.h"
-#include "imaging/raster.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::telegram::test_support {
 

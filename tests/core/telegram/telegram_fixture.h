@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/telegram/bot_api_client.h"
 #include "support/fake_bot_api.h"
 #include "support/test_app.h"
-#include "telegram/bot_api_client.h"
 
 namespace reelnest::telegram::test_support {
 

@@ -1,10 +1,10 @@
-#include "telegram/telegram_settings.h"
+#include "core/telegram/telegram_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "app/user_settings.h"
-#include "telegram/bot_token_store.h"
-#include "telegram/connection_check.h"
+#include "core/store/user_settings.h"
+#include "core/telegram/bot_token_store.h"
+#include "core/telegram/connection_check.h"
 #include "telegram_fixture.h"
 
 namespace reelnest::telegram {
@@ -27,7 +27,7 @@ TEST(BotToken, ATokenInTheSettingsFileMovesIntoTheEncryptedStore) {
                        R"(", "telegram_chat_id": "@filmchannel"})");
   move_bot_token_out_of_settings(f.app.context());
 
-  const store::Json settings = app::load_user_settings(f.app.context());
+  const store::Json settings = store::load_user_settings(f.app.context());
   EXPECT_FALSE(settings.contains("telegram_bot_token"));
   EXPECT_EQ(settings["telegram_chat_id"], "@filmchannel");
   EXPECT_TRUE(settings.contains("proxy"));
@@ -51,7 +51,7 @@ TEST(TelegramSettings, TheEnvironmentWinsAndTheChannelIsNormalised) {
   const store::Json file = {{"telegram_chat_id", "https://t.me/filmchannel"},
                             {"telegram_api_base", "http://file.example"},
                             {"telegram_bot_token", "222:from-the-file"}};
-  const app::Settings from_file = app::resolve_settings(file, environment({}));
+  const base::Settings from_file = app::resolve_settings(file, environment({}));
   const TelegramTarget target = telegram_target(f.app.context(), from_file);
   EXPECT_EQ(target.connection.token, "111:stored");  // never the file's
   EXPECT_EQ(target.connection.api_base, "http://file.example");
@@ -59,11 +59,11 @@ TEST(TelegramSettings, TheEnvironmentWinsAndTheChannelIsNormalised) {
   EXPECT_EQ(app::resolve_settings(store::Json::object(), environment({})).telegram_api_base,
             "https://api.telegram.org");
 
-  const app::Settings from_environment = app::resolve_settings(
-      file, environment({{"REELNEST_TELEGRAM_BOT_TOKEN", "333:env"},
-                         {"REELNEST_TELEGRAM_CHAT_ID", "-1001234567890"},
-                         {"REELNEST_TELEGRAM_API_BASE", "http://127.0.0.1:9"},
-                         {"REELNEST_PROXY", "http://proxy.example:8080"}}));
+  const base::Settings from_environment =
+      app::resolve_settings(file, environment({{"REELNEST_TELEGRAM_BOT_TOKEN", "333:env"},
+                                               {"REELNEST_TELEGRAM_CHAT_ID", "-1001234567890"},
+                                               {"REELNEST_TELEGRAM_API_BASE", "http://127.0.0.1:9"},
+                                               {"REELNEST_PROXY", "http://proxy.example:8080"}}));
   const TelegramTarget env_target = telegram_target(f.app.context(), from_environment);
   EXPECT_EQ(env_target.connection.token, "333:env");
   EXPECT_EQ(env_target.chat_id, "-1001234567890");
@@ -86,7 +86,10 @@ TEST(ConnectionCheck, SaysWhatItFoundOrWhatIsWrong) {
     bool ok;
     std::string text;
   } cases[] = {
-      {"admin", {}, test::FakeBotApi::TOKEN, true,
+      {"admin",
+       {},
+       test::FakeBotApi::TOKEN,
+       true,
        "ربات \u200E@reelnest_test_bot به کانال «کانال فیلم» دسترسی دارد"},
       {"bad token", {}, "999:wrong", false, "توکن ربات نادرست است"},
       {"chat not found",
@@ -95,7 +98,9 @@ TEST(ConnectionCheck, SaysWhatItFoundOrWhatIsWrong) {
        },
        test::FakeBotApi::TOKEN, false, "کانال پیدا نشد"},
       {"member only",
-       [](test::FakeBotApi& api) { api.set_member({{"status", "member"}}); },
+       [](test::FakeBotApi& api) {
+         api.set_member({{"status", "member"}});
+       },
        test::FakeBotApi::TOKEN, false, "در کانال «کانال فیلم» مدیر نیست"},
       {"admin without posting",
        [](test::FakeBotApi& api) {

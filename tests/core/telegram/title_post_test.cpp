@@ -1,10 +1,10 @@
-#include "telegram/title_post.h"
+#include "core/telegram/title_post.h"
 
 #include <gtest/gtest.h>
 
-#include "imaging/image_codec.h"
-#include "store/json_text.h"
-#include "telegram/post_text_split.h"
+#include "core/imaging/image_codec.h"
+#include "core/store/json_text.h"
+#include "core/telegram/post_text_split.h"
 #include "telegram_fixture.h"
 
 namespace reelnest::telegram {
@@ -143,8 +143,7 @@ TEST(PostTitle, RefusalsAreShownInPersianWithTelegramsOwnText) {
     } catch (const PostFailure& failure) {
       const std::string text = failure.what();
       EXPECT_NE(text.find(c.persian), std::string::npos) << text;
-      EXPECT_NE(text.find(std::string("(پاسخ تلگرام: ") + c.description + ")"),
-                std::string::npos)
+      EXPECT_NE(text.find(std::string("(پاسخ تلگرام: ") + c.description + ")"), std::string::npos)
           << text;
       EXPECT_TRUE(failure.sent().message_ids.empty());
       EXPECT_FALSE(failure.postponed());
@@ -173,9 +172,8 @@ TEST(PostTitle, APhotoTooLargeIsSentAgainSmaller) {
   const auto poster = f.write_image("big.jpg", 2600, 1900);
   f.api.queue_answer("sendPhoto", 413, "<html>413 Request Entity Too Large</html>");
   std::vector<std::string> status;
-  const PostedMessages sent =
-      post(f, TitlePost{"tt1", "sub", "متن", poster, std::nullopt},
-           {{}, [&](const std::string& line) { status.push_back(line); }});
+  const PostedMessages sent = post(f, TitlePost{"tt1", "sub", "متن", poster, std::nullopt},
+                                   {{}, [&](const std::string& line) { status.push_back(line); }});
   const auto requests = f.api.requests();
   ASSERT_EQ(requests.size(), 2u);
   const std::string& smaller = requests[1].files.at("photo").bytes;

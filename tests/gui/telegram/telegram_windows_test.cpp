@@ -6,14 +6,14 @@
 #include <functional>
 
 #include "../app/window_fixture.h"
-#include "app/user_settings.h"
-#include "batch/title_markers.h"
-#include "sharing/share_window.h"
-#include "store/json_text.h"
+#include "core/batch/title_markers.h"
+#include "core/store/json_text.h"
+#include "core/store/user_settings.h"
+#include "core/telegram/bot_token_store.h"
+#include "gui/sharing/share_window.h"
+#include "gui/telegram/telegram_posting.h"
+#include "gui/telegram/telegram_settings_dialog.h"
 #include "support/fake_bot_api.h"
-#include "telegram/bot_token_store.h"
-#include "telegram/telegram_posting.h"
-#include "telegram/telegram_settings_dialog.h"
 
 namespace reelnest::gui::test {
 namespace {
@@ -29,10 +29,10 @@ bool wait_until(const std::function<bool()>& done) {
 class TelegramWindowsTest : public WindowTest {
  protected:
   TelegramWindowsTest() {
-    reelnest::test::write_text(app_.context().paths.user_settings_file,
-                               store::Json{{"telegram_chat_id", "@filmchannel"},
-                                           {"telegram_api_base", api_.base_url()}}
-                                   .dump());
+    reelnest::test::write_text(
+        app_.context().paths.user_settings_file,
+        store::Json{{"telegram_chat_id", "@filmchannel"}, {"telegram_api_base", api_.base_url()}}
+            .dump());
   }
 
   // The last title built, with its poster, info poster and markers in its folder.
@@ -101,7 +101,8 @@ TEST_F(TelegramWindowsTest, SendPostsTheTextAsShownAndAsksBeforeASecondPost) {
   share.send_button().click();
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].kind, QStringLiteral("question"));
-  EXPECT_EQ(dialogs_.shown()[0].text, q("این عنوان قبلاً در کانال ارسال شده است. دوباره ارسال شود؟"));
+  EXPECT_EQ(dialogs_.shown()[0].text,
+            q("این عنوان قبلاً در کانال ارسال شده است. دوباره ارسال شود؟"));
   wait_for(100);
   EXPECT_EQ(api_.requests().size(), 1u);
 }
@@ -157,8 +158,8 @@ TEST_F(TelegramWindowsTest, TheAutomaticPostingSwitchIsOffAtFirstAndRemembered) 
   EXPECT_EQ(automatic.text(), q("ارسال خودکار به کانال تلگرام"));
   EXPECT_FALSE(automatic.isChecked());
   automatic.setChecked(true);
-  EXPECT_EQ(app::load_user_settings(app_.context())["telegram_auto_post"], true);
-  EXPECT_EQ(app::load_user_settings(app_.context())["telegram_chat_id"], "@filmchannel");
+  EXPECT_EQ(store::load_user_settings(app_.context())["telegram_auto_post"], true);
+  EXPECT_EQ(store::load_user_settings(app_.context())["telegram_chat_id"], "@filmchannel");
   MainWindow again(app_.context(), state_, dialogs_);
   EXPECT_TRUE(again.auto_post_enabled());
 }
