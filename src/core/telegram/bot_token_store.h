@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/settings.h"
+#include "core/base/settings.h"
 #include "core/base/context.h"
 
 // The bot token is a secret: it lives in the encrypted document "telegram_bot.json"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/settings.h"
+#include "core/base/settings.h"
 #include "core/base/context.h"
 #include "core/store/json_text.h"
 #include "core/telegram/bot_api_client.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/settings.h"
 #include "core/store/user_settings.h"
 #include "core/telegram/bot_token_store.h"
 #include "core/telegram/connection_check.h"
