@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 
 // The bot token is a secret: it lives in the encrypted document "telegram_bot.json"
 // ({"telegram_bot_token": "..."}), never in user_settings.json, and no log line shows it.

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 #include "core/store/json_text.h"
 #include "core/telegram/bot_api_client.h"
 

@@ -247,10 +247,12 @@ void ShareWindow::send_to_telegram() {
   telegram::TelegramTarget target =
       telegram::telegram_target(context, app::resolve_settings(store::load_user_settings(context)));
   if (target.connection.token.empty() || target.chat_id.empty()) {
-    show_send_status(QStringLiteral("❌ ربات یا کانال تلگرام تنظیم نشده است؛ از منوی «اشتراک» "
-                                    "گزینه «⚙️ تنظیمات کانال تلگرام…» را باز "
-                                    "کنید."),
-                     "#c0392b");
+    show_send_status(
+        QStringLiteral(
+            "❌ ربات یا کانال تلگرام تنظیم نشده است؛ از منوی «اشتراک» "
+            "گزینه «⚙️ تنظیمات کانال تلگرام…» را باز "
+            "کنید."),
+        "#c0392b");
     return;
   }
   const std::string code = imdb_code_of(state_);
