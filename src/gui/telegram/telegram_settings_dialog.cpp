@@ -40,8 +40,8 @@ TelegramSettingsDialog::TelegramSettingsDialog(QWidget& parent, DialogProvider& 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
   layout->setSpacing(6);
-  layout->addWidget(make_label(this, QStringLiteral("توکن ربات (از ‎@BotFather):"), 11,
-                               true, "#2c3e50"));
+  layout->addWidget(
+      make_label(this, QStringLiteral("توکن ربات (از BotFather):"), 11, true, "#2c3e50"));
   const WidgetKit kit = configure_rounded_widgets();
   const RoundedEntry token = kit.create_rounded_entry(this, 40);
   token_ = token.entry;
@@ -53,15 +53,12 @@ TelegramSettingsDialog::TelegramSettingsDialog(QWidget& parent, DialogProvider& 
                    : QStringLiteral("123456789:AA..."));
   layout->addWidget(token.frame);
   layout->addSpacing(6);
-  layout->addWidget(make_label(
-      this,
-      QStringLiteral(
-          "کانال (‎@channel یا شناسه عددی مانند ‎-1001234567890):"),
-      11, true, "#2c3e50"));
+  layout->addWidget(make_label(this, QStringLiteral("کانال تلگرام:"), 11, true, "#2c3e50"));
   const RoundedEntry chat = kit.create_rounded_entry(this, 40);
   chat_ = chat.entry;
   chat_->setObjectName(QStringLiteral("telegram_chat_entry"));
   chat_->setLayoutDirection(Qt::LeftToRight);
+  chat_->setPlaceholderText(QStringLiteral("@channelname  /  -1001234567890"));
   chat_->setText(QString::fromStdString(settings.telegram_chat_id));
   layout->addWidget(chat.frame);
 

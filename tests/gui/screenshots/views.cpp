@@ -13,6 +13,7 @@
 #include "gui/sharing/share_window.h"
 #include "gui/store/history_window.h"
 #include "gui/telegram/telegram_posting.h"
+#include "gui/telegram/telegram_settings_dialog.h"
 #include "gui/ui/about_window.h"
 #include "gui/ui/help_window.h"
 #include "gui/ui/themes.h"
@@ -48,13 +49,14 @@ QWidget* show_posted_title(MainWindow& window, DialogProvider& dialogs,
 }  // namespace
 
 std::optional<View> view_named(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, View>, 8> kNames{{
+  constexpr std::array<std::pair<std::string_view, View>, 9> kNames{{
       {"startup", View::startup},
       {"light", View::light},
       {"dark", View::dark},
       {"history", View::history},
       {"share", View::share},
       {"telegram", View::telegram},
+      {"telegram-settings", View::telegram_settings},
       {"about", View::about},
       {"help", View::help},
   }};
@@ -86,6 +88,8 @@ QWidget* open_view(View view, StartedProgram& program, DialogProvider& dialogs) 
       return show_movie_info_window(window, dialogs, services.state(), &window.telegram());
     case View::telegram:
       return show_posted_title(window, dialogs, services);
+    case View::telegram_settings:
+      return edit_telegram_channel_settings(window, dialogs, services.context());
     case View::about:
       return show_about(window, services.settings().credits);
     case View::help:
