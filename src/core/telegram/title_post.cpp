@@ -95,10 +95,10 @@ store::Json send_text(BotApiClient& client, const std::string& chat_id, const st
   return client.call("sendMessage", parameters);
 }
 
-class Poster {
+class PostSender {
  public:
-  Poster(const base::Context& context, BotApiClient& client, const std::string& chat_id,
-         const PostHooks& hooks)
+  PostSender(const base::Context& context, BotApiClient& client, const std::string& chat_id,
+             const PostHooks& hooks)
       : context_(context), client_(client), chat_id_(chat_id), hooks_(hooks) {}
 
   PostedMessages post(const TitlePost& post) {
@@ -257,7 +257,7 @@ PostedMessages post_title(const base::Context& context, BotApiClient& client,
                       false, std::nullopt);
   }
   try {
-    PostedMessages sent = Poster(context, client, chat_id, hooks).post(post);
+    PostedMessages sent = PostSender(context, client, chat_id, hooks).post(post);
     context.log.info("عنوان در کانال تلگرام ارسال شد: " + post.imdb_code + " " + sent.link);
     return sent;
   } catch (const PostFailure& failure) {
