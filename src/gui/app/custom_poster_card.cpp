@@ -31,14 +31,18 @@ CustomPosterCard::CustomPosterCard(QWidget* parent, const WidgetKit& kit, app::A
   title_row->addStretch(1);
   layout->addLayout(title_row);
 
+  // The status has a line of its own: beside the buttons a half card is too narrow for it.
   auto* status_row = new QHBoxLayout;
   status_row->setSpacing(0);
+  auto* buttons_row = new QHBoxLayout;
+  buttons_row->setSpacing(0);
   status_icon_ = make_label(this, QStringLiteral("📄"), 12, false, colours::MUTED);
   status_icon_->setObjectName(QStringLiteral("status_icon"));
   custom_poster_label_ =
       make_label(this, QStringLiteral("هیچ پوستری انتخاب نشده"), 10, false, colours::MUTED);
   custom_poster_label_->setObjectName(QStringLiteral("custom_poster_label"));
-  // The status wraps in a narrow card instead of running under the buttons.
+  // The status stands beside its icon; a long file name wraps instead of widening the window.
+  custom_poster_label_->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
   custom_poster_label_->setWordWrap(true);
   QPushButton* clear = kit.create_rounded_button(
       this, QStringLiteral("🗑 پاک کردن"), [this] { clear_custom_poster(); },
@@ -51,11 +55,14 @@ CustomPosterCard::CustomPosterCard(QWidget* parent, const WidgetKit& kit, app::A
   status_row->addWidget(status_icon_);
   status_row->addSpacing(8);
   status_row->addWidget(custom_poster_label_, 1);
-  status_row->addWidget(clear);
-  status_row->addSpacing(4);
-  status_row->addWidget(select);
-  status_row->addSpacing(12);
   layout->addLayout(status_row);
+  layout->addSpacing(4);
+  buttons_row->addStretch(1);
+  buttons_row->addWidget(clear);
+  buttons_row->addSpacing(4);
+  buttons_row->addWidget(select);
+  buttons_row->addSpacing(12);
+  layout->addLayout(buttons_row);
 
   layout->addSpacing(8);
   layout->addWidget(

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/ui_fonts.h"
+
 namespace reelnest::gui {
 namespace {
 
 QFont segoe_font(int point_size, bool bold = false) {
-  QFont font(QStringLiteral("Segoe UI"), point_size);
-  font.setBold(bold);
-  return font;
+  return font_with_fallback(QStringLiteral("Segoe UI"), point_size, bold);
 }
 
 QLabel* coloured_label(QWidget* parent, const QString& text, const QFont& font,

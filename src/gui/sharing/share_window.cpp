@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/dialog_provider.h"
+#include "app/text_direction.h"
 #include "app/ui_fonts.h"
 #include "app/utf8_path.h"
 #include "app/widget_kit.h"
@@ -95,6 +96,7 @@ ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::Ap
   text_->setFrameShape(QFrame::NoFrame);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->document()->setDocumentMargin(15);
+  set_right_to_left_lines(*text_);
   text_->setStyleSheet(QStringLiteral(
       "QPlainTextEdit#share_text { background: #f8f9fa; color: #2c3e50; border: none; }"));
   text_frame->layout()->addWidget(text_);
@@ -134,6 +136,7 @@ QWidget* ShareWindow::build_status_area(QWidget* parent) {
   clear->setObjectName(QStringLiteral("clear_status_button"));
   clear->setFont(ui_font(11));
   clear->setCursor(Qt::PointingHandCursor);
+  set_right_to_left(*clear);
   clear->setFlat(true);
   clear->setStyleSheet(QStringLiteral(
       "QPushButton { background: #7f8c8d; color: white; border: none; padding: 8px 15px; }"
@@ -201,10 +204,12 @@ void ShareWindow::copy_to_clipboard_wrapper() {
 
 void ShareWindow::share_to_whatsapp() {
   if (!existing_path(state_, "poster_path", false)) {
-    dialogs_.show_message(this, MessageKind::warning, QStringLiteral("هشدار"),
-                          QStringLiteral("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
-                                         "دانلود "
-                                         "کنید."));
+    dialogs_.show_message(
+        this, MessageKind::warning, QStringLiteral("هشدار"),
+        QStringLiteral(
+            "⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
+            "دانلود "
+            "کنید."));
     return;
   }
   const std::optional<std::filesystem::path> folder = existing_path(state_, "poster_folder", true);

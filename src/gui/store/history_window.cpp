@@ -8,6 +8,7 @@
 
 #include "app/dialog_provider.h"
 #include "app/link_list.h"
+#include "app/text_direction.h"
 #include "app/ui_fonts.h"
 #include "store/title_history.h"
 #include "ui/info_window.h"
@@ -34,6 +35,9 @@ QPushButton* make_history_button(QWidget* parent, const QString& text, const cha
   auto* button = new QPushButton(text, parent);
   button->setFont(ui_font(11, bold));
   button->setCursor(Qt::PointingHandCursor);
+  set_right_to_left(*button);
+  // Return in the window must not press a button (the first one would close the window).
+  button->setAutoDefault(false);
   button->setFlat(true);
   button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                        " padding: 10px 20px; }")

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
+#include "app/text_direction.h"
+#include "app/ui_fonts.h"
 #include "app/window_parts.h"
 #include "ui/advertisement.h"
 #include "update/update_addresses.h"
@@ -17,9 +19,7 @@ namespace reelnest::gui {
 namespace {
 
 QFont strip_font(int point_size, bool bold) {
-  QFont font(QStringLiteral("Segoe UI"), point_size);
-  font.setBold(bold);
-  return font;
+  return font_with_fallback(QStringLiteral("Segoe UI"), point_size, bold);
 }
 
 }  // namespace
@@ -52,6 +52,7 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   hint->setFont(strip_font(8, false));
   set_label_colour(*hint, "#888");
   hint->setContentsMargins(8, 0, 8, 3);
+  set_right_to_left(*hint);
   layout->addWidget(hint, 0, Qt::AlignBottom);
 
   auto* label = new LinkLabel(
@@ -59,7 +60,8 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   label->setObjectName(QStringLiteral("advertisement_label"));
   label->setFont(strip_font(10, true));
   set_label_colour(*label, "#b8860b");
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setAlignment(Qt::AlignVCenter);
+  set_right_to_left_lines(*label);
   label->setWordWrap(true);
   label->setContentsMargins(8, 4, 8, 4);
   label->setTextFormat(Qt::PlainText);

@@ -1,11 +1,11 @@
 #include "ui/info_window.h"
 
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include "app/ui_fonts.h"
 #include "app/widget_kit.h"
 #include "app/window_parts.h"
 
@@ -39,9 +39,7 @@ InfoWindow make_info_window(QWidget& parent, const QString& title, int width, in
 QLabel* add_info_label(const InfoWindow& window, const QString& text, int point_size, bool bold,
                        const char* colour, Qt::Alignment alignment) {
   auto* label = new QLabel(text, window.content->parentWidget());
-  QFont font(QString::fromLatin1(kSystemFont), point_size);
-  font.setBold(bold);
-  label->setFont(font);
+  label->setFont(font_with_fallback(QString::fromLatin1(kSystemFont), point_size, bold));
   set_label_colour(*label, colour);
   label->setAlignment(alignment | Qt::AlignVCenter);
   window.content->addWidget(label);
