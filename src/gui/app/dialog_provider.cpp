@@ -1,9 +1,9 @@
-#include "app/dialog_provider.h"
+#include "gui/app/dialog_provider.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "app/text_direction.h"
+#include "gui/app/text_direction.h"
 
 namespace reelnest::gui {
 

@@ -1,4 +1,4 @@
-#include "app/download_progress_window.h"
+#include "gui/app/download_progress_window.h"
 
 #include <QFont>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/ui_fonts.h"
+#include "gui/app/ui_fonts.h"
 
 namespace reelnest::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/elastic_spacing.h"
+#include "gui/app/elastic_spacing.h"
 
 #include <QLayout>
 #include <QSpacerItem>

@@ -1,4 +1,4 @@
-#include "app/link_scroll_area.h"
+#include "gui/app/link_scroll_area.h"
 
 #include <QLayout>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/qt_translation.h"
+#include "gui/app/qt_translation.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

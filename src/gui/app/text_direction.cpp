@@ -1,4 +1,4 @@
-#include "app/text_direction.h"
+#include "gui/app/text_direction.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

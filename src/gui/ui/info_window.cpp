@@ -1,13 +1,13 @@
-#include "ui/info_window.h"
+#include "gui/ui/info_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
 
-#include "app/ui_fonts.h"
-#include "app/widget_kit.h"
-#include "app/window_parts.h"
+#include "gui/app/ui_fonts.h"
+#include "gui/app/widget_kit.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 namespace {

@@ -16,15 +16,15 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "app/dialog_provider.h"
-#include "app/link_list.h"
-#include "app/main_window.h"
-#include "app/startup.h"
-#include "app/text_direction.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/link_list.h"
+#include "gui/app/main_window.h"
+#include "gui/app/startup.h"
+#include "gui/app/text_direction.h"
+#include "gui/ui/themes.h"
 #include "scripted_dialogs.h"
 #include "support/fake_http_server.h"
 #include "support/temp_dir.h"
-#include "ui/themes.h"
 
 namespace reelnest::gui::test {
 namespace {
