@@ -7,9 +7,11 @@
 
 #include "core/base/utf8_path.h"
 #include "gui/app/dialog_provider.h"
+#include "gui/app/elided_label.h"
 #include "gui/app/log_pane.h"
 #include "gui/app/palette.h"
 #include "gui/app/styles.h"
+#include "gui/app/ui_fonts.h"
 #include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
@@ -38,12 +40,10 @@ CustomPosterCard::CustomPosterCard(QWidget* parent, const WidgetKit& kit, app::A
   buttons_row->setSpacing(0);
   status_icon_ = make_label(this, QStringLiteral("📄"), 12, false, colours::MUTED);
   status_icon_->setObjectName(QStringLiteral("status_icon"));
-  custom_poster_label_ =
-      make_label(this, QStringLiteral("هیچ پوستری انتخاب نشده"), 10, false, colours::MUTED);
+  custom_poster_label_ = new ElidedLabel(QStringLiteral("هیچ پوستری انتخاب نشده"), this);
+  custom_poster_label_->setFont(ui_font(10));
+  set_label_colour(*custom_poster_label_, colours::MUTED);
   custom_poster_label_->setObjectName(QStringLiteral("custom_poster_label"));
-  // The status stands beside its icon; a long file name wraps instead of widening the window.
-  custom_poster_label_->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-  custom_poster_label_->setWordWrap(true);
   QPushButton* clear = kit.create_rounded_button(
       this, QStringLiteral("🗑 پاک کردن"), [this] { clear_custom_poster(); },
       QStringLiteral("danger"));

@@ -44,6 +44,13 @@ QSize LinkScrollArea::minimumSizeHint() const {
   return {QScrollArea::minimumSizeHint().width(), content_height(1)};
 }
 
+void LinkScrollArea::resizeEvent(QResizeEvent* event) {
+  const int row = content_height(1);
+  const int rest = row > 0 && height() < all_rows_height() ? height() % row : 0;
+  setViewportMargins(0, 0, 0, rest);
+  QScrollArea::resizeEvent(event);
+}
+
 void LinkScrollArea::rows_changed() {
   setMaximumHeight(std::max(all_rows_height(), content_height(1)));
 }

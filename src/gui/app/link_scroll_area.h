@@ -24,6 +24,10 @@ class LinkScrollArea : public QScrollArea {
   void show_row(QWidget& row);
   void rows_changed();
 
+ protected:
+  // The view shows whole rows: what is left below the last whole row stays empty.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   int content_height(int rows) const;
   int row_count() const;

@@ -171,6 +171,8 @@ QWidget* MainWindow::build_link_card(QWidget* parent) {
   urls_frame->setObjectName(QStringLiteral("urls_frame"));
   link_list_ = new LinkList(kit_, *urls_frame, log_);
   urls_scroll_->setWidget(urls_frame);
+  // The rows stand on their card's background, not on a scroll area's own.
+  urls_frame->setAutoFillBackground(false);
   connect(link_list_, &LinkList::row_added, urls_scroll_,
           [this](QWidget* row) { urls_scroll_->show_row(*row); });
   connect(link_list_, &LinkList::row_removed, urls_scroll_,
@@ -300,7 +302,8 @@ void MainWindow::record_elastic_spacing() {
 // the fewest the log keeps.
 void MainWindow::fit_spacing_to_height() {
   QWidget* central = centralWidget();
-  if (central == nullptr || central->layout() == nullptr || text_log_ == nullptr) {
+  // Until the window is shown its parts have no heights of their own to fit.
+  if (!isVisible() || central == nullptr || central->layout() == nullptr || text_log_ == nullptr) {
     return;
   }
   const int missing = spacing_.fit(central->layout()->sizeHint().height(), central->height());
