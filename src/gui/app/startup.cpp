@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QStyleFactory>
 #include <cstdio>
 #include <exception>
@@ -83,8 +82,8 @@ int run_reelnest(int argc, char** argv) {
                                           QCoreApplication::applicationDirPath().toStdString())));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Reelnest cannot start: %s\n", e.what());
-    QMessageBox::critical(
-        nullptr, QStringLiteral("خطا"),
+    dialogs.show_message(
+        nullptr, MessageKind::error, QStringLiteral("خطا"),
         QStringLiteral("اجرای برنامه ممکن نیست:\n%1").arg(QString::fromLocal8Bit(e.what())));
     return 1;
   }
