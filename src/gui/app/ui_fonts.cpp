@@ -50,6 +50,10 @@ QFont ui_font(int point_size, bool bold) {
   return font_with_fallback(QString::fromUtf8(UI_FONT_FAMILY), point_size, bold);
 }
 
+QFont system_font(int point_size, bool bold) {
+  return font_with_fallback(QString::fromLatin1(SYSTEM_FONT_FAMILY), point_size, bold);
+}
+
 QFont log_font() {
   QFont font;
   font.setFamilies(families_with_fallback(QStringLiteral("Consolas"), true));

@@ -16,13 +16,6 @@
 #include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
-namespace {
-
-QFont strip_font(int point_size, bool bold) {
-  return font_with_fallback(QStringLiteral("Segoe UI"), point_size, bold);
-}
-
-}  // namespace
 
 LinkLabel::LinkLabel(const QString& text, QString url, QWidget* parent)
     : QLabel(text, parent), url_(std::move(url)) {
@@ -49,7 +42,7 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
 
   auto* hint = new QLabel(QStringLiteral("با کلیک روی تبلیغ از ما حمایت کنید"), strip);
   hint->setObjectName(QStringLiteral("advertisement_hint"));
-  hint->setFont(strip_font(8, false));
+  hint->setFont(system_font(8, false));
   set_label_colour(*hint, "#888");
   hint->setContentsMargins(8, 0, 8, 3);
   set_right_to_left(*hint);
@@ -58,7 +51,7 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   auto* label = new LinkLabel(
       text, QString::fromStdString(update::product_page_url(settings.site_url)), strip);
   label->setObjectName(QStringLiteral("advertisement_label"));
-  label->setFont(strip_font(10, true));
+  label->setFont(system_font(10, true));
   set_label_colour(*label, "#b8860b");
   label->setAlignment(Qt::AlignVCenter);
   set_right_to_left_lines(*label);
