@@ -110,10 +110,15 @@ class PosterJob {
   }
 
   void process(const std::string& body) {
-    imaging::Raster poster = imaging::as_rgb_or_rgba(imaging::decode_image(body));
-    poster = imaging::add_neon_border(ctx_, brand(poster));
+    const imaging::Raster decoded = imaging::as_rgb_or_rgba(imaging::decode_image(body));
+    const std::optional<imaging::Raster> branded = imaging::draw_logo_and_text(
+        studio_.assets, studio_.random, decoded, studio_.assets.logo_file,
+        studio_.assets.watermark_text, "top-right", {60, 60});
+    const imaging::Raster poster = imaging::add_neon_border(
+        ctx_, branded ? imaging::add_neon_border(ctx_, *branded) : decoded);
     save_trailer();
-    make_composite(poster);
+    // The info poster's background is cut from the poster before its frames.
+    make_composite(branded ? *branded : decoded);
     try {
       save_jpeg(poster);
     } catch (const std::exception& e) {
