@@ -106,7 +106,8 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     metadata::setup_cache(services.context);
     where = "save_movies > load_poster_assets";
     const imaging::PosterAssets assets =
-        imaging::load_poster_assets(services.resource_dir, services.settings.watermark_text);
+        imaging::load_poster_assets(services.resource_dir, services.settings.watermark_text,
+                                    services.context.paths.app_data_dir);
 
     TitleRun run{services, request, assets, target_dir};
     for (const std::string& url : links) {
