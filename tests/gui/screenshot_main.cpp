@@ -1,9 +1,10 @@
 // reelnest_screenshot [VIEW] OUTPUT.png [WIDTH HEIGHT [ROWS]]
 // Starts the program in a temporary application data folder, with an advertisement served from
-// 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, about, help),
-// lays the main window out at the given size (its start-up size by default) with ROWS link rows
-// (one by default) and saves what the view's window shows. With REELNEST_SCREENSHOT_HOLD_MS set,
-// the windows then stay on the screen that long, for a screenshot of the whole X display.
+// 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, telegram,
+// telegram-settings, about, help), lays the main window out at the given size (its start-up
+// size by default) with ROWS link rows (one by default) and saves what the view's window shows.
+// With REELNEST_SCREENSHOT_HOLD_MS set, the windows then stay on the screen that long, for a
+// screenshot of the whole X display.
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
   const int output_at = named ? 2 : 1;
   if (argc <= output_at || (!named && !std::string_view(argv[1]).ends_with(".png"))) {
     std::fprintf(stderr,
-                 "usage: reelnest_screenshot [startup|light|dark|history|share|about|help] "
+                 "usage: reelnest_screenshot "
+                 "[startup|light|dark|history|share|telegram|telegram-settings|about|help] "
                  "OUTPUT.png [WIDTH HEIGHT [ROWS]]\n");
     return 2;
   }
