@@ -12,8 +12,8 @@ namespace reelnest::gui {
 
 class DialogProvider;
 
-// "⚙️ تنظیمات کانال تلگرام": the bot's token (kept in the encrypted store and never
-// shown) and the channel, with a test of the connection that runs off the GUI thread.
+// "⚙️ تنظیمات کانال تلگرام": the bot's token (kept in the encrypted store and
+// never shown) and the channel, with a test of the connection that runs off the GUI thread.
 class TelegramSettingsDialog : public QDialog {
   Q_OBJECT
 

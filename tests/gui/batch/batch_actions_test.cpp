@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "core/base/utf8_path.h"
+#include "core/telegram/bot_token_store.h"
 #include "gui/app/direct_download_card.h"
 #include "gui/app/link_list.h"
 #include "gui/app/save_card.h"
-#include "core/telegram/bot_token_store.h"
 #include "support/fake_bot_api.h"
 #include "support/fake_tmdb.h"
 #include "window_fixture.h"
