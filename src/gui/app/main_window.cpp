@@ -224,6 +224,7 @@ QWidget* MainWindow::build_action_frame(QWidget* parent) {
       QStringLiteral("info"));
   share_button_->setObjectName(QStringLiteral("share_button"));
   auto_post_ = new QCheckBox(QStringLiteral("ارسال خودکار به کانال تلگرام"), frame);
+  set_right_to_left(*auto_post_);
   auto_post_->setObjectName(QStringLiteral("auto_post_switch"));
   auto_post_->setChecked(telegram::auto_post_enabled(store::load_user_settings(context_)));
   connect(auto_post_, &QCheckBox::toggled, this,
@@ -278,8 +279,12 @@ QWidget* MainWindow::build_log_card(QWidget* parent) {
 // The main card may grow only by the rows its link view does not show yet; without that cap
 // the spare height would spread over its other parts instead of reaching the log.
 void MainWindow::cap_main_card_height() {
-  const int cap = main_card_->layout()->sizeHint().height() - urls_scroll_->sizeHint().height() +
-                  urls_scroll_->maximumHeight();
+  // A window that already takes lines from the log has no height for more rows either.
+  const bool log_short = text_log_ != nullptr &&
+                         text_log_->minimumSizeHint().height() < text_log_->sizeHint().height();
+  const int cap =
+      main_card_->layout()->sizeHint().height() +
+      (log_short ? 0 : urls_scroll_->maximumHeight() - urls_scroll_->sizeHint().height());
   if (main_card_->maximumHeight() != cap) {
     main_card_->setMaximumHeight(cap);
   }
