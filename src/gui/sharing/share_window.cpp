@@ -22,6 +22,7 @@
 #include "core/telegram/telegram_settings.h"
 #include "core/telegram/utf16_text.h"
 #include "gui/app/dialog_provider.h"
+#include "gui/app/text_direction.h"
 #include "gui/app/ui_fonts.h"
 #include "gui/app/widget_kit.h"
 #include "gui/app/window_parts.h"
@@ -114,6 +115,7 @@ ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::Ap
   text_->setFrameShape(QFrame::NoFrame);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->document()->setDocumentMargin(15);
+  set_right_to_left_lines(*text_);
   text_->setStyleSheet(QStringLiteral(
       "QPlainTextEdit#share_text { background: #f8f9fa; color: #2c3e50; border: none; }"));
   text_frame->layout()->addWidget(text_);
@@ -155,6 +157,7 @@ QWidget* ShareWindow::build_status_area(QWidget* parent) {
   clear->setObjectName(QStringLiteral("clear_status_button"));
   clear->setFont(ui_font(11));
   clear->setCursor(Qt::PointingHandCursor);
+  set_right_to_left(*clear);
   clear->setFlat(true);
   clear->setStyleSheet(QStringLiteral(
       "QPushButton { background: #7f8c8d; color: white; border: none; padding: 8px 15px; }"

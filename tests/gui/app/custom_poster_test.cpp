@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -52,6 +53,28 @@ TEST_F(CustomPosterTest, TheEndOfABuildResetsTheStatusWithoutALine) {
   EXPECT_EQ(find<QLabel>("custom_poster_label").text(), q("هیچ پوستری انتخاب نشده"));
   EXPECT_EQ(colour_of(find<QLabel>("status_icon")), q("#7f8c8d"));
   EXPECT_EQ(log_lines().size(), 1);
+}
+
+TEST_F(CustomPosterTest, ALongFileNameIsShortenedInTheMiddleAndNeverWidensTheWindow) {
+  window().show();
+  window().resize(window().minimumSize());
+  wait_for(20);
+  const QString name = QString(120, QLatin1Char('x')) + q(".png");
+  const QString file = QString::fromStdString(app_.root().string()) + QLatin1Char('/') + name;
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(image.save(file));
+  dialogs_.pick_next(file);
+  find<QPushButton>("select_custom_poster_button").click();
+  wait_for(20);
+
+  auto& label = find<QLabel>("custom_poster_label");
+  EXPECT_EQ(label.text(), q("📁 ") + name) << "the label keeps the whole name";
+  EXPECT_EQ(window().size(), window().minimumSize());
+  const QWidget& card = find<QWidget>("custom_poster_card");
+  EXPECT_LE(label.mapTo(&card, QPoint(label.width(), 0)).x(), card.width());
+  label.grab();  // the tooltip follows what is drawn
+  EXPECT_EQ(label.toolTip(), label.text()) << "the shortened name is whole in the tooltip";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gui/store/history_window.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -49,6 +50,26 @@ TEST_F(HistoryWindowTest, RowsAreNumberedAndLeaveOutEmptyParts) {
             (QStringList{q("1. آغاز (Inception) [2010] - 2026-03-14 15:09:26"),
                          q("2. بی‌نام - 2026-03-13 10:00:00"), q("3. نامشخص (Nameless)")}));
   history->close();
+}
+
+TEST_F(HistoryWindowTest, ReturnPressesNoButtonAndLeavesTheWindowOpen) {
+  write_history(kTwoTitles);
+  HistoryWindow* history = open();
+  ASSERT_NE(history, nullptr);
+  history->show();
+  history->list().setCurrentRow(0);
+  history->list().setFocus();
+  for (QWidget* target :
+       {static_cast<QWidget*>(&history->list()), static_cast<QWidget*>(history)}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+  }
+  settle();
+  ASSERT_NE(current(), nullptr) << "Return closed the history window";
+  EXPECT_TRUE(current()->isVisible());
+  EXPECT_EQ(rows(*current()).size(), 3) << "and deleted nothing";
+  EXPECT_EQ(window().link_list().texts(), QStringList{QString()}) << "and added nothing";
+  current()->close();
 }
 
 TEST_F(HistoryWindowTest, AnEmptyOrMissingHistoryShowsTheInformationBox) {
