@@ -68,7 +68,14 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
   const batch::BatchOutcome outcome = batch::save_movies(batch_services, options.request);
   ui.run_posted_tasks();
   err << "built " << outcome.built << ", skipped " << outcome.skipped << ", failed "
-      << outcome.failed << '\n';
+      << outcome.failed;
+  if (!outcome.failed_steps.empty()) {
+    err << "; failed steps:";
+    for (std::size_t i = 0; i < outcome.failed_steps.size(); ++i) {
+      err << (i == 0 ? " " : "; ") << outcome.failed_steps[i];
+    }
+  }
+  err << '\n';
   return outcome.all_succeeded() ? EXIT_ALL_BUILT : EXIT_SOME_FAILED;
 }
 

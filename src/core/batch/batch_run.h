@@ -52,6 +52,7 @@ struct BatchServices {
   metadata::LookupLimits lookup_limits{};
   // Season posters and the composite-poster source.
   std::chrono::milliseconds network_timeout{15000};
+  std::chrono::milliseconds image_deadline{net::IMAGE_DEADLINE};  // one image fetch in all
   // The poster job's download time-out and its wait between tries.
   std::chrono::milliseconds poster_timeout{15000};
   std::function<void(std::chrono::seconds)> poster_retry_wait;  // empty: sleep
@@ -66,8 +67,11 @@ struct BatchOutcome {
   int built = 0;           // links whose title was built to the end
   int skipped = 0;         // repeated codes, and codes the user chose not to build again
   int failed = 0;          // links that ended in a failure
+  // Titles built with a step that failed (poster, icon, composite, download), as
+  // "{title}: {step}, {step}", in link order.
+  std::vector<std::string> failed_steps;
 
-  bool all_succeeded() const { return started && completed && failed == 0; }
+  bool all_succeeded() const { return started && completed && failed == 0 && failed_steps.empty(); }
 };
 
 // Runs the batch build on the calling thread (the GUI thread), reporting through the user

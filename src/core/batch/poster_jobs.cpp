@@ -17,6 +17,7 @@ std::optional<std::string> fetch_composite_source(const BatchServices& services,
   try {
     net::RequestOptions options;
     options.connect_timeout = options.read_timeout = services.network_timeout;
+    options.deadline = services.image_deadline;
     options.proxy = services.settings.proxy;
     net::Response answer = net::http_get(poster_urls[single ? 0 : 1], options);
     if (answer.body.empty()) {
@@ -38,7 +39,8 @@ std::optional<std::string> fetch_composite_source(const BatchServices& services,
 PosterJobs::PosterJobs(const app::Context& context, imaging::PosterStudio& studio,
                        std::optional<std::filesystem::path> custom_poster_path,
                        std::vector<imaging::PosterRequest> requests) {
-  auto promises = std::make_shared<std::vector<std::promise<bool>>>(requests.size());
+  auto promises =
+      std::make_shared<std::vector<std::promise<imaging::PosterOutcome>>>(requests.size());
   for (auto& promise : *promises) {
     results_.push_back(promise.get_future());
   }

@@ -47,6 +47,7 @@ std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std:
   options.proxy = proxy;
   options.connect_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
   options.read_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
+  options.low_speed = net::STREAM_LOW_SPEED;
   options.chunk_size = DOWNLOAD_CHUNK_SIZE;
   // The status is tested before the file is opened, so an error answer creates no file.
   options.fail_on_http_error = true;

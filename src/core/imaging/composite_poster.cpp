@@ -204,11 +204,12 @@ void draw_branding(PosterStudio& studio, Raster& canvas) {
 }
 
 net::Request image_request(std::string url, std::chrono::seconds timeout,
-                           const std::string& proxy) {
+                           const PosterStudio& studio) {
   net::Request request{std::move(url), {}};
-  request.options.proxy = proxy;
+  request.options.proxy = studio.proxy;
   request.options.connect_timeout = timeout;
   request.options.read_timeout = timeout;
+  request.options.deadline = studio.download_deadline;
   request.options.max_body_bytes = MAX_ENCODED_BYTES;
   return request;
 }
@@ -387,8 +388,7 @@ Raster create_composite_poster(const app::Context& ctx, PosterStudio& studio,
   std::vector<net::Request> requests;
   const std::size_t thumbnails = std::min<std::size_t>(5, extra_posters_urls.size());
   for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(
-        image_request(extra_posters_urls[i], std::chrono::seconds(15), studio.proxy));
+    requests.push_back(image_request(extra_posters_urls[i], std::chrono::seconds(15), studio));
   }
   std::vector<CastMember> cast;
   if (credits_data && credits_data->is_object()) {
@@ -404,7 +404,7 @@ Raster create_composite_poster(const app::Context& ctx, PosterStudio& studio,
         cast.push_back({name_of(entry), requests.size()});
         requests.push_back(
             image_request(studio.image_base + "/t/p/w185" + profile->get<std::string>(),
-                          std::chrono::seconds(10), studio.proxy));
+                          std::chrono::seconds(10), studio));
       }
     }
   }

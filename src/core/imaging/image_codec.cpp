@@ -71,7 +71,9 @@ Raster decode_image(std::string_view bytes) {
     return std::move(*jpeg);
   }
   try {
-    VImage image = VImage::new_from_buffer(bytes.data(), bytes.size(), "");
+    // A cut-off file fails instead of coming out with its missing rows filled in.
+    VImage image = VImage::new_from_buffer(
+        bytes.data(), bytes.size(), "", VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
     const auto pixels =
         static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
     if (pixels > MAX_DECODED_PIXELS) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "imaging/poster_assets.h"
+#include "net/http_client.h"
 
 namespace reelnest::imaging {
 
@@ -16,6 +17,8 @@ struct PosterStudio {
   std::string image_base;  // the TMDB image server, e.g. "https://image.tmdb.org"
   // The poster download's time-out for connecting and for each wait for data.
   std::chrono::milliseconds download_timeout{15000};
+  // One image fetch in all (the poster, the composite's thumbnails and cast pictures).
+  std::chrono::milliseconds download_deadline{net::IMAGE_DEADLINE};
   // How the job waits between download tries (tests keep the time instead of sleeping).
   std::function<void(std::chrono::seconds)> wait = [](std::chrono::seconds pause) {
     std::this_thread::sleep_for(pause);

@@ -42,13 +42,20 @@ std::string read_translation_answer(std::string_view body) {
 
 std::string translate_text(const app::Context& context, const app::Settings& settings,
                            std::string_view text, const TranslationOptions& options) {
+  return try_translate_text(context, settings, text, options).value_or(std::string(text));
+}
+
+std::optional<std::string> try_translate_text(const app::Context& context,
+                                              const app::Settings& settings, std::string_view text,
+                                              const TranslationOptions& options) {
   if (is_blank(text)) {
-    return {};
+    return std::string();
   }
   try {
     net::RequestOptions request;
     request.connect_timeout = options.timeout;
     request.read_timeout = options.timeout;
+    request.deadline = options.deadline;
     request.proxies = options.proxies;
     request.proxy = settings.proxy;
     request.fail_on_http_error = true;
@@ -58,7 +65,7 @@ std::string translate_text(const app::Context& context, const app::Settings& set
     return translated.empty() ? std::string(text) : translated;
   } catch (const std::exception& error) {
     context.log.error("خطا در ترجمه: " + net::redact_api_keys(error.what()));
-    return std::string(text);
+    return std::nullopt;
   }
 }
 

@@ -119,6 +119,7 @@ bool download_update(const UpdateServices& services, std::string_view url,
     net::RequestOptions options;
     options.connect_timeout = kDownloadTimeout;
     options.read_timeout = kDownloadTimeout;
+    options.low_speed = net::STREAM_LOW_SPEED;
     options.proxy = services.settings.proxy;
     options.fail_on_http_error = true;
     options.chunk_size = kChunkSize;

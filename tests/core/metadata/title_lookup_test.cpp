@@ -39,7 +39,8 @@ TEST(TitleLookup, AFilmWithFullPersianData) {
       {"release_year", "1999"},
       {"rating", 8.2},
       {"overview",
-       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که جهانش یک "
+       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که جهانش "
+       "یک "
        "شبیه‌سازی "
        "است."},
       {"country", "Australia, United States of America"},
@@ -89,7 +90,8 @@ TEST(TitleLookup, AFilmWithoutPersianTitleOrSummaryIsTranslated) {
   EXPECT_EQ((*record)["title_fa"], "The Goonies");
   EXPECT_EQ((*record)["title_en"], "The Goonies");
   EXPECT_EQ((*record)["overview"],
-            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی به "
+            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی "
+            "به "
             "ماجراجویی "
             "می‌روند.");
   EXPECT_EQ((*record)["genres"], Json({"ماجراجویی", "کمدی", "خانوادگی"}));
@@ -114,7 +116,8 @@ TEST(TitleLookup, AnUnreachableTranslatorKeepsTheEnglishSummary) {
   const auto messages = f.app.log_messages();
   ASSERT_GE(messages.size(), 2u);
   EXPECT_EQ(messages[0].rfind("خطا در ترجمه: ", 0), 0u) << messages[0];
-  EXPECT_EQ(messages[1], "خلاصه داستان انگلیسی به فارسی ترجمه شد: tt0089218");
+  // The log does not claim a translation that did not happen.
+  EXPECT_EQ(std::ranges::count(messages, "خلاصه داستان انگلیسی به فارسی ترجمه شد: tt0089218"), 0);
 }
 
 TEST(TitleLookup, ASeries) {
