@@ -1,8 +1,8 @@
-#include "batch/run_lookups.h"
+#include "core/batch/run_lookups.h"
 
 #include <utility>
 
-#include "metadata/tmdb_requests.h"
+#include "core/metadata/tmdb_requests.h"
 
 namespace reelnest::batch {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "batch/batch_run.h"
-#include "metadata/title_lookup.h"
+#include "core/batch/batch_run.h"
+#include "core/metadata/title_lookup.h"
 
 namespace reelnest::batch {
 

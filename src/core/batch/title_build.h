@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_run.h"
-#include "batch/run_lookups.h"
-#include "imaging/poster_assets.h"
+#include "core/batch/batch_run.h"
+#include "core/batch/run_lookups.h"
+#include "core/imaging/poster_assets.h"
 
 namespace reelnest::batch {
 

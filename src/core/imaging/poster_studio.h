@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "imaging/poster_assets.h"
-#include "net/http_client.h"
+#include "core/imaging/poster_assets.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::imaging {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "app/settings.h"
-#include "net/http_client.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::metadata {
 
@@ -22,13 +22,13 @@ struct TranslationOptions {
 // settings.translate_url (source language detected). Empty or all-blank text gives empty text;
 // an empty answer gives the input back. Never throws: a failure writes "خطا در ترجمه: {e}" and
 // gives the input back.
-std::string translate_text(const app::Context& context, const app::Settings& settings,
+std::string translate_text(const base::Context& context, const base::Settings& settings,
                            std::string_view text, const TranslationOptions& options = {});
 
 // The same, but nothing (after the same log line) when the service could not translate, so a
 // caller can tell a translation from the input given back.
-std::optional<std::string> try_translate_text(const app::Context& context,
-                                              const app::Settings& settings, std::string_view text,
+std::optional<std::string> try_translate_text(const base::Context& context,
+                                              const base::Settings& settings, std::string_view text,
                                               const TranslationOptions& options = {});
 
 // The translated text of the service's answer: a JSON list whose first element lists the

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/utf8_path.h"
-#include "batch/batch_run.h"
-#include "batch/imdb_index.h"
 #include "batch_run_fixture.h"
-#include "metadata/metadata_cache.h"
-#include "store/title_history.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/batch_run.h"
+#include "core/batch/imdb_index.h"
+#include "core/metadata/metadata_cache.h"
+#include "core/store/title_history.h"
 #include "support/test_app.h"
 
 // How a run reports what went wrong: failed lookups leave nothing behind, and the end of the
