@@ -16,12 +16,13 @@ using reelnest::store::Json;
 Json index_of(std::int64_t titles) {
   Json index = Json::object();
   for (std::int64_t i = 0; i < titles; ++i) {
-    index["tt" + std::to_string(1000000 + i)] = Json{{"path",
-                                                      "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 "
-                                                      "- [اکشن, علمی‌تخیلی] - "
-                                                      "دوبله "
-                                                      "فارسی"},
-                                                     {"mode", "dub"}};
+    index["tt" + std::to_string(1000000 + i)] =
+        Json{{"path",
+              "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 "
+              "- [اکشن, علمی‌تخیلی] - "
+              "دوبله "
+              "فارسی"},
+             {"mode", "dub"}};
   }
   return index;
 }
@@ -31,12 +32,13 @@ struct BenchApp {
       : dir(std::filesystem::temp_directory_path() / "reelnest-bench"),
         paths(reelnest::base::AppPaths::inside(dir / ".cinefold")),
         log((std::filesystem::create_directories(paths.app_data_dir), paths.log_file), clock),
-        context{log, clock, paths} {}
+        context{log, clock, paths, notices} {}
   ~BenchApp() { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
   reelnest::base::SystemClock clock;
   reelnest::base::AppPaths paths;
   reelnest::base::LogFile log;
+  reelnest::base::UserNotices notices;
   reelnest::base::Context context;
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/app/app_data_dir.h"
 #include "core/base/app_paths.h"
 #include "core/store/atomic_file.h"
 
@@ -14,7 +15,7 @@ TestApp::TestApp() : clock_(local_time(2026, 3, 14, 15, 9, 26, 535897)) {
   ::setenv("APPDATA", dir_.path().c_str(), 1);
   const auto paths = base::AppPaths::inside(app::get_app_data_dir());
   log_ = std::make_unique<base::LogFile>(paths.log_file, clock_);
-  context_ = std::make_unique<base::Context>(base::Context{*log_, clock_, paths});
+  context_ = std::make_unique<base::Context>(base::Context{*log_, clock_, paths, notices_});
 }
 
 TestApp::~TestApp() {

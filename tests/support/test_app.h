@@ -18,6 +18,8 @@ class TestApp {
   ~TestApp();
 
   const base::Context& context() const { return *context_; }
+  // What the core set aside for the user to be told, taken now.
+  std::vector<std::string> take_notices() { return notices_.take(); }
   FakeClock& clock() { return clock_; }
   const std::filesystem::path& app_data_dir() const { return context_->paths.app_data_dir; }
   const std::filesystem::path& root() const { return dir_.path(); }
@@ -32,6 +34,7 @@ class TestApp {
   TempDir dir_;
   FakeClock clock_;
   std::unique_ptr<base::LogFile> log_;
+  base::UserNotices notices_;
   std::unique_ptr<base::Context> context_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/failure_report.h"
 #include "core/batch/imdb_code.h"
@@ -12,6 +13,7 @@
 #include "core/batch/run_lookups.h"
 #include "core/batch/title_build.h"
 #include "core/batch/title_record_lists.h"
+#include "core/imaging/image_codec.h"
 #include "core/metadata/metadata_cache.h"
 #include "core/store/plain_text.h"
 
@@ -102,7 +104,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
   base::UserInterface& ui = services.ui;
   std::vector<std::string> links;
   for (const std::string& row : request.links) {
-    links.emplace_back(store::strip_white_space(row));
+    links.emplace_back(base::strip_pasted_link(row));
   }
   if (std::ranges::any_of(links, [](const std::string& link) { return link.empty(); })) {
     ui.show_error("خطا", "لطفاً لینکهای فیلم را وارد کنید.");
@@ -116,10 +118,12 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     return outcome;
   }
   outcome.started = true;
+  const imaging::ImageLibraryLog image_log(services.context.log);
 
   std::string where = "save_movies > start";
   try {
     ui.show_save_location(target_dir);
+    base::show_user_notices(services.context.notices, ui);
     ui.progress_bar().set(0);
     // Before the counting pass, so that a new installation caches its first lookups.
     where = "save_movies > setup_cache";
@@ -152,6 +156,8 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
         ++outcome.failed;
         report_link_failure(services, lookups, url, step);
       }
+      // A kept file set aside during this link is told before the next one.
+      base::show_user_notices(services.context.notices, ui);
     }
 
     where = "save_movies > end of run";

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/app_state.h"
-#include "core/app/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 #include "core/base/user_interface.h"
+#include "core/batch/batch_state.h"
 #include "core/imaging/folder_mask.h"
 #include "core/imaging/poster_assets.h"
 #include "core/metadata/title_lookup.h"
@@ -32,23 +32,25 @@ struct BatchRequest {
 
 // What a run reaches besides its request.
 struct BatchServices {
-  BatchServices(const base::Context& context_, const base::Settings& settings_,
-                app::AppState& state_, base::UserInterface& ui_,
-                std::filesystem::path resource_dir_, imaging::RandomEngine& random_)
+  BatchServices(const base::Context& context_, const base::Settings& settings_, BatchState& state_,
+                base::UserInterface& ui_, std::filesystem::path resource_dir_,
+                imaging::RandomEngine& random_)
       : context(context_),
         settings(settings_),
         state(state_),
         ui(ui_),
         resource_dir(std::move(resource_dir_)),
-        random(random_) {}
+        random(random_),
+        folder_mask(context_.paths.app_data_dir / imaging::FOLDER_MASK_FILE) {}
 
   const base::Context& context;
   const base::Settings& settings;
-  app::AppState& state;
+  BatchState& state;
   base::UserInterface& ui;
   std::filesystem::path resource_dir;  // the poster font and logo
   imaging::RandomEngine& random;
-  std::filesystem::path folder_mask = imaging::FOLDER_MASK_FILE;
+  // The folder silhouette, made on first use in the application data folder.
+  std::filesystem::path folder_mask;
   metadata::LookupLimits lookup_limits{};
   // Season posters and the composite-poster source.
   std::chrono::milliseconds network_timeout{15000};

@@ -40,7 +40,7 @@ PosterJobs::PosterJobs(const base::Context& context, imaging::PosterStudio& stud
                        std::optional<std::filesystem::path> custom_poster_path,
                        std::vector<artwork::PosterRequest> requests) {
   auto promises =
-      std::make_shared<std::vector<std::promise<imaging::PosterOutcome>>>(requests.size());
+      std::make_shared<std::vector<std::promise<artwork::PosterOutcome>>>(requests.size());
   for (auto& promise : *promises) {
     results_.push_back(promise.get_future());
   }
@@ -49,6 +49,7 @@ PosterJobs::PosterJobs(const base::Context& context, imaging::PosterStudio& stud
   worker_ = std::async(
       std::launch::async, [&context, &studio, promises, custom = std::move(custom_poster_path),
                            jobs = std::move(requests)] {
+        const imaging::ImageLibraryLog image_log(context.log);
         for (std::size_t i = 0; i < jobs.size(); ++i) {
           try {
             (*promises)[i].set_value(artwork::download_poster(context, studio, custom, jobs[i]));

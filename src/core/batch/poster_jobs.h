@@ -34,10 +34,10 @@ class PosterJobs {
 
   std::size_t size() const { return results_.size(); }
   // Waits for job `index`: how it went; rethrows the job's failure.
-  imaging::PosterOutcome result(std::size_t index) { return results_.at(index).get(); }
+  artwork::PosterOutcome result(std::size_t index) { return results_.at(index).get(); }
 
  private:
-  std::vector<std::future<imaging::PosterOutcome>> results_;
+  std::vector<std::future<artwork::PosterOutcome>> results_;
   std::future<void> worker_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/base/file_name.h"
 #include "core/base/progress_animation.h"
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/duplicate_question.h"
 #include "core/batch/fact_table.h"
@@ -186,7 +187,7 @@ void make_title_icon(TitleRun& run, const TitleFacts& title,
 
 // What the operation log says of one poster job beyond its success line.
 void report_poster_outcome(TitleRun& run, std::size_t number,
-                           const imaging::PosterOutcome& outcome) {
+                           const artwork::PosterOutcome& outcome) {
   base::UserInterface& ui = run.services.ui;
   if (outcome.custom_unreadable && outcome.saved) {
     ui.log_message("پوستر کاستوم خوانده نشد؛ پوستر TMDB به کار رفت");
@@ -233,7 +234,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
                     std::move(requests));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       try {
-        const imaging::PosterOutcome outcome = jobs.result(i);
+        const artwork::PosterOutcome outcome = jobs.result(i);
         report_poster_outcome(run, i + 1, outcome);
         if (outcome.saved) {
           ++saved;
@@ -294,7 +295,7 @@ std::string failed_steps_line(const TitleRun& run) {
   return line;
 }
 
-bool custom_poster_chosen(const app::AppState& state) {
+bool custom_poster_chosen(const BatchState& state) {
   std::error_code error;
   return state.custom_poster_path && std::filesystem::exists(*state.custom_poster_path, error);
 }
@@ -357,7 +358,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   services.state.last_movie_folder = folder;
 
   where = "save_movies > direct download";
-  const std::string_view direct_link = store::strip_white_space(run.request.direct_link);
+  const std::string_view direct_link = base::strip_pasted_link(run.request.direct_link);
   if (!direct_link.empty() && !hand_off_direct_download(services, direct_link, folder)) {
     note_failed_step(run, "download");
   }

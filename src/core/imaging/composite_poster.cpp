@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/base/constants.h"
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
@@ -344,25 +345,11 @@ std::optional<std::string> fact_text(const store::Json& value) {
 
 std::vector<std::string> wrap_summary(std::string_view summary, const PosterFont& font,
                                       double width) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : summary) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-      if (!word.empty()) {
-        words.push_back(std::move(word));
-        word.clear();
-      }
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) {
-    words.push_back(std::move(word));
-  }
   std::vector<std::string> lines;
   std::string line;
   double line_width = 0;
-  for (const std::string& w : words) {
+  for (const std::string_view word : base::split_at_unicode_space(summary)) {
+    const std::string w(word);
     const double measure = font.measure(w + " ");
     if (!line.empty() && line_width + measure > width) {
       lines.push_back(std::move(line));

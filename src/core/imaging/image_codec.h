@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/log_file.h"
 #include "core/imaging/raster.h"
 #include "core/imaging/resampling.h"
 
@@ -20,6 +21,19 @@ inline constexpr std::size_t MAX_ENCODED_BYTES = 50 * 1024 * 1024;
 class ImageDecodeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// While one lives, the image library's warnings on this thread go to `log` (as WARNING lines);
+// without one they are dropped. Scopes nest.
+class ImageLibraryLog {
+ public:
+  explicit ImageLibraryLog(base::LogFile& log);
+  ImageLibraryLog(const ImageLibraryLog&) = delete;
+  ImageLibraryLog& operator=(const ImageLibraryLog&) = delete;
+  ~ImageLibraryLog();
+
+ private:
+  base::LogFile* previous_;
 };
 
 // JPEG, PNG, BMP, WebP (what the image library reads) to 8 bits per channel; grey, grey with

@@ -1,7 +1,7 @@
 #include "core/imaging/logo_and_text.h"
 
 #include <exception>
-#include <iostream>
+#include <string>
 
 #include "core/imaging/image_codec.h"
 #include "core/imaging/neon_border.h"
@@ -40,7 +40,7 @@ Raster branded(const base::Context& ctx, const PosterAssets& assets, RandomEngin
     try {
       paste_logo(result, *logo_path, at, size);
     } catch (const std::exception& e) {
-      std::cout << "خطا در اضافه کردن لوگوی تصویری: " << e.what() << std::endl;
+      ctx.log.error(std::string("خطا در اضافه کردن لوگوی تصویری: ") + e.what());
     }
   }
   int line_y = at.y + size.height + 2;
@@ -80,7 +80,7 @@ Raster add_logo_and_text(const base::Context& ctx, const PosterAssets& assets, R
   try {
     return branded(ctx, assets, random, image, logo_path, logo_text, position, size);
   } catch (const std::exception& e) {
-    std::cout << "خطا در اضافه کردن لوگو: " << e.what() << std::endl;
+    ctx.log.error(std::string("خطا در اضافه کردن لوگو: ") + e.what());
     return image;
   }
 }

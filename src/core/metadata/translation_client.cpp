@@ -2,14 +2,16 @@
 
 #include <stdexcept>
 
+#include "core/base/unicode_space.h"
 #include "core/net/secret_redaction.h"
 #include "core/net/url_encoding.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::metadata {
 namespace {
 
 bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+  return base::strip_unicode_space(text).empty();
 }
 
 std::string without_trailing_slash(std::string url) {

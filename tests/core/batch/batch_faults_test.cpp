@@ -192,5 +192,15 @@ TEST(BatchFaults, ATitleWhoseFolderCannotBeMadeIsNotInTheHistory) {
   EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218").size(), 1u);
 }
 
+TEST(BatchFaults, TheFolderMaskIsMadeInTheApplicationDataFolder) {
+  BatchRunFixture f;
+  const auto stray = std::filesystem::current_path() / "folder_mask.png";
+  const bool stray_before = std::filesystem::exists(stray);
+  f.run({imdb_link(test_support::GOONIES)});
+  EXPECT_TRUE(std::filesystem::exists(f.app.app_data_dir() / "folder_mask.png"));
+  EXPECT_TRUE(std::filesystem::exists(f.title_folder("The Goonies") / "foldericon.ico"));
+  EXPECT_EQ(std::filesystem::exists(stray), stray_before) << "nothing in the current folder";
+}
+
 }  // namespace
 }  // namespace reelnest::batch
