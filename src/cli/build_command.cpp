@@ -11,6 +11,7 @@
 #include "core/base/resource_path.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/batch_run.h"
+#include "core/imaging/image_codec.h"
 #include "core/platform/executable.h"
 
 namespace reelnest::cli {
@@ -54,6 +55,9 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
   if (options.poster &&
       !std::filesystem::is_regular_file(base::path_from_utf8(*options.poster), missing)) {
     throw UsageError("the poster file does not exist: " + *options.poster);
+  }
+  if (options.poster && !imaging::is_decodable_image_file(base::path_from_utf8(*options.poster))) {
+    throw UsageError("the poster file is not an image the program can read: " + *options.poster);
   }
 
   app::StartupServices services;

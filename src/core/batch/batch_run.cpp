@@ -138,6 +138,11 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     where = "save_movies > load_poster_assets";
     const imaging::PosterAssets assets =
         imaging::load_poster_assets(services.resource_dir, services.settings.watermark_text);
+    if (assets.fonts.empty()) {
+      services.context.log.warning(
+          "هیچ فونتی برای نوشتن روی پوستر پیدا نشد (نه فونت برنامه و نه فونت سیستم)؛ پوسترها "
+          "بدون متن ساخته می‌شوند");
+    }
 
     TitleRun run{services, request, assets, target_dir, lookups};
     for (const std::string& url : links) {

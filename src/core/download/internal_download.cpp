@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/base/number_text.h"
 #include "core/base/utf8_path.h"
 #include "core/download/download_file_name.h"
 #include "core/download/download_request_check.h"
@@ -35,9 +36,7 @@ std::uint64_t expected_length(const net::Response& head) {
 
 std::string progress_line(std::uint64_t received, std::uint64_t expected) {
   const double percent = static_cast<double>(received) / static_cast<double>(expected) * 100.0;
-  char text[64];
-  std::snprintf(text, sizeof(text), "%.1f%%", percent);
-  return std::string("دانلود داخلی: ") + text;
+  return "دانلود داخلی: " + base::fixed_point_text(percent, 1) + "%";
 }
 
 // Streams the answer into the file named from its head; returns the file's full path.

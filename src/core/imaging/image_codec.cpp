@@ -131,6 +131,15 @@ Raster read_image_file(const std::filesystem::path& path) {
   return decode_image(store::read_whole_file(path));
 }
 
+bool is_decodable_image_file(const std::filesystem::path& path) {
+  try {
+    read_image_file(path);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 Raster as_rgb_or_rgba(Raster image) {
   if (image.bands == 3 || image.bands == 4) {
     return image;

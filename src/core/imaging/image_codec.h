@@ -41,6 +41,9 @@ class ImageLibraryLog {
 Raster decode_image(std::string_view bytes);
 Raster read_image_file(const std::filesystem::path& path);
 
+// Whether the file can be read and holds a complete image the program decodes within its bounds.
+bool is_decodable_image_file(const std::filesystem::path& path);
+
 // A grey or grey-with-alpha image becomes RGB; RGB and RGBA stay as they are.
 Raster as_rgb_or_rgba(Raster image);
 

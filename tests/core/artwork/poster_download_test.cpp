@@ -140,7 +140,13 @@ TEST_F(PosterDownload, RequestFailuresAreRetriedThreeTimes) {
     std::string url;
     std::string message;
   };
+  test::FakeRoute trickle = imaging::test_support::image_route(std::string(5000, 'x'));
+  trickle.trickle = std::chrono::milliseconds(50);
+  server_.serve("/trickle.jpg", trickle);
+  studio_.download_deadline = 400ms;
   const Case cases[] = {
+      {server_.url("/trickle.jpg"),
+       "زمان دانلود پوستر به پایان رسید: " + server_.url("/trickle.jpg")},
       {server_.url("/missing.jpg"), "خطا در دانلود پوستر: "},
       {server_.url("/slow.jpg"), "زمان دانلود پوستر به پایان رسید: " + server_.url("/slow.jpg")},
       {"custom_poster_placeholder", "خطا در دانلود پوستر: "},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "batch_run_fixture.h"
 #include "core/base/utf8_path.h"
@@ -200,6 +201,35 @@ TEST(BatchFaults, TheFolderMaskIsMadeInTheApplicationDataFolder) {
   EXPECT_TRUE(std::filesystem::exists(f.app.app_data_dir() / "folder_mask.png"));
   EXPECT_TRUE(std::filesystem::exists(f.title_folder("The Goonies") / "foldericon.ico"));
   EXPECT_EQ(std::filesystem::exists(stray), stray_before) << "nothing in the current folder";
+}
+
+TEST(BatchFaults, WithoutAnyFontThePostersAreMadeWithoutTextAndOneWarningSaysWhy) {
+  BatchRunFixture f;
+  // A fontconfig that knows no font at all, and no poster font among the resources.
+  const auto config = f.app.root() / "fonts.conf";
+  test::write_text(config, "<?xml version=\"1.0\"?><fontconfig><cachedir>" +
+                               (f.app.root() / "font-cache").string() + "</cachedir></fontconfig>");
+  const char* saved = std::getenv("FONTCONFIG_FILE");
+  const std::string previous = saved != nullptr ? saved : "";
+  ::setenv("FONTCONFIG_FILE", config.c_str(), 1);
+  const BatchOutcome outcome =
+      f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX)});
+  if (saved != nullptr) {
+    ::setenv("FONTCONFIG_FILE", previous.c_str(), 1);
+  } else {
+    ::unsetenv("FONTCONFIG_FILE");
+  }
+
+  EXPECT_TRUE(outcome.all_succeeded());
+  EXPECT_TRUE(std::filesystem::exists(f.title_folder("The Goonies") / "The Goonies_1.jpg"));
+  const auto lines = f.app.log_lines();
+  EXPECT_EQ(std::ranges::count_if(lines,
+                                  [](const std::string& line) {
+                                    return line.find(
+                                               " - WARNING - هیچ فونتی برای نوشتن روی "
+                                               "پوستر پیدا نشد") != std::string::npos;
+                                  }),
+            1);
 }
 
 }  // namespace
