@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/constants.h"
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "gui/app/custom_poster_card.h"
 #include "gui/app/direct_download_card.h"
@@ -253,7 +254,9 @@ QString MainWindow::dubsub_mode() const {
 
 DirectDownloadTarget MainWindow::direct_download_target() const {
   DirectDownloadTarget target;
-  target.link = direct_download_card_->entry_custom_url().text().trimmed();
+  // Trimmed as the batch run trims it: white space and the invisible marks of a pasted link.
+  const std::string typed = direct_download_card_->entry_custom_url().text().toStdString();
+  target.link = QString::fromStdString(std::string(base::strip_pasted_link(typed)));
   if (state_.last_movie_folder) {
     target.destination = QString::fromStdString(base::utf8_of(*state_.last_movie_folder));
   } else {

@@ -193,6 +193,28 @@ TEST(BatchFaults, ATitleWhoseFolderCannotBeMadeIsNotInTheHistory) {
   EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218").size(), 1u);
 }
 
+TEST(BatchFaults, ACustomPosterThatCannotBeReadIsReplacedByTheTmdbPosterAndSaidSo) {
+  BatchRunFixture f;
+  const auto custom = f.app.root() / "mine.jpg";
+  test::write_text(custom, "no picture after all");
+  f.state.custom_poster_path = custom;
+  // A pasted link with a trailing no-break space and a direction mark downloads all the same.
+  test::FakeRoute file;
+  file.body = std::string(5000, 'x');
+  file.content_type = "application/octet-stream";
+  f.tmdb.server().serve("/files/extras.zip", file);
+  f.request.direct_link = "\u200F" + f.tmdb.server().url("/files/extras.zip") + "\u00A0";
+
+  const BatchOutcome outcome =
+      f.run({"\u200E" + imdb_link(test_support::GOONIES) + "\u00A0\u200B"});
+
+  EXPECT_TRUE(outcome.all_succeeded());
+  EXPECT_TRUE(contains(f.ui.log_lines(), "پوستر کاستوم خوانده نشد؛ پوستر TMDB به کار رفت"));
+  const auto goonies = f.title_folder("The Goonies");
+  EXPECT_TRUE(std::filesystem::exists(goonies / "The Goonies_1.jpg"));
+  EXPECT_EQ(test::read_text(goonies / "extras.zip").size(), 5000u);
+}
+
 TEST(BatchFaults, TheFolderMaskIsMadeInTheApplicationDataFolder) {
   BatchRunFixture f;
   const auto stray = std::filesystem::current_path() / "folder_mask.png";
