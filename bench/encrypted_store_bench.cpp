@@ -32,13 +32,12 @@ struct BenchApp {
       : dir(std::filesystem::temp_directory_path() / "reelnest-bench"),
         paths(reelnest::base::AppPaths::inside(dir / ".cinefold")),
         log((std::filesystem::create_directories(paths.app_data_dir), paths.log_file), clock),
-        context{log, clock, paths, notices} {}
+        context{log, clock, paths} {}
   ~BenchApp() { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
   reelnest::base::SystemClock clock;
   reelnest::base::AppPaths paths;
   reelnest::base::LogFile log;
-  reelnest::base::UserNotices notices;
   reelnest::base::Context context;
 };
 

@@ -15,7 +15,7 @@ TestApp::TestApp() : clock_(local_time(2026, 3, 14, 15, 9, 26, 535897)) {
   ::setenv("APPDATA", dir_.path().c_str(), 1);
   const auto paths = base::AppPaths::inside(app::get_app_data_dir());
   log_ = std::make_unique<base::LogFile>(paths.log_file, clock_);
-  context_ = std::make_unique<base::Context>(base::Context{*log_, clock_, paths, notices_});
+  context_ = std::make_unique<base::Context>(base::Context{*log_, clock_, paths});
 }
 
 TestApp::~TestApp() {

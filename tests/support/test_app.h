@@ -19,7 +19,10 @@ class TestApp {
 
   const base::Context& context() const { return *context_; }
   // What the core set aside for the user to be told, taken now.
-  std::vector<std::string> take_notices() { return notices_.take(); }
+  std::vector<std::string> take_notices() { return context_->notices->take(); }
+  // The waits the operations under test see; tests shorten them instead of sleeping.
+  base::Waits& waits() { return context_->waits; }
+  base::HttpConfig& http() { return context_->http; }
   FakeClock& clock() { return clock_; }
   const std::filesystem::path& app_data_dir() const { return context_->paths.app_data_dir; }
   const std::filesystem::path& root() const { return dir_.path(); }
@@ -34,7 +37,6 @@ class TestApp {
   TempDir dir_;
   FakeClock clock_;
   std::unique_ptr<base::LogFile> log_;
-  base::UserNotices notices_;
   std::unique_ptr<base::Context> context_;
 };
 

@@ -83,8 +83,7 @@ std::filesystem::path build_sample_title(const std::filesystem::path& work) {
   const base::AppPaths paths = base::AppPaths::inside(work / "appdata");
   std::filesystem::create_directories(paths.app_data_dir);
   base::LogFile log(paths.log_file, clock);
-  base::UserNotices notices;
-  const base::Context context{log, clock, paths, notices};
+  const base::Context context{log, clock, paths};
   const base::Settings settings = sample_settings(tmdb);
   app::AppState state;
   std::istringstream no_input;

@@ -30,7 +30,6 @@ class StartupServices {
   base::SystemClock clock_;
   base::AppPaths paths_;
   base::LogFile log_;
-  base::UserNotices notices_;
   base::Context context_;
   base::Settings settings_;
   AppState state_;

@@ -123,7 +123,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
   std::string where = "save_movies > start";
   try {
     ui.show_save_location(target_dir);
-    base::show_user_notices(services.context.notices, ui);
+    base::show_user_notices(*services.context.notices, ui);
     ui.progress_bar().set(0);
     // Before the counting pass, so that a new installation caches its first lookups.
     where = "save_movies > setup_cache";
@@ -162,7 +162,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
         report_link_failure(services, lookups, url, step);
       }
       // A kept file set aside during this link is told before the next one.
-      base::show_user_notices(services.context.notices, ui);
+      base::show_user_notices(*services.context.notices, ui);
     }
 
     where = "save_movies > end of run";

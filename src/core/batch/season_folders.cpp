@@ -26,10 +26,9 @@ bool is_persian_candidate(std::string_view url) {
 bool make_season_icon(const BatchServices& services, const imaging::PosterAssets& assets,
                       const std::filesystem::path& season_folder, const std::string& poster_url,
                       const std::string& title_en, std::string_view mode) {
-  net::RequestOptions options;
-  options.connect_timeout = options.read_timeout = services.network_timeout;
-  options.deadline = services.image_deadline;
-  options.proxy = services.settings.proxy;
+  net::RequestOptions options =
+      net::request_options(services.context.http, services.context.waits.poster_timeout);
+  options.deadline = services.context.waits.image_deadline;
   const net::Response answer = net::http_get(poster_url, options);
   if (answer.body.empty()) {
     return false;

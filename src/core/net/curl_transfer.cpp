@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/base/constants.h"
 #include "core/net/ascii_text.h"
 #include "core/net/status_text.h"
 
@@ -71,7 +70,6 @@ CurlTransfer::CurlTransfer(std::string url, const RequestOptions& options,
 
 void CurlTransfer::configure() {
   CURL* h = handle_.get();
-  const std::string user_agent = "Reelnest/" + std::string(base::VERSION);
   curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer_);
@@ -94,7 +92,7 @@ void CurlTransfer::configure() {
                      static_cast<long>(std::max<std::chrono::seconds::rep>(
                          options_.low_speed->duration.count(), 1)));
   }
-  curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
+  curl_easy_setopt(h, CURLOPT_USERAGENT, options_.user_agent.c_str());
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::receive_header);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive_body);

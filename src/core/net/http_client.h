@@ -11,13 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/http_config.h"
 #include "core/net/http_headers.h"
 
 // The program's HTTP client (libcurl). Every fetch is a GET:
 //
-//   net::RequestOptions options;
-//   options.connect_timeout = options.read_timeout = std::chrono::seconds(15);
-//   options.proxy = settings.proxy;          // the program-wide proxy setting
+//   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.tmdb_timeout);
 //   net::Response answer = net::http_get(url, options);   // body held in memory
 //
 // `read_timeout` bounds every wait for data (the answer's head, and each pause between body
@@ -51,12 +50,9 @@ struct LowSpeedLimit {
   std::chrono::seconds duration{60};
 };
 
-// How long the program's requests may take in all. Images (posters, the composite's pictures)
-// and API answers are small and end by their deadline; streamed downloads may rightly take
-// hours and end only when they stall.
-inline constexpr std::chrono::milliseconds IMAGE_DEADLINE{60000};
+// How long an API answer (TMDB, the translation) may take in all. Images and streamed downloads
+// take theirs from base::Waits.
 inline constexpr std::chrono::milliseconds API_DEADLINE{30000};
-inline constexpr LowSpeedLimit STREAM_LOW_SPEED{1024, std::chrono::seconds(60)};
 
 struct RequestOptions {
   std::chrono::milliseconds connect_timeout{15000};
@@ -69,6 +65,7 @@ struct RequestOptions {
   // The program-wide proxy setting, for every scheme. When neither applies, libcurl's standard
   // environment variables (http_proxy, https_proxy, all_proxy, no_proxy) decide.
   std::string proxy;
+  std::string user_agent = base::HttpConfig{}.user_agent;
   // Extra request headers as "Name: value" pairs.
   std::vector<std::pair<std::string, std::string>> headers;
   // Throw HttpError(kind status) for a final status of 400 or above, before any body handler.
@@ -78,6 +75,10 @@ struct RequestOptions {
   // http_get_streamed only: the size of the chunks handed to on_chunk.
   std::size_t chunk_size = 65536;
 };
+
+// Options with the program's proxy and user agent, and `timeout` for connecting and for each
+// wait for data.
+RequestOptions request_options(const base::HttpConfig& http, std::chrono::milliseconds timeout);
 
 struct Response {
   long status = 0;

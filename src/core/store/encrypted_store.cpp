@@ -17,8 +17,9 @@ std::filesystem::path document_path(const base::Context& context, std::string_vi
 }
 
 constexpr std::string_view kInvalidKey =
-    "کلید رمزگذاری (.key) معتبر نیست؛ فهرست تکراری‌ها کنار گذاشته شد و از نو ساخته "
-    "می‌شود.";
+    "کلید رمزگذاری (.key) معتبر نیست؛ "
+    "فهرست تکراری‌ها کنار گذاشته شد "
+    "و از نو ساخته می‌شود.";
 
 FernetKey current_key(const base::Context& context) {
   auto key = FernetKey::from_base64(get_encryption_key(context));
@@ -51,7 +52,7 @@ std::string get_encryption_key(const base::Context& context) {
   // The documents under the lost key are set aside when they are read next, since they no
   // longer decrypt; the key file itself is kept aside too.
   context.log.error(std::string(kInvalidKey));
-  context.notices.add(std::string(kInvalidKey));
+  context.notices->add(std::string(kInvalidKey));
   if (!set_aside_unreadable_file(context, key_file)) {
     throw std::runtime_error("the key file .key is invalid and cannot be set aside");
   }

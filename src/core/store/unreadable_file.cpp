@@ -44,7 +44,7 @@ std::optional<std::filesystem::path> set_aside_unreadable_file(const base::Conte
   const std::string told = "فایل " + name + " خوانا نبود و با نام " +
                            base::utf8_of(aside.filename()) + " کنار گذاشته شد.";
   context.log.warning(told + " (" + base::utf8_of(aside.parent_path()) + ")");
-  context.notices.add(told);
+  context.notices->add(told);
   return aside;
 }
 

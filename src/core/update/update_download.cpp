@@ -18,7 +18,6 @@
 namespace reelnest::update {
 namespace {
 
-constexpr std::chrono::seconds kDownloadTimeout{30};
 constexpr std::size_t kChunkSize = 8192;
 
 // Content-Length as a byte count; 0 when absent or not a number.
@@ -113,11 +112,10 @@ bool download_update(const UpdateServices& services, std::string_view url,
   ArchiveDownload download(services, filename);
   try {
     require_verified_channel(url);
-    net::RequestOptions options;
-    options.connect_timeout = kDownloadTimeout;
-    options.read_timeout = kDownloadTimeout;
-    options.low_speed = net::STREAM_LOW_SPEED;
-    options.proxy = services.settings.proxy;
+    net::RequestOptions options =
+        net::request_options(services.context.http, services.context.waits.update_download_timeout);
+    options.low_speed = net::LowSpeedLimit{services.context.waits.stall_bytes_per_second,
+                                           services.context.waits.stall_time};
     options.fail_on_http_error = true;
     options.chunk_size = kChunkSize;
     net::StreamHandlers handlers;

@@ -59,7 +59,7 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   // A settings file set aside while it was read is told once the window is up.
   const base::Context& context = started.context();
   window.ui().post_to_event_loop(
-      [&context, &window] { base::show_user_notices(context.notices, window.ui()); });
+      [&context, &window] { base::show_user_notices(*context.notices, window.ui()); });
   load_advertisement(window, started.context(), started.settings());
   started.state().last_movie_folder.reset();
   started.state().processed_imdb_ids.clear();

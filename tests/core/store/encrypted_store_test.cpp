@@ -92,8 +92,9 @@ TEST_F(EncryptedStore, AKeyWithWhiteSpaceAroundItIsTheSameKey) {
 
 TEST_F(EncryptedStore, AnInvalidKeyIsSetAsideWithItsIndexAndANewKeyIsMade) {
   const std::string invalid_key_text =
-      "کلید رمزگذاری (.key) معتبر نیست؛ فهرست تکراری‌ها کنار گذاشته شد و از نو ساخته "
-      "می‌شود.";
+      "کلید رمزگذاری (.key) معتبر نیست؛ "
+      "فهرست تکراری‌ها کنار گذاشته شد "
+      "و از نو ساخته می‌شود.";
   save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
   const std::string good_key = test::read_text(key_file());
   const std::string inner_space = good_key.substr(0, 20) + " " + good_key.substr(20);

@@ -94,8 +94,7 @@ TEST_F(Download, WithALengthEveryChunkMovesTheWindowAndHandlesEvents) {
 TEST_F(Download, TheSpeedIsTheCountOverTheElapsedTime) {
   serve_body(bytes_of_length(16384));
   const SteppingClock clock(app_.clock().now());
-  const base::Context context{app_.context().log, clock, app_.context().paths,
-                              app_.context().notices};
+  const base::Context context{app_.context().log, clock, app_.context().paths};
   EXPECT_TRUE(
       download_update(UpdateServices{context, settings_, ui_, target_}, url(), target_file()));
   const auto progress = ui_.calls_of("download_progress");
