@@ -97,6 +97,20 @@ void report_run_failure(const BatchServices& services, std::string_view where) {
   services.ui.log_message(text);
 }
 
+void announce_built_title(const BatchServices& services, const std::string& url) {
+  const auto imdb_code = extract_imdb_id_from_url(url);
+  if (!services.title_built || !imdb_code || !services.state.last_movie_info) {
+    return;
+  }
+  // What follows a build never undoes it.
+  try {
+    services.title_built(*imdb_code, *services.state.last_movie_info);
+  } catch (const std::exception& error) {
+    services.context.log.error(std::string("خطا پس از ساخت عنوان ") + *imdb_code + ": " +
+                               error.what());
+  }
+}
+
 }  // namespace
 
 BatchOutcome save_movies(const BatchServices& services, const BatchRequest& request) {
@@ -137,7 +151,8 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     ui.progress_bar().configure(std::max(1, total), std::nullopt);
     where = "save_movies > load_poster_assets";
     const imaging::PosterAssets assets =
-        imaging::load_poster_assets(services.resource_dir, services.settings.watermark_text);
+        imaging::load_poster_assets(services.resource_dir, services.settings.watermark_text,
+                                    services.context.paths.app_data_dir);
     if (assets.fonts.empty()) {
       services.context.log.warning(
           "هیچ فونتی برای نوشتن روی پوستر پیدا نشد (نه فونت برنامه و نه فونت سیستم)؛ پوسترها "
@@ -154,6 +169,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
           if (!run.failed_steps.empty()) {
             outcome.failed_steps.push_back(failed_steps_line(run));
           }
+          announce_built_title(services, url);
         } else {
           ++outcome.skipped;
         }

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "core/imaging/poster_assets.h"
-#include "core/net/http_client.h"
 
 namespace reelnest::imaging {
 
