@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/utf8_path.h"
+#include "core/imaging/image_codec.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/elided_label.h"
 #include "gui/app/log_pane.h"
@@ -82,6 +83,12 @@ void CustomPosterCard::select_custom_poster() {
       dialogs_.choose_open_file(this, QStringLiteral("انتخاب پوستر کاستوم"),
                                 QStringLiteral("Image Files (*.jpg *.jpeg *.png *.bmp *.webp)"));
   if (!file) {
+    return;
+  }
+  if (!imaging::is_decodable_image_file(base::path_from_utf8(file->toStdString()))) {
+    dialogs_.show_message(
+        this, MessageKind::error, QStringLiteral("خطا"),
+        QStringLiteral("فایل انتخاب‌شده تصویر معتبری نیست"));
     return;
   }
   state_.custom_poster_path = base::path_from_utf8(file->toStdString());

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/base/constants.h"
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/sharing/channel_links.h"
 #include "core/store/user_settings.h"
@@ -348,7 +349,9 @@ QString MainWindow::dubsub_mode() const {
 
 DirectDownloadTarget MainWindow::direct_download_target() const {
   DirectDownloadTarget target;
-  target.link = direct_download_card_->entry_custom_url().text().trimmed();
+  // Trimmed as the batch run trims it: white space and the invisible marks of a pasted link.
+  const std::string typed = direct_download_card_->entry_custom_url().text().toStdString();
+  target.link = QString::fromStdString(std::string(base::strip_pasted_link(typed)));
   if (state_.last_movie_folder) {
     target.destination = QString::fromStdString(base::utf8_of(*state_.last_movie_folder));
   } else {

@@ -66,6 +66,10 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   create_menu({window, dialogs, started.context(), started.settings(), started.state(),
                &program->updates()});
   window.log_message(std::string_view("🎬 ریلنست آماده استفاده است!"));
+  // A settings file set aside while it was read is told once the window is up.
+  const base::Context& context = started.context();
+  window.ui().post_to_event_loop(
+      [&context, &window] { base::show_user_notices(*context.notices, window.ui()); });
   load_advertisement(window, started.context(), started.settings());
   started.state().last_movie_folder.reset();
   started.state().processed_imdb_ids.clear();

@@ -305,15 +305,20 @@ void ShareWindow::set_status(const QString& status) {
 void ShareWindow::update_display_text() {
   text_->setReadOnly(false);
   text_->clear();
-  text_->setPlainText(QString::fromStdString(sharing::format_last_movie_for_social(
-      state_.last_movie_info, state_.links, status_message_.toStdString())));
+  post_text_ = QString::fromStdString(sharing::format_last_movie_for_social(
+      state_.last_movie_info, state_.links, status_message_.toStdString()));
+  text_->setPlainText(post_text_);
+  // The text area shows NBSP as a space and U+2028/U+2029 as line breaks; what it shows is
+  // remembered to tell whether the user has edited it since.
+  shown_text_ = text_->toPlainText();
   // The whole text selected, so the platform's copy shortcut takes all of it.
   text_->selectAll();
 }
 
 void ShareWindow::copy_to_clipboard_wrapper() {
-  // A text area keeps no line break after its last line, so its plain text is the content.
-  const QString text = text_->toPlainText();
+  // The post as made, unless the user has edited it in the text area.
+  const QString shown = text_->toPlainText();
+  const QString text = shown == shown_text_ ? post_text_ : shown;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard != nullptr) {
     clipboard->setText(text);

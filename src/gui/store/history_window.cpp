@@ -213,6 +213,10 @@ void HistoryWindow::clear_history() {
 
 HistoryWindow* show_history_window(const HistoryServices& services) {
   store::Json history = store::load_history(services.context);
+  for (const std::string& notice : services.context.notices->take()) {
+    services.dialogs.show_message(&services.parent, MessageKind::warning, QStringLiteral("هشدار"),
+                                  QString::fromStdString(notice));
+  }
   if (!history.is_array() || history.empty()) {
     // A file holding JSON other than an array of entries lists nothing, like an empty one.
     services.dialogs.show_message(&services.parent, MessageKind::info, QStringLiteral("تاریخچه"),

@@ -78,9 +78,15 @@ TEST_F(HistoryWindowTest, AnEmptyOrMissingHistoryShowsTheInformationBox) {
   EXPECT_EQ(open(), nullptr);
   write_history("{\"not\": \"a list\"}");
   EXPECT_EQ(open(), nullptr);
-  ASSERT_EQ(dialogs_.shown().size(), 3u);
+  ASSERT_EQ(dialogs_.shown().size(), 4u);
   EXPECT_EQ(dialogs_.shown()[0].title, q("تاریخچه"));
   EXPECT_EQ(dialogs_.shown()[0].text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
+  // A file that is no history is set aside, and the user is told where it went.
+  EXPECT_EQ(dialogs_.shown()[2].kind, q("warning"));
+  EXPECT_EQ(dialogs_.shown()[2].text, q("فایل film_history.json خوانا نبود و با نام "
+                                        "film_history.json.unreadable-20260314-150926 کنار گذاشته "
+                                        "شد."));
+  EXPECT_EQ(dialogs_.shown()[3].text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
 }
 
 TEST_F(HistoryWindowTest, AddToListFillsTheFirstBlankRowOrANewOne) {
