@@ -16,6 +16,7 @@
 #include "core/batch/title_build.h"
 #include "core/batch/title_lookup_services.h"
 #include "core/batch/title_record_lists.h"
+#include "core/metadata/tmdb_requests.h"
 
 namespace reelnest::batch {
 namespace {
@@ -28,7 +29,18 @@ struct AheadLookup {
   metadata::LookupResult result;
   std::exception_ptr error;
   bool done = false;
+  bool skipped = false;  // not looked up: TMDB had refused the key
 };
+
+bool is_key_rejection(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const metadata::ApiKeyRejectedError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 // The lookups of one counting pass, run on a few threads of their own. The memo is only touched
 // by the calling thread, at each link's turn.
@@ -38,8 +50,8 @@ class LookupsAhead {
       : services_(services), lookup_(title_lookup_services(services)) {
     std::set<std::string> seen;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-      // A repeated code is answered by the memo at its turn, as it would be one after another;
-      // only when its first lookup failed is it asked again then.
+      // A repeated code is answered at its turn as it would be one after another: by the memo,
+      // or by the run's remembered failure.
       if (services.lookups_ahead > 0 && codes[i] && seen.insert(*codes[i]).second &&
           !services.state.lookup_memo.holds({*codes[i], std::nullopt})) {
         auto ahead = std::make_unique<AheadLookup>(services.context.log);
@@ -65,42 +77,57 @@ class LookupsAhead {
     }
   }
 
-  // The lookup of link `index` at its turn: its held log lines go to the log, and a result goes
-  // into the memo, as get_movie_or_tv_info would have done then.
-  metadata::LookupResult at_turn(std::size_t index, const std::string& imdb_code) {
+  // The lookup of link `index` at its turn: as `lookups` would have made it then.
+  metadata::LookupResult at_turn(RunLookups& lookups, std::size_t index,
+                                 const std::string& imdb_code) {
     const auto found = ahead_of_link_.find(index);
     if (found == ahead_of_link_.end()) {
-      return metadata::get_movie_or_tv_info(lookup_, imdb_code);
+      return lookups.look_up(imdb_code);
     }
     AheadLookup& ahead = *found->second;
     {
       std::unique_lock lock(mutex_);
       finished_.wait(lock, [&] { return ahead.done; });
     }
-    ahead.log.pass_held_to(services_.context.log);
-    if (ahead.error) {
-      std::rethrow_exception(ahead.error);
+    if (ahead.skipped) {
+      return lookups.look_up(imdb_code);
     }
-    services_.state.lookup_memo.store({imdb_code, std::nullopt}, ahead.result);
-    return ahead.result;
+    return lookups.settle(imdb_code, ahead.result, ahead.error,
+                          [&] { ahead.log.pass_held_to(services_.context.log); });
   }
 
  private:
+  // The first lookup runs alone, so that a refused key is tried on one code only; a refusal
+  // leaves the rest to their turns.
   void run() {
     for (std::size_t i = next_++; i < lookups_.size(); i = next_++) {
       AheadLookup& ahead = *lookups_[i];
-      const base::Context& context = services_.context;
-      const base::Context held{ahead.log, context.clock, context.paths, context.http,
-                               context.waits};
-      try {
-        ahead.result = metadata::look_up_title(held, services_.settings, ahead.imdb_code,
-                                               std::nullopt, lookup_.limits);
-      } catch (...) {
-        ahead.error = std::current_exception();
+      bool skip = false;
+      {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return i == 0 || lookups_[0]->done; });
+        skip = key_rejected_;
+      }
+      if (!skip) {
+        look_up(ahead);
       }
       const std::lock_guard lock(mutex_);
+      ahead.skipped = skip;
+      key_rejected_ = key_rejected_ || (ahead.error && is_key_rejection(ahead.error));
       ahead.done = true;
       finished_.notify_all();
+    }
+  }
+
+  void look_up(AheadLookup& ahead) {
+    const base::Context& context = services_.context;
+    const base::Context held{ahead.log,    context.clock, context.paths,
+                             context.http, context.waits, context.notices};
+    try {
+      ahead.result = metadata::look_up_title(held, services_.settings, ahead.imdb_code,
+                                             std::nullopt, lookup_.limits);
+    } catch (...) {
+      ahead.error = std::current_exception();
     }
   }
 
@@ -111,6 +138,7 @@ class LookupsAhead {
   std::atomic<std::size_t> next_{0};
   std::mutex mutex_;
   std::condition_variable finished_;
+  bool key_rejected_ = false;
   std::vector<std::thread> threads_;
 };
 
@@ -135,19 +163,20 @@ std::optional<std::string> imdb_code_of(const std::string& url) {
 
 }  // namespace
 
-int count_expected_posters(const BatchServices& services, const std::vector<std::string>& links) {
+int count_expected_posters(const BatchServices& services, RunLookups& lookups,
+                           const std::vector<std::string>& links) {
   std::vector<std::optional<std::string>> codes;
   for (const std::string& url : links) {
     codes.push_back(imdb_code_of(url));
   }
-  LookupsAhead lookups(services, codes);
+  LookupsAhead ahead(services, codes);
   int total = 0;
   for (std::size_t i = 0; i < links.size(); ++i) {
     if (!codes[i]) {
       continue;
     }
     try {
-      total += posters_of(services, lookups.at_turn(i, *codes[i]));
+      total += posters_of(services, ahead.at_turn(lookups, i, *codes[i]));
     } catch (...) {
       // Reported at the link's own turn.
     }
