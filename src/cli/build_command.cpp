@@ -12,6 +12,7 @@
 #include "cli_options.h"
 #include "console_user_interface.h"
 #include "platform/executable.h"
+#include "platform/interrupt.h"
 
 namespace reelnest::cli {
 namespace {
@@ -62,6 +63,8 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
         std::filesystem::absolute(app::path_from_utf8(*options.poster));
   }
   ConsoleUserInterface ui(services.context().clock, in, out, err, options.answer);
+  // The first Ctrl+C stops the run at its next safe point; a second one ends the program.
+  const platform::InterruptWatch interrupts([&ui] { ui.request_stop(); });
   imaging::RandomEngine random(std::random_device{}());
   const batch::BatchServices batch_services(services.context(), services.settings(),
                                             services.state(), ui, resource_dir(), random);
@@ -69,6 +72,9 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
   ui.run_posted_tasks();
   err << "built " << outcome.built << ", skipped " << outcome.skipped << ", failed "
       << outcome.failed << '\n';
+  if (outcome.stopped) {
+    return platform::InterruptWatch::EXIT_INTERRUPTED;
+  }
   return outcome.all_succeeded() ? EXIT_ALL_BUILT : EXIT_SOME_FAILED;
 }
 

@@ -97,6 +97,9 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     where = "save_movies > counting pass";
     int total = 0;
     for (const std::string& url : links) {
+      if (ui.stop_token().stop_requested()) {
+        break;
+      }
       total += expected_posters(services, url);
     }
     ui.progress_bar().configure(std::max(1, total), std::nullopt);
@@ -110,6 +113,10 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
 
     TitleRun run{services, request, assets, target_dir};
     for (const std::string& url : links) {
+      if (ui.stop_token().stop_requested()) {
+        outcome.stopped = true;
+        break;
+      }
       std::string step;
       try {
         if (build_title(run, url, step) == LinkOutcome::built) {
@@ -117,6 +124,9 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
         } else {
           ++outcome.skipped;
         }
+      } catch (const RunStopped&) {
+        outcome.stopped = true;
+        break;
       } catch (...) {
         ++outcome.failed;
         report_link_failure(services, url, step);
@@ -124,8 +134,13 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     }
 
     where = "save_movies > end of run";
-    ui.log_message("✅ عملیات موفق: پوشه فیلمها ساخته شد!");
-    ui.log_message("عملیات با موفقیت انجام شد.");
+    if (outcome.stopped) {
+      ui.log_message("⏹ عملیات متوقف شد: " + std::to_string(outcome.built) + " از " +
+                     std::to_string(links.size()) + " فیلم ساخته شد");
+    } else {
+      ui.log_message("✅ عملیات موفق: پوشه فیلمها ساخته شد!");
+      ui.log_message("عملیات با موفقیت انجام شد.");
+    }
     reset_custom_poster(services);
     ui.log_message("🗑 پوستر کاستوم ریست شد");
     cleanup_memory(services.context);

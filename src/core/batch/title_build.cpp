@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/progress_animation.h"
 #include "app/utf8_path.h"
 #include "batch/duplicate_question.h"
 #include "batch/fact_table.h"
@@ -170,6 +169,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
   imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base,
                                services.poster_timeout};
   studio.proxy = services.settings.proxy;
+  studio.stop = services.ui.stop_token();
   if (services.poster_retry_wait) {
     studio.wait = services.poster_retry_wait;
   }
@@ -201,8 +201,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
         report_poster_failure(services, i + 1);
       }
       ++run.poster_progress;
-      app::animate_progress_bar(services.ui, services.ui.progress_bar().get(), run.poster_progress,
-                                services.animation_time);
+      services.ui.progress_bar().animate_to(run.poster_progress, services.animation_time);
     }
   }
   if (saved == 0) {
@@ -233,6 +232,12 @@ void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
 
 }  // namespace
 
+void stop_point(const BatchServices& services) {
+  if (services.ui.stop_token().stop_requested()) {
+    throw RunStopped{};
+  }
+}
+
 bool custom_poster_chosen(const app::AppState& state) {
   std::error_code error;
   return state.custom_poster_path && std::filesystem::exists(*state.custom_poster_path, error);
@@ -255,7 +260,6 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
     return LinkOutcome::skipped;
   }
   ui.log_message("در حال دریافت اطلاعات: " + url);
-  ui.process_idle_tasks();
 
   where = "save_movies > duplicate index";
   store::Json index = load_imdb_index(services.context);
@@ -269,6 +273,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
     add_found_folder_to_index(services.context, index, imdb_code, items, *existing);
   }
 
+  stop_point(services);
   where = "save_movies > get_movie_or_tv_info";
   ui.log_message("در حال اتصال به TMDB و دریافت اطلاعات فیلم...");
   const metadata::LookupResult found = metadata::get_movie_or_tv_info(
@@ -282,6 +287,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   ui.log_message("اطلاعات فیلم دریافت شد: " + title_en + " / " + member_text(info, "title_fa"));
   record_in_history(services, info, imdb_code);
 
+  stop_point(services);
   where = "save_movies > create the title folder";
   const std::filesystem::path folder =
       get_unique_folder_path(run.target_dir, title_folder_name(info, mode));
@@ -291,12 +297,14 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   add_imdb_to_index(services.context, imdb_code, folder, mode);
   services.state.last_movie_folder = folder;
 
+  stop_point(services);
   where = "save_movies > direct download";
   const std::string_view direct_link = strip_white_space(run.request.direct_link);
   if (!direct_link.empty()) {
     hand_off_direct_download(services, direct_link, folder);
   }
 
+  stop_point(services);
   where = "save_movies > season folders";
   create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon);
 
@@ -305,9 +313,11 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
       info, folder, title_en, mode, make_info_dict(info), text_list(info, "poster_urls")};
   services.state.last_movie_info = make_last_movie_info(info, title.info_dict, mode);
 
+  stop_point(services);
   where = "save_movies > poster jobs";
   process_posters(run, title);
 
+  stop_point(services);
   where = "save_movies > trailer shortcut";
   write_trailer_shortcut(run, title);
   return LinkOutcome::built;

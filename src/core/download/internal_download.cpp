@@ -48,6 +48,7 @@ std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std:
   options.connect_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
   options.read_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
   options.chunk_size = DOWNLOAD_CHUNK_SIZE;
+  options.stop = ui.stop_token();
   // The status is tested before the file is opened, so an error answer creates no file.
   options.fail_on_http_error = true;
 
@@ -71,7 +72,6 @@ std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std:
     received += chunk.size();
     if (expected != 0) {
       ui.log_message(progress_line(received, expected));
-      ui.process_idle_tasks();
     }
   };
   net::http_get_streamed(url, options, handlers);
@@ -96,6 +96,12 @@ bool download_file_internal(const app::Context& ctx, app::UserInterface& ui, std
     ui.show_info("موفق", "دانلود کامل شد:\n" + full_path);
     return true;
   } catch (const std::exception& error) {
+    if (ui.stop_token().stop_requested()) {
+      // The user's own choice: no error box; the partial file is already gone.
+      ctx.log.info("دانلود داخلی متوقف شد: " + std::string(url));
+      ui.log_message("⏹ دانلود متوقف شد");
+      return false;
+    }
     ctx.log.error(std::string("خطا در دانلود داخلی: ") + error.what());
     ui.show_error("خطا", std::string("دانلود ناموفق بود:\n") + error.what());
     return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/constants.h"
+#include "app/stoppable_wait.h"
 #include "app/utf8_path.h"
 #include "batch/file_name.h"
 #include "imaging/composite_poster.h"
@@ -65,8 +66,9 @@ class PosterJob {
       if (try_once()) {
         return true;
       }
-      if (attempt + 1 < MAX_RETRIES) {
-        studio_.wait(std::chrono::seconds(2 * (attempt + 1)));
+      if (attempt + 1 < MAX_RETRIES && pause_before_next_try(attempt)) {
+        ctx_.log.info("دانلود پوستر متوقف شد: " + url);
+        return false;
       }
     }
     ctx_.log.error("دانلود پوستر پس از " + std::to_string(MAX_RETRIES) +
@@ -77,6 +79,19 @@ class PosterJob {
   struct SaveFailed {};
 
  private:
+  // Waits 2 s, then 4 s; true when the job was asked to stop instead.
+  bool pause_before_next_try(int attempt) {
+    const std::chrono::seconds pause(2 * (attempt + 1));
+    if (studio_.stop.stop_requested()) {
+      return true;
+    }
+    if (studio_.wait) {
+      studio_.wait(pause);
+      return studio_.stop.stop_requested();
+    }
+    return app::sleep_unless_stopped(studio_.stop, pause);
+  }
+
   bool try_once() {
     const std::string& url = request_.poster_url;
     try {
@@ -86,6 +101,7 @@ class PosterJob {
       options.proxy = studio_.proxy;
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
+      options.stop = studio_.stop;
       const net::Response answer = net::http_get(url, options);
       if (answer.body.size() <= EMPTY_BODY) {
         ctx_.log.warning("هیچ دادهای برای پوستر دانلود نشد: " + url);
@@ -99,7 +115,9 @@ class PosterJob {
       }
       return true;
     } catch (const net::HttpError& e) {
-      if (e.kind() == net::HttpErrorKind::timeout) {
+      if (e.kind() == net::HttpErrorKind::stopped) {
+        ctx_.log.info("دانلود پوستر متوقف شد: " + url);
+      } else if (e.kind() == net::HttpErrorKind::timeout) {
         ctx_.log.warning("زمان دانلود پوستر به پایان رسید: " + url);
       } else {
         ctx_.log.error(std::string("خطا در دانلود پوستر: ") + e.what());

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
+#include <stop_token>
 
 #include "imaging/poster_assets.h"
 
@@ -16,10 +16,11 @@ struct PosterStudio {
   std::string image_base;  // the TMDB image server, e.g. "https://image.tmdb.org"
   // The poster download's time-out for connecting and for each wait for data.
   std::chrono::milliseconds download_timeout{15000};
-  // How the job waits between download tries (tests keep the time instead of sleeping).
-  std::function<void(std::chrono::seconds)> wait = [](std::chrono::seconds pause) {
-    std::this_thread::sleep_for(pause);
-  };
+  // How the job waits between download tries (tests keep the time instead of sleeping); empty:
+  // it sleeps, cut short by a stop.
+  std::function<void(std::chrono::seconds)> wait{};
+  // A stop asked for here ends the download tries: the one running and the waits between them.
+  std::stop_token stop{};
   // The program's proxy setting for every image fetch (empty: libcurl's environment decides).
   std::string proxy{};
 };

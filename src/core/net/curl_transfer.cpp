@@ -266,6 +266,10 @@ void CurlTransfer::finish_with_read_timeout() {
                                    url_ + ")");
 }
 
+void CurlTransfer::finish_stopped() {
+  fail(HttpErrorKind::stopped, "the transfer was stopped (GET " + url_ + ")");
+}
+
 Response CurlTransfer::take_response() {
   if (handler_error_) {
     std::rethrow_exception(handler_error_);

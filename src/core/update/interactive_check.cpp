@@ -57,6 +57,10 @@ void download_and_install(const UpdateServices& services, const std::string& ser
       services.context.paths.app_data_dir / archive_file_name(server_version);
   ui.log_message("شروع دانلود آپدیت...");
   if (!download_update(services, url, archive)) {
+    if (ui.stop_token().stop_requested()) {
+      ui.log_message("⏹ دانلود آپدیت لغو شد");
+      return;
+    }
     ui.show_error("خطا", "خطا در دانلود آپدیت");
     offer_product_page(services, "دانلود دستی", "آیا میخواهید به سایت بروید و دستی دانلود کنید؟");
     return;

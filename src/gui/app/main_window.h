@@ -20,6 +20,7 @@ class CustomPosterCard;
 class DialogProvider;
 class DirectDownloadCard;
 class DubSubCard;
+class JobRunner;
 class LinkList;
 class QtUserInterface;
 class RoundedProgressBar;
@@ -42,8 +43,10 @@ class MainWindow : public QMainWindow {
              QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // How the core drives this window.
+  // How the core drives this window from the GUI thread.
   app::UserInterface& ui();
+  // The worker threads that run the window's long operations.
+  JobRunner& jobs() { return *jobs_; }
 
   void log_message(std::string_view message) { log_.log_message(message); }
   LogPane& operation_log() { return log_; }
@@ -63,12 +66,23 @@ class MainWindow : public QMainWindow {
   DirectDownloadTarget direct_download_target() const;
 
   QPushButton& build_button() { return *build_button_; }
+  // "⏹ توقف": asks the running job to stop; enabled only while one runs.
+  QPushButton& stop_button() { return *stop_button_; }
   QPushButton& share_button() { return *share_button_; }
 
   // The strip below the cards, where the advertisement line sits.
   QVBoxLayout& bottom_strip() { return *bottom_strip_; }
 
+ protected:
+  // During a run, asks whether to stop it and close; the window closes once the run has ended.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  // While a job runs, the controls whose change would alter it are disabled, and the stop
+  // button is enabled.
+  void show_job_running(bool running);
+  void on_job_finished();
+
   QWidget* build_main_card(QWidget* parent);
   QWidget* build_header(QWidget* parent);
   QWidget* build_link_card(QWidget* parent);
@@ -81,6 +95,9 @@ class MainWindow : public QMainWindow {
   WidgetKit kit_;
   LogPane log_;
   std::unique_ptr<QtUserInterface> ui_;
+  // Declared after ui_: its workers are waited for before the interface they report to goes.
+  std::unique_ptr<JobRunner> jobs_;
+  bool close_when_stopped_ = false;
   LinkList* link_list_ = nullptr;
   SaveCard* save_card_ = nullptr;
   CustomPosterCard* custom_poster_card_ = nullptr;
@@ -89,6 +106,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* var_trailer_ = nullptr;
   QCheckBox* var_make_icon_ = nullptr;
   QPushButton* build_button_ = nullptr;
+  QPushButton* stop_button_ = nullptr;
   QPushButton* share_button_ = nullptr;
   RoundedProgressBar* progress_bar_ = nullptr;
   QVBoxLayout* bottom_strip_ = nullptr;

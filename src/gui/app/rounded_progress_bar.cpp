@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/palette.h"
+#include "app/progress_animation.h"
 #include "app/progress_geometry.h"
 #include "app/rounded_rectangle_path.h"
 
@@ -85,7 +86,9 @@ void ProgressCanvas::paintEvent(QPaintEvent*) {
 }
 
 RoundedProgressBar::RoundedProgressBar(QWidget* parent)
-    : QFrame(parent), canvas_(new ProgressCanvas(this)) {
+    : QFrame(parent), canvas_(new ProgressCanvas(this)), animation_(new QTimer(this)) {
+  animation_->setTimerType(Qt::PreciseTimer);
+  connect(animation_, &QTimer::timeout, this, [this] { show_next_step(); });
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -106,7 +109,40 @@ void RoundedProgressBar::configure(std::optional<double> maximum, std::optional<
 }
 
 void RoundedProgressBar::set(double value) {
+  animation_->stop();
+  steps_.clear();
   value_ = value;
+  draw(value);
+}
+
+void RoundedProgressBar::animate_to(double end_value, std::chrono::duration<double> duration) {
+  const auto values = app::progress_animation_values(shown_value(), end_value);
+  steps_.assign(values.begin(), values.end());
+  value_ = end_value;
+  const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(
+      duration / app::PROGRESS_ANIMATION_STEPS);
+  animation_->start(step);
+  show_next_step();
+}
+
+bool RoundedProgressBar::animating() const {
+  return !steps_.empty();
+}
+
+void RoundedProgressBar::show_next_step() {
+  if (steps_.empty()) {
+    animation_->stop();
+    return;
+  }
+  draw(steps_.front());
+  steps_.pop_front();
+  if (steps_.empty()) {
+    animation_->stop();
+  }
+}
+
+void RoundedProgressBar::draw(double value) {
+  shown_ = value;
   canvas_->draw_percentage(app::progress_percentage(maximum_, value));
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/dialog_provider.h"
+#include "app/job_runner.h"
 #include "app/main_window.h"
 #include "app/resource_path.h"
 #include "app/utf8_path.h"
@@ -27,7 +28,10 @@ StartedProgram::StartedProgram(std::unique_ptr<app::StartupServices> services,
           update::UpdateServices{services_->context(), services_->settings(), window_->ui(),
                                  update::InstallTarget::running_program()})) {}
 
-StartedProgram::~StartedProgram() = default;
+// The jobs end first: they use the update services and the start-up services.
+StartedProgram::~StartedProgram() {
+  window_->jobs().shut_down();
+}
 
 void load_window_icon(QWidget& window, const std::filesystem::path& icon_file) {
   try {

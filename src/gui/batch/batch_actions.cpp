@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/direct_download_card.h"
+#include "app/job_runner.h"
 #include "app/link_list.h"
 #include "app/main_window.h"
 #include "app/resource_path.h"
@@ -36,25 +37,35 @@ void save_movies(MainWindow& window, const app::Context& context, app::AppState&
 
 void save_movies(MainWindow& window, const app::Context& context, const app::Settings& settings,
                  app::AppState& state) {
-  imaging::RandomEngine random(std::random_device{}());
-  const batch::BatchServices services(context, settings, state, window.ui(),
-                                      app::find_resource_dir(app::path_from_utf8(
-                                          QCoreApplication::applicationDirPath().toStdString())),
-                                      random);
-  batch::save_movies(services, batch_request_of(window));
+  // What the window shows is taken now, on the GUI thread; the run owns `state` until it ends
+  // (the controls that change it are disabled meanwhile).
+  batch::BatchRequest request = batch_request_of(window);
+  std::filesystem::path resource_dir = app::find_resource_dir(
+      app::path_from_utf8(QCoreApplication::applicationDirPath().toStdString()));
+  window.jobs().start([&context, &state, settings, request = std::move(request),
+                       resource_dir = std::move(resource_dir)](app::UserInterface& ui) {
+    imaging::RandomEngine random(std::random_device{}());
+    const batch::BatchServices services(context, settings, state, ui, resource_dir, random);
+    batch::save_movies(services, request);
+  });
 }
 
 void on_download_internal(MainWindow& window, const app::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
   const app::Settings settings = app::resolve_settings(app::load_user_settings(context));
-  download::download_file_internal(context, window.ui(), target.link.toStdString(),
-                                   target.destination.toStdString(), settings.proxy);
+  window.jobs().start([&context, link = target.link.toStdString(),
+                       destination = target.destination.toStdString(),
+                       proxy = settings.proxy](app::UserInterface& ui) {
+    download::download_file_internal(context, ui, link, destination, proxy);
+  });
 }
 
 void on_download_idm(MainWindow& window, const app::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
-  download::download_with_idm(context, window.ui(), target.link.toStdString(),
-                              target.destination.toStdString());
+  window.jobs().start([&context, link = target.link.toStdString(),
+                       destination = target.destination.toStdString()](app::UserInterface& ui) {
+    download::download_with_idm(context, ui, link, destination);
+  });
 }
 
 }  // namespace reelnest::gui

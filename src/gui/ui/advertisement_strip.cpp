@@ -4,10 +4,13 @@
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMetaObject>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/job_runner.h"
 #include "app/main_window.h"
 #include "app/window_parts.h"
 #include "ui/advertisement.h"
@@ -80,8 +83,22 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
 
 QFrame* load_advertisement(MainWindow& window, const app::Context& context,
                            const app::Settings& settings) {
-  const std::string text = ui::fetch_advertisement_text(context, settings);
-  return build_advertisement_strip(window, QString::fromStdString(text), settings);
+  QFrame* strip = build_advertisement_strip(window, QString(), settings);
+  QPointer<QLabel> label = strip->findChild<QLabel*>(QStringLiteral("advertisement_label"));
+  JobRunner* jobs = &window.jobs();
+  jobs->start_in_background([&context, settings, label, jobs](app::UserInterface&) {
+    const QString text = QString::fromStdString(ui::fetch_advertisement_text(context, settings));
+    // The label lives on the GUI thread: the text is handed over there, if the label still is.
+    QMetaObject::invokeMethod(
+        jobs,
+        [label, text] {
+          if (label) {
+            label->setText(text);
+          }
+        },
+        Qt::QueuedConnection);
+  });
+  return strip;
 }
 
 }  // namespace reelnest::gui

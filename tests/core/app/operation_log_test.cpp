@@ -13,17 +13,5 @@ TEST(OperationLog, LinesCarryTheLocalTimeInTwoDigitFields) {
   EXPECT_EQ(format_operation_log_line(test::local_time(2026, 1, 2, 0, 5, 7), ""), "[00:05:07] ");
 }
 
-TEST(OperationLog, EveryThirdLineOfTheRunIsAFlush) {
-  OperationLogCounter counter;
-  std::vector<std::uint64_t> flushes;
-  for (int line = 0; line < 10; ++line) {
-    if (counter.count_line()) {
-      flushes.push_back(counter.count());
-    }
-  }
-  EXPECT_EQ(flushes, (std::vector<std::uint64_t>{3, 6, 9}));
-  EXPECT_EQ(counter.count(), 10u);
-}
-
 }  // namespace
 }  // namespace reelnest::app

@@ -108,7 +108,6 @@ TEST_F(InternalDownload, StreamsAKnownLengthWithOneProgressLinePerChunk) {
   expected.push_back("دانلود داخلی کامل شد ✅");
   expected.push_back("دانلود کامل شد: " + full_path);
   EXPECT_EQ(ui.log_lines(), expected);
-  EXPECT_EQ(ui.calls_of("idle").size(), 3u);
   EXPECT_EQ(ui.calls_of("info"),
             (std::vector<test::UiCall>{{"info", "موفق", "دانلود کامل شد:\n" + full_path}}));
   EXPECT_TRUE(ui.calls_of("error").empty());
@@ -128,7 +127,6 @@ TEST_F(InternalDownload, AnUnknownLengthGivesNoProgressLines) {
   expected.push_back("دانلود داخلی کامل شد ✅");
   expected.push_back("دانلود کامل شد: " + app::utf8_of(folder / "episode.bin"));
   EXPECT_EQ(ui.log_lines(), expected);
-  EXPECT_TRUE(ui.calls_of("idle").empty());
   EXPECT_EQ(test::read_text(folder / "episode.bin"), body);
 }
 

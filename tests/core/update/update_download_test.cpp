@@ -74,7 +74,7 @@ class Download : public UpdateFixture {
   std::string url() const { return server_.url("/updates/Reelnest-6.5.3.zip"); }
 };
 
-TEST_F(Download, WithALengthEveryChunkMovesTheWindowAndHandlesEvents) {
+TEST_F(Download, WithALengthEveryChunkMovesTheWindow) {
   const std::string body = bytes_of_length(20000);
   serve_body(body);
   EXPECT_TRUE(download_update(services(), url(), target_file()));
@@ -83,11 +83,8 @@ TEST_F(Download, WithALengthEveryChunkMovesTheWindowAndHandlesEvents) {
   EXPECT_EQ(ui_.calls(), (std::vector<UiCall>{
                              {"download_window", "دانلود آپدیت", "📥 دانلود آپدیت در حال انجام..."},
                              {"download_progress", std::to_string(8192 / 200.0), "41.0%|-"},
-                             {"events", "", ""},
                              {"download_progress", std::to_string(16384 / 200.0), "81.9%|-"},
-                             {"events", "", ""},
                              {"download_progress", std::to_string(100.0), "100.0%|-"},
-                             {"events", "", ""},
                              {"download_closed", "", ""}}));
 }
 

@@ -2,7 +2,6 @@
 #include <QProgressBar>
 
 #include "app/download_progress_window.h"
-#include "app/progress_animation.h"
 #include "app/rounded_progress_bar.h"
 #include "window_fixture.h"
 
@@ -47,12 +46,38 @@ TEST_F(QtUserInterfaceTest, DrivesTheWindowsLogLabelsAndTitle) {
   EXPECT_TRUE(ran);
 }
 
-TEST_F(QtUserInterfaceTest, AnimationMovesTheWindowsBarToItsTarget) {
+TEST_F(QtUserInterfaceTest, TheBarAnimatesItselfWithoutKeepingTheCaller) {
+  window().show();
+  RoundedProgressBar& bar = window().progress_bar();
   app::UserInterface& ui = window().ui();
   ui.progress_bar().configure(4, 2);
-  app::animate_progress_bar(ui, ui.progress_bar().get(), 3, std::chrono::seconds(0));
-  EXPECT_EQ(window().progress_bar().get(), 3);
-  EXPECT_EQ(window().progress_bar().maximum(), 4);
+  QElapsedTimer clock;
+  clock.start();
+  ui.progress_bar().animate_to(3, std::chrono::milliseconds(200));
+  EXPECT_LT(clock.elapsed(), 50) << "the caller goes on at once";
+  EXPECT_EQ(bar.get(), 3) << "the value is the target at once";
+  EXPECT_DOUBLE_EQ(bar.shown_value(), 2.05) << "the first of 20 steps";
+  EXPECT_TRUE(bar.animating());
+  wait_for(60);
+  EXPECT_GT(bar.shown_value(), 2.05);
+  EXPECT_LT(bar.shown_value(), 3);
+  wait_for(300);
+  EXPECT_FALSE(bar.animating());
+  EXPECT_EQ(bar.shown_value(), 3);
+  EXPECT_EQ(bar.maximum(), 4);
+
+  // A newer animation starts where the bar is drawn; a set() ends any animation at once.
+  bar.animate_to(4, std::chrono::milliseconds(200));
+  wait_for(60);
+  const double midway = bar.shown_value();
+  EXPECT_GT(midway, 3);
+  bar.animate_to(1, std::chrono::milliseconds(200));
+  EXPECT_LT(bar.shown_value(), midway);
+  EXPECT_GT(bar.shown_value(), 1);
+  bar.set(2);
+  EXPECT_FALSE(bar.animating());
+  wait_for(250);
+  EXPECT_EQ(bar.shown_value(), 2);
 }
 
 TEST_F(QtUserInterfaceTest, DownloadWindowFollowsProgressUntilTheUserClosesIt) {
