@@ -216,6 +216,26 @@ TEST_F(InternalDownload, AnInterruptedTransferLeavesNoPartialFileAndKeepsTheEarl
   EXPECT_EQ(test::read_text(folder / "season1.zip"), "complete earlier download");
 }
 
+TEST_F(InternalDownload, AStopEndsTheTransferQuietlyAndRemovesThePartialFile) {
+  server.serve("/files/season1.zip", binary("complete earlier download"));
+  ASSERT_TRUE(download(server.url("/files/season1.zip")));
+  test::FakeRoute slow = binary(body_of(300000));
+  slow.mid_body_pause = std::chrono::seconds(10);
+  server.serve("/files/season1.zip", slow);
+  ui.stop_when_logged("دانلود داخلی: ");  // the first progress line
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(download(server.url("/files/season1.zip")));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+  EXPECT_EQ(ui.log_lines().back(), "⏹ دانلود متوقف شد");
+  EXPECT_TRUE(ui.calls_of("error").empty()) << "the user's own choice is no failure";
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{"season1.zip"}) << "no temporary file";
+  EXPECT_EQ(test::read_text(folder / "season1.zip"), "complete earlier download");
+  ASSERT_FALSE(app.log_lines().empty());
+  EXPECT_NE(app.log_lines().back().find(" - INFO - دانلود داخلی متوقف شد: "), std::string::npos);
+}
+
 TEST_F(InternalDownload, AFileSystemFailureIsReportedAndLeavesNothingBehind) {
   std::filesystem::create_directory(folder / "poster.jpg");
   server.serve("/files/poster.jpg", binary(body_of(1000)));

@@ -88,6 +88,24 @@ TEST_F(Download, WithALengthEveryChunkMovesTheWindow) {
                              {"download_closed", "", ""}}));
 }
 
+TEST_F(Download, ACancelEndsItAtOnceAndRemovesThePartialArchive) {
+  test::FakeRoute route;
+  route.body = bytes_of_length(40000);
+  route.content_type = "application/zip";
+  route.mid_body_pause = std::chrono::seconds(10);
+  server_.serve("/updates/Reelnest-6.5.3.zip", std::move(route));
+  std::jthread canceller([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ui_.request_stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(download_update(services(), url(), target_file()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(std::filesystem::exists(target_file()));
+  EXPECT_EQ(ui_.calls().back(), (UiCall{"download_closed", "", ""}));
+  EXPECT_EQ(app_.log_messages(), std::vector<std::string>{"دانلود آپدیت لغو شد"});
+}
+
 TEST_F(Download, TheSpeedIsTheCountOverTheElapsedTime) {
   serve_body(bytes_of_length(16384));
   const SteppingClock clock(app_.clock().now());
