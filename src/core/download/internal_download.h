@@ -17,9 +17,9 @@ inline constexpr std::size_t DOWNLOAD_CHUNK_SIZE = 65536;
 // gives, on the calling thread, reporting to the operation log and the user as it goes. With a
 // known length every chunk writes a progress line. Answers whether the file was completed; every
 // failure has been shown and logged by then. A stop asked for through `ui` ends the transfer
-// within a tenth of a second, with the line "⏹ دانلود متوقف شد" and no box. The file appears
-// under its name only when complete; an existing file of that name is replaced. `proxy` is the
-// program's proxy setting (empty: libcurl's proxy environment variables decide).
+// within a tenth of a second, with the line "⏹ دانلود متوقف شد" and no box. The file
+// appears under its name only when complete; an existing file of that name is replaced. `proxy` is
+// the program's proxy setting (empty: libcurl's proxy environment variables decide).
 bool download_file_internal(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
                             std::string_view dest_folder, std::string_view proxy = {});
 

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <functional>
-#include <string>
 #include <stop_token>
+#include <string>
 
 #include "imaging/poster_assets.h"
 

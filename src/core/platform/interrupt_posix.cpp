@@ -1,5 +1,3 @@
-#include "platform/interrupt.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 #include <thread>
+
+#include "platform/interrupt.h"
 
 namespace reelnest::platform {
 namespace {

@@ -66,7 +66,8 @@ std::uint64_t JobRunner::launch(Work work) {
     }
     ui.run_posted_tasks();
     // Queued after everything the job reported, so it reaches the window last.
-    QMetaObject::invokeMethod(this, [this, id] { end_job(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { end_job(id); }, Qt::QueuedConnection);
   });
   jobs_.push_back(std::move(job));
   return id;

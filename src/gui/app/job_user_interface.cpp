@@ -56,8 +56,8 @@ class JobDownloadWindow final : public app::DownloadProgressWindow {
         return;
       }
       try {
-        link->window->show_progress(
-            percent, percentage, speed ? std::optional<std::string_view>(*speed) : std::nullopt);
+        link->window->show_progress(percent, percentage,
+                                    speed ? std::optional<std::string_view>(*speed) : std::nullopt);
       } catch (const std::exception&) {
         link->closed = true;
       }
@@ -109,8 +109,7 @@ bool JobUserInterface::wait_for_box(std::function<bool(QtUserInterface&)> box) c
   std::future<bool> answered = answer->get_future();
   BoxQueue* boxes = channel_.boxes;
   post([boxes, box = std::move(box), answer](QtUserInterface& ui) {
-    boxes->show([&ui, box] { return box(ui); },
-                [answer](bool yes) { answer->set_value(yes); });
+    boxes->show([&ui, box] { return box(ui); }, [answer](bool yes) { answer->set_value(yes); });
   });
   // A box the GUI never shows (the window shut its jobs down first) answers no.
   while (answered.wait_for(kAnswerPoll) != std::future_status::ready) {
@@ -170,13 +169,13 @@ std::unique_ptr<app::DownloadProgressWindow> JobUserInterface::open_download_pro
   post([link, stop = stop_, title = std::string(title),
         heading = std::string(heading)](QtUserInterface& ui) mutable {
     // Closing or cancelling the window asks the job to stop.
-    link->window =
-        ui.open_download_progress_window(title, heading, [weak = std::weak_ptr(link), stop]() mutable {
-          if (const auto alive = weak.lock()) {
-            alive->closed = true;
-          }
-          stop.request_stop();
-        });
+    link->window = ui.open_download_progress_window(title, heading,
+                                                    [weak = std::weak_ptr(link), stop]() mutable {
+                                                      if (const auto alive = weak.lock()) {
+                                                        alive->closed = true;
+                                                      }
+                                                      stop.request_stop();
+                                                    });
   });
   return std::make_unique<JobDownloadWindow>(
       [this](std::function<void()> call) {

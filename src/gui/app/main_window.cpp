@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/constants.h"
-#include "app/dialog_provider.h"
 #include "app/custom_poster_card.h"
+#include "app/dialog_provider.h"
 #include "app/direct_download_card.h"
 #include "app/job_runner.h"
 #include "app/link_list.h"
@@ -121,8 +121,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (close_when_stopped_) {
     return;  // already stopping; the window closes when the run has ended
   }
-  if (dialogs_.ask_yes_no(this, QStringLiteral("توقف عملیات"),
-                          QStringLiteral("عملیاتی در حال انجام است. متوقف شود و برنامه بسته شود؟"))) {
+  if (dialogs_.ask_yes_no(
+          this, QStringLiteral("توقف عملیات"),
+          QStringLiteral("عملیاتی در حال انجام است. متوقف شود و برنامه بسته شود؟"))) {
     close_when_stopped_ = true;
     jobs_->request_stop();
   }

@@ -19,8 +19,8 @@ void save_movies(MainWindow& window, const app::Context& context, app::AppState&
 void save_movies(MainWindow& window, const app::Context& context, const app::Settings& settings,
                  app::AppState& state);
 
-// "⬇️ دانلود داخلی" and "⚡ دانلود با IDM": the direct link into the last title
-// folder built, else the save location, as the window's foreground job.
+// "⬇️ دانلود داخلی" and "⚡ دانلود با IDM": the direct link into the last
+// title folder built, else the save location, as the window's foreground job.
 void on_download_internal(MainWindow& window, const app::Context& context);
 void on_download_idm(MainWindow& window, const app::Context& context);
 

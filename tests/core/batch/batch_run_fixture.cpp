@@ -24,35 +24,6 @@ std::string solid_jpeg(int w, int h, imaging::Rgb colour) {
   return imaging::encode_jpeg(image, 90);
 }
 
-// The poster paths that one title's image lists name.
-std::vector<std::string> poster_paths_of(const std::filesystem::path& title) {
-  std::vector<std::string> paths;
-  for (const char* file : {"images_en.json", "images_fa.json"}) {
-    const auto list = title / file;
-    if (!std::filesystem::exists(list)) {
-      continue;
-    }
-    const store::Json images = store::parse_json(store::read_whole_file(list));
-    for (const char* kind : {"posters", "backdrops"}) {
-      for (const auto& image : images.value(kind, store::Json::array())) {
-        paths.push_back(image["file_path"].get<std::string>());
-      }
-    }
-  }
-  return paths;
-}
-
-// Every poster path the fixtures' image lists name.
-std::vector<std::string> fixture_poster_paths() {
-  std::vector<std::string> paths;
-  for (const auto& title : std::filesystem::directory_iterator(tmdb_fixtures())) {
-    for (std::string& path : poster_paths_of(title.path())) {
-      paths.push_back(std::move(path));
-    }
-  }
-  return paths;
-}
-
 test::FakeRoute json_route(const store::Json& value) {
   test::FakeRoute route;
   route.body = value.dump();
@@ -72,9 +43,7 @@ BatchRunFixture::BatchRunFixture()
   test::FakeRoute poster;
   poster.body = solid_jpeg(500, 750, {40, 90, 150});
   poster.content_type = "image/jpeg";
-  for (const std::string& path : fixture_poster_paths()) {
-    tmdb.server().serve("/t/p/w500" + path, poster);
-  }
+  tmdb.serve_images(poster);
   for (const char* language : {"fa", "en"}) {
     store::Json details = store::parse_json(store::read_whole_file(
         tmdb_fixtures() / BREAKING_BAD / (std::string("details_") + language + ".json")));
@@ -94,21 +63,6 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
   services.poster_retry_wait = poster_retry_wait;
   services.animation_time = std::chrono::milliseconds(0);
   return save_movies(services, request);
-}
-
-void BatchRunFixture::delay_images(std::chrono::milliseconds delay) {
-  for (const std::string& path : fixture_poster_paths()) {
-    tmdb.server().delay_path("/t/p/w500" + path, delay);
-  }
-}
-
-void BatchRunFixture::refuse_posters_of(const std::string& imdb_code) {
-  test::FakeRoute missing;
-  missing.status = 404;
-  missing.body = "not found";
-  for (const std::string& path : poster_paths_of(tmdb_fixtures() / imdb_code)) {
-    tmdb.server().serve("/t/p/w500" + path, missing);
-  }
 }
 
 std::filesystem::path BatchRunFixture::title_folder(const std::string& prefix) const {

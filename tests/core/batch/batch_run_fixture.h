@@ -33,11 +33,6 @@ class BatchRunFixture {
   // Runs with the request's links; the rest of the request as `request` holds it.
   BatchOutcome run(const std::vector<std::string>& links);
 
-  // Every image answers only after `delay`.
-  void delay_images(std::chrono::milliseconds delay);
-  // The title's posters answer 404.
-  void refuse_posters_of(const std::string& imdb_code);
-
   // The only folder directly inside the target folder whose name starts with `prefix`.
   std::filesystem::path title_folder(const std::string& prefix) const;
   std::vector<std::string> folder_names() const;

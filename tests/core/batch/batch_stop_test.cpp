@@ -30,8 +30,8 @@ TEST(BatchStop, TheTitleInProgressKeepsWhatItWroteAndNoLaterTitleStarts) {
   // Asked while the second title creates its folder: that step finishes, the rest is skipped.
   f.ui.stop_when_logged("در حال ساخت پوشه: The Matrix");
   const std::string third = imdb_link(test_support::BREAKING_BAD);
-  const BatchOutcome outcome = f.run(
-      {imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX), third});
+  const BatchOutcome outcome =
+      f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX), third});
 
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(outcome.built, 1);

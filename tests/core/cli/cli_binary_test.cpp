@@ -88,8 +88,8 @@ class RunningCli {
   RunningCli(test_support::BatchRunFixture& f, const std::string& arguments) : root_(f.app.root()) {
     const std::string base = f.tmdb.server().base_url();
     const std::string command =
-        "cd " + quoted(app::utf8_of(root_)) + " && REELNEST_TMDB_API_KEY=" +
-        test::FakeTmdb::API_KEY + " REELNEST_TMDB_API_BASE=" + base +
+        "cd " + quoted(app::utf8_of(root_)) +
+        " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY + " REELNEST_TMDB_API_BASE=" + base +
         " REELNEST_TMDB_IMAGE_BASE=" + base + " REELNEST_TRANSLATE_URL=" + base + " exec " +
         quoted(REELNEST_CLI) + " " + arguments + " < /dev/null > stdout.txt 2> stderr.txt";
     pid_ = fork();
@@ -107,8 +107,9 @@ class RunningCli {
 
   std::string out() const {
     std::error_code missing;
-    return std::filesystem::exists(root_ / "stdout.txt", missing) ? test::read_text(root_ / "stdout.txt")
-                                                                  : "";
+    return std::filesystem::exists(root_ / "stdout.txt", missing)
+               ? test::read_text(root_ / "stdout.txt")
+               : "";
   }
   bool wait_for_output(const std::string& text) const {
     for (int i = 0; i < 2000; ++i) {
@@ -136,7 +137,7 @@ class RunningCli {
 
 TEST(ReelnestCli, CtrlCStopsTheRunAtItsNextSafePoint) {
   test_support::BatchRunFixture f;
-  f.delay_images(std::chrono::seconds(2));
+  f.tmdb.delay_images(std::chrono::seconds(2));
   RunningCli cli(f, "build --dest " + quoted(app::utf8_of(f.target)) + " " +
                         quoted(imdb_link(test_support::GOONIES)) + " " +
                         quoted(imdb_link(test_support::MATRIX)));
@@ -144,7 +145,9 @@ TEST(ReelnestCli, CtrlCStopsTheRunAtItsNextSafePoint) {
   cli.interrupt();
   EXPECT_EQ(cli.wait(), 130);
   const std::string out = cli.out();
-  EXPECT_NE(out.find("⏹ عملیات متوقف شد: 0 از 2 فیلم ساخته شد\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("⏹ عملیات متوقف شد: 0 از 2 فیلم ساخته شد\n"),
+            std::string::npos)
+      << out;
   EXPECT_EQ(out.find("در حال پردازش لینک: " + imdb_link(test_support::MATRIX)), std::string::npos)
       << "no later title is started";
   EXPECT_EQ(out.find("✅ عملیات موفق"), std::string::npos);
@@ -164,7 +167,8 @@ TEST(ReelnestCli, ASecondCtrlCEndsItAtOnce) {
   cli.interrupt();
   EXPECT_EQ(cli.wait(), 130);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
-  EXPECT_EQ(cli.out().find("⏹ عملیات متوقف شد"), std::string::npos) << "ended, not stopped";
+  EXPECT_EQ(cli.out().find("⏹ عملیات متوقف شد"), std::string::npos)
+      << "ended, not stopped";
 }
 
 }  // namespace

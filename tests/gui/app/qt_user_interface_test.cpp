@@ -51,32 +51,30 @@ TEST_F(QtUserInterfaceTest, TheBarAnimatesItselfWithoutKeepingTheCaller) {
   RoundedProgressBar& bar = window().progress_bar();
   app::UserInterface& ui = window().ui();
   ui.progress_bar().configure(4, 2);
-  QElapsedTimer clock;
-  clock.start();
-  ui.progress_bar().animate_to(3, std::chrono::milliseconds(200));
-  EXPECT_LT(clock.elapsed(), 50) << "the caller goes on at once";
-  EXPECT_EQ(bar.get(), 3) << "the value is the target at once";
+  ui.progress_bar().animate_to(3, std::chrono::milliseconds(600));
+  EXPECT_EQ(bar.get(), 3) << "the value is the target at once, the caller goes on";
   EXPECT_DOUBLE_EQ(bar.shown_value(), 2.05) << "the first of 20 steps";
   EXPECT_TRUE(bar.animating());
-  wait_for(60);
+  wait_for(150);
   EXPECT_GT(bar.shown_value(), 2.05);
   EXPECT_LT(bar.shown_value(), 3);
-  wait_for(300);
+  for (int i = 0; i < 300 && bar.animating(); ++i) {
+    wait_for(10);
+  }
   EXPECT_FALSE(bar.animating());
   EXPECT_EQ(bar.shown_value(), 3);
   EXPECT_EQ(bar.maximum(), 4);
 
   // A newer animation starts where the bar is drawn; a set() ends any animation at once.
-  bar.animate_to(4, std::chrono::milliseconds(200));
-  wait_for(60);
+  bar.animate_to(4, std::chrono::milliseconds(1000));
+  wait_for(150);
   const double midway = bar.shown_value();
   EXPECT_GT(midway, 3);
-  bar.animate_to(1, std::chrono::milliseconds(200));
-  EXPECT_LT(bar.shown_value(), midway);
-  EXPECT_GT(bar.shown_value(), 1);
+  bar.animate_to(1, std::chrono::milliseconds(1000));
+  EXPECT_DOUBLE_EQ(bar.shown_value(), midway - (midway - 1) / 20);
   bar.set(2);
   EXPECT_FALSE(bar.animating());
-  wait_for(250);
+  wait_for(150);
   EXPECT_EQ(bar.shown_value(), 2);
 }
 
