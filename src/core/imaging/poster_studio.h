@@ -5,7 +5,7 @@
 #include <stop_token>
 #include <string>
 
-#include "imaging/poster_assets.h"
+#include "core/imaging/poster_assets.h"
 
 namespace reelnest::imaging {
 

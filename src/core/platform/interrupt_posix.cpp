@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/interrupt.h"
+#include "core/platform/interrupt.h"
 
 namespace reelnest::platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/interrupt.h"
+#include "core/platform/interrupt.h"
 
 namespace reelnest::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/box_queue.h"
+#include "gui/app/box_queue.h"
 
 namespace reelnest::gui {
 

@@ -1,4 +1,4 @@
-#include "app/job_runner.h"
+#include "gui/app/job_runner.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "app/qt_user_interface.h"
+#include "gui/app/qt_user_interface.h"
 
 namespace reelnest::gui {
 

@@ -6,8 +6,8 @@
 #include <list>
 #include <memory>
 
-#include "app/box_queue.h"
-#include "app/job_user_interface.h"
+#include "gui/app/box_queue.h"
+#include "gui/app/job_user_interface.h"
 
 namespace reelnest::gui {
 
@@ -21,7 +21,7 @@ class JobRunner : public QObject {
   Q_OBJECT
 
  public:
-  using Work = std::function<void(app::UserInterface& ui)>;
+  using Work = std::function<void(base::UserInterface& ui)>;
 
   explicit JobRunner(QtUserInterface& window_ui, QObject* parent = nullptr);
   ~JobRunner() override;

@@ -1,4 +1,4 @@
-#include "app/job_user_interface.h"
+#include "gui/app/job_user_interface.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/box_queue.h"
-#include "app/download_progress_window.h"
-#include "app/qt_user_interface.h"
+#include "gui/app/box_queue.h"
+#include "gui/app/download_progress_window.h"
+#include "gui/app/qt_user_interface.h"
 
 namespace reelnest::gui {
 namespace {
@@ -32,7 +32,7 @@ struct DownloadWindowLink {
   }
 };
 
-class JobDownloadWindow final : public app::DownloadProgressWindow {
+class JobDownloadWindow final : public base::DownloadProgressWindow {
  public:
   JobDownloadWindow(std::function<void(std::function<void()>)> post,
                     std::shared_ptr<DownloadWindowLink> link)
@@ -78,23 +78,23 @@ void JobProgressBar::configure(std::optional<double> maximum, std::optional<doub
   if (value) {
     value_ = value;
   }
-  post_([maximum, value](app::ProgressBar& bar) { bar.configure(maximum, value); });
+  post_([maximum, value](base::ProgressBar& bar) { bar.configure(maximum, value); });
 }
 
 void JobProgressBar::set(double value) {
   value_ = value;
-  post_([value](app::ProgressBar& bar) { bar.set(value); });
+  post_([value](base::ProgressBar& bar) { bar.set(value); });
 }
 
 void JobProgressBar::animate_to(double end_value, std::chrono::duration<double> duration) {
   value_ = end_value;
-  post_([end_value, duration](app::ProgressBar& bar) { bar.animate_to(end_value, duration); });
+  post_([end_value, duration](base::ProgressBar& bar) { bar.animate_to(end_value, duration); });
 }
 
 JobUserInterface::JobUserInterface(JobChannel channel, std::stop_source stop)
     : channel_(std::move(channel)),
       stop_(std::move(stop)),
-      progress_bar_([this](std::function<void(app::ProgressBar&)> call) {
+      progress_bar_([this](std::function<void(base::ProgressBar&)> call) {
         post([call = std::move(call)](QtUserInterface& ui) { call(ui.progress_bar()); });
       }) {}
 
@@ -163,7 +163,7 @@ void JobUserInterface::show_error(std::string_view title, std::string_view text)
   });
 }
 
-std::unique_ptr<app::DownloadProgressWindow> JobUserInterface::open_download_progress_window(
+std::unique_ptr<base::DownloadProgressWindow> JobUserInterface::open_download_progress_window(
     std::string_view title, std::string_view heading) {
   auto link = std::make_shared<DownloadWindowLink>();
   post([link, stop = stop_, title = std::string(title),

@@ -8,7 +8,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "app/user_interface.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::gui {
 
@@ -17,9 +17,9 @@ class QtUserInterface;
 
 // The progress bar as a job sees it: the values stay here, so get() answers at once, and every
 // change is handed to the window's bar.
-class JobProgressBar final : public app::ProgressBar {
+class JobProgressBar final : public base::ProgressBar {
  public:
-  explicit JobProgressBar(std::function<void(std::function<void(app::ProgressBar&)>)> post)
+  explicit JobProgressBar(std::function<void(std::function<void(base::ProgressBar&)>)> post)
       : post_(std::move(post)) {}
 
   void configure(std::optional<double> maximum, std::optional<double> value) override;
@@ -28,7 +28,7 @@ class JobProgressBar final : public app::ProgressBar {
   void animate_to(double end_value, std::chrono::duration<double> duration) override;
 
  private:
-  std::function<void(std::function<void(app::ProgressBar&)>)> post_;
+  std::function<void(std::function<void(base::ProgressBar&)>)> post_;
   std::optional<double> maximum_;
   std::optional<double> value_;
 };
@@ -46,7 +46,7 @@ struct JobChannel {
 // The user interface of one job, called on its worker thread. Every call is queued to the GUI
 // thread in the order it was made; boxes and questions wait there for the user (one box at a
 // time) while the worker waits for the answer. The job's stop token is its own.
-class JobUserInterface final : public app::UserInterface {
+class JobUserInterface final : public base::UserInterface {
  public:
   JobUserInterface(JobChannel channel, std::stop_source stop);
 
@@ -59,8 +59,8 @@ class JobUserInterface final : public app::UserInterface {
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
   void show_error(std::string_view title, std::string_view text) override;
-  app::ProgressBar& progress_bar() override { return progress_bar_; }
-  std::unique_ptr<app::DownloadProgressWindow> open_download_progress_window(
+  base::ProgressBar& progress_bar() override { return progress_bar_; }
+  std::unique_ptr<base::DownloadProgressWindow> open_download_progress_window(
       std::string_view title, std::string_view heading) override;
   void show_save_location(const std::filesystem::path& folder) override;
   void show_no_custom_poster() override;

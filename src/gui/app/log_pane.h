@@ -4,8 +4,8 @@
 #include <QString>
 #include <string_view>
 
-#include "app/clock.h"
-#include "app/operation_log.h"
+#include "core/base/clock.h"
+#include "core/base/operation_log.h"
 
 class QPlainTextEdit;
 
@@ -14,7 +14,7 @@ namespace reelnest::gui {
 // The operation log: the read-only pane `text_log`.
 class LogPane {
  public:
-  explicit LogPane(const app::Clock& clock);
+  explicit LogPane(const base::Clock& clock);
 
   // The pane the lines go to; until it is attached (or after it is gone) a line only reaches
   // the console.
@@ -29,7 +29,7 @@ class LogPane {
   void clear_log();
 
  private:
-  const app::Clock& clock_;
+  const base::Clock& clock_;
   QPointer<QPlainTextEdit> text_log_;
 };
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-#include "app/user_interface.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::gui {
 
@@ -40,7 +40,7 @@ class ProgressCanvas : public QWidget {
 };
 
 // The rounded progress bar: a plain frame around the canvas, 2 pixels of margin.
-class RoundedProgressBar : public QFrame, public app::ProgressBar {
+class RoundedProgressBar : public QFrame, public base::ProgressBar {
   Q_OBJECT
 
  public:

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "app/context.h"
-#include "app/settings.h"
-#include "batch/batch_run.h"
+#include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/batch/batch_run.h"
 
 namespace reelnest::gui {
 
@@ -14,14 +14,14 @@ batch::BatchRequest batch_request_of(MainWindow& window);
 
 // "🚀 ساخت پوشه و دانلود": a batch run of what the window shows, with the settings read now, as
 // the window's foreground job (nothing happens while another one runs).
-void save_movies(MainWindow& window, const app::Context& context, app::AppState& state);
+void save_movies(MainWindow& window, const base::Context& context, app::AppState& state);
 // The same with given settings.
-void save_movies(MainWindow& window, const app::Context& context, const app::Settings& settings,
+void save_movies(MainWindow& window, const base::Context& context, const base::Settings& settings,
                  app::AppState& state);
 
 // "⬇️ دانلود داخلی" and "⚡ دانلود با IDM": the direct link into the last
 // title folder built, else the save location, as the window's foreground job.
-void on_download_internal(MainWindow& window, const app::Context& context);
-void on_download_idm(MainWindow& window, const app::Context& context);
+void on_download_internal(MainWindow& window, const base::Context& context);
+void on_download_idm(MainWindow& window, const base::Context& context);
 
 }  // namespace reelnest::gui

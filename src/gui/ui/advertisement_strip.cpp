@@ -1,4 +1,4 @@
-#include "ui/advertisement_strip.h"
+#include "gui/ui/advertisement_strip.h"
 
 #include <QDesktopServices>
 #include <QFont>
@@ -10,11 +10,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/job_runner.h"
-#include "app/main_window.h"
-#include "app/window_parts.h"
-#include "ui/advertisement.h"
-#include "update/update_addresses.h"
+#include "core/advertisement/advertisement.h"
+#include "core/update/update_addresses.h"
+#include "gui/app/job_runner.h"
+#include "gui/app/main_window.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 namespace {
@@ -40,7 +40,7 @@ void LinkLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
-                                  const app::Settings& settings) {
+                                  const base::Settings& settings) {
   auto* strip = new QFrame(&window);
   strip->setObjectName(QStringLiteral("advertisement_strip"));
   strip->setStyleSheet(QStringLiteral("QFrame#advertisement_strip { background: %1;"
@@ -81,13 +81,14 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   return strip;
 }
 
-QFrame* load_advertisement(MainWindow& window, const app::Context& context,
-                           const app::Settings& settings) {
+QFrame* load_advertisement(MainWindow& window, const base::Context& context,
+                           const base::Settings& settings) {
   QFrame* strip = build_advertisement_strip(window, QString(), settings);
   QPointer<QLabel> label = strip->findChild<QLabel*>(QStringLiteral("advertisement_label"));
   JobRunner* jobs = &window.jobs();
-  jobs->start_in_background([&context, settings, label, jobs](app::UserInterface&) {
-    const QString text = QString::fromStdString(ui::fetch_advertisement_text(context, settings));
+  jobs->start_in_background([&context, settings, label, jobs](base::UserInterface&) {
+    const QString text =
+        QString::fromStdString(advertisement::fetch_advertisement_text(context, settings));
     // The label lives on the GUI thread: the text is handed over there, if the label still is.
     QMetaObject::invokeMethod(
         jobs,

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QString>
 
-#include "app/context.h"
-#include "app/settings.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
 
 class QFrame;
 
@@ -29,12 +29,12 @@ class LinkLabel : public QLabel {
 // Builds the strip along the bottom of the main window around `text`: the advertisement label
 // (opening the product page) and the hint line beside it. Returns the strip.
 QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
-                                  const app::Settings& settings);
+                                  const base::Settings& settings);
 
 // Builds the strip with an empty line at once and fetches the advertisement text on a worker
 // beside whatever else runs (at most the fetch's time-out per wait); the line shows the text
 // when it has arrived.
-QFrame* load_advertisement(MainWindow& window, const app::Context& context,
-                           const app::Settings& settings);
+QFrame* load_advertisement(MainWindow& window, const base::Context& context,
+                           const base::Settings& settings);
 
 }  // namespace reelnest::gui

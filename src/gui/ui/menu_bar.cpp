@@ -1,4 +1,4 @@
-#include "ui/menu_bar.h"
+#include "gui/ui/menu_bar.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -7,18 +7,18 @@
 #include <QUrl>
 #include <exception>
 
-#include "app/dialog_provider.h"
-#include "app/job_runner.h"
-#include "app/main_window.h"
-#include "sharing/link_actions.h"
-#include "sharing/link_dialogs.h"
-#include "store/history_window.h"
-#include "ui/about_window.h"
-#include "ui/help_window.h"
-#include "ui/themes.h"
-#include "update/interactive_check.h"
-#include "update/update_addresses.h"
-#include "update/update_status.h"
+#include "core/update/interactive_check.h"
+#include "core/update/update_addresses.h"
+#include "core/update/update_status.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/job_runner.h"
+#include "gui/app/main_window.h"
+#include "gui/sharing/link_actions.h"
+#include "gui/sharing/link_dialogs.h"
+#include "gui/store/history_window.h"
+#include "gui/ui/about_window.h"
+#include "gui/ui/help_window.h"
+#include "gui/ui/themes.h"
 
 namespace reelnest::gui {
 namespace {
@@ -29,7 +29,7 @@ QString link_text(const std::string& link) {
 
 // The update services with the interface of the job that uses them.
 update::UpdateServices on_job_interface(const update::UpdateServices& updates,
-                                        app::UserInterface& ui) {
+                                        base::UserInterface& ui) {
   return {updates.context, updates.settings, ui, updates.install_target};
 }
 
@@ -49,7 +49,7 @@ QAction* add_check(QMenu& menu, const QString& label, bool on, std::function<voi
 
 // Opens a link dialog, or says that it could not be opened.
 void open_link_setting(const ShellServices& s, const QString& failure,
-                       QDialog* (*open)(QWidget&, DialogProvider&, const app::Context&,
+                       QDialog* (*open)(QWidget&, DialogProvider&, const base::Context&,
                                         sharing::ChannelLinks&)) {
   try {
     open(s.window, s.dialogs, s.context, s.state.links);
@@ -75,7 +75,7 @@ void add_update_menu(QMenuBar& bar, const ShellServices& s) {
   JobRunner* jobs = &s.window.jobs();
   QAction* check = add_command(*menu, QStringLiteral("🔍 بررسی آپدیت جدید"), [updates, jobs] {
     if (updates != nullptr) {
-      jobs->start([updates](app::UserInterface& ui) {
+      jobs->start([updates](base::UserInterface& ui) {
         update::check_for_updates(on_job_interface(*updates, ui));
       });
     }
@@ -86,7 +86,7 @@ void add_update_menu(QMenuBar& bar, const ShellServices& s) {
               [product_page] { QDesktopServices::openUrl(QUrl(product_page)); });
   QAction* status = add_command(*menu, QStringLiteral("📋 وضعیت آپدیت"), [updates, jobs] {
     if (updates != nullptr) {
-      jobs->start([updates](app::UserInterface& ui) {
+      jobs->start([updates](base::UserInterface& ui) {
         update::check_update_status(on_job_interface(*updates, ui));
       });
     }
@@ -117,7 +117,7 @@ void add_theme_menu(QMenuBar& bar, const ShellServices& s) {
 void add_share_menu(QMenuBar& bar, const ShellServices& s) {
   QMenu* menu = bar.addMenu(QStringLiteral("اشتراک"));
   sharing::ChannelLinks& links = s.state.links;
-  const app::Context& context = s.context;
+  const base::Context& context = s.context;
   add_check(*menu, QStringLiteral("نمایش لینک کانال تلگرام"), links.show_telegram_link,
             [&context, &links](bool on) { sharing::set_show_telegram_link(context, links, on); });
   add_check(*menu, QStringLiteral("نمایش لینک گروه واتساپ"), links.show_whatsapp_link,

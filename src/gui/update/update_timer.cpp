@@ -1,16 +1,16 @@
-#include "update/update_timer.h"
+#include "gui/update/update_timer.h"
 
 #include <QTimer>
 
-#include "app/job_runner.h"
-#include "app/main_window.h"
-#include "update/background_check.h"
+#include "core/update/background_check.h"
+#include "gui/app/job_runner.h"
+#include "gui/app/main_window.h"
 
 namespace reelnest::gui {
 
 void arm_background_update_check(MainWindow& window, const update::UpdateServices& services) {
   QTimer::singleShot(BACKGROUND_UPDATE_DELAY_MS, &window, [&window, &services] {
-    window.jobs().start_in_background([&services](app::UserInterface& ui) {
+    window.jobs().start_in_background([&services](base::UserInterface& ui) {
       update::check_updates_in_background(
           {services.context, services.settings, ui, services.install_target});
     });

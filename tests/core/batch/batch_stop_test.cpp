@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "app/utf8_path.h"
-#include "batch/batch_run.h"
-#include "batch/imdb_index.h"
 #include "batch_run_fixture.h"
-#include "store/title_history.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/batch_run.h"
+#include "core/batch/imdb_index.h"
+#include "core/store/title_history.h"
 #include "support/fake_http_server.h"
 
 namespace reelnest::batch {

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/utf8_path.h"
-#include "batch/imdb_index.h"
 #include "batch_run_fixture.h"
-#include "store/title_history.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/imdb_index.h"
+#include "core/store/title_history.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
 
@@ -41,7 +41,7 @@ CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
   test::write_text(root / "stdin.txt", input);
   const std::string base = f.tmdb.server().base_url();
   const std::string command =
-      "cd " + quoted(app::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
+      "cd " + quoted(base::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
       " REELNEST_TMDB_API_BASE=" + base + " REELNEST_TMDB_IMAGE_BASE=" + base +
       " REELNEST_TRANSLATE_URL=" + base + " " + quoted(REELNEST_CLI) + " " + arguments +
       " < stdin.txt > stdout.txt 2> stderr.txt";
@@ -52,7 +52,7 @@ CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
 
 TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
   test_support::BatchRunFixture f;
-  const std::string dest = "--dest " + quoted(app::utf8_of(f.target));
+  const std::string dest = "--dest " + quoted(base::utf8_of(f.target));
   const CliRun first =
       run_cli(f, "build " + dest + " " + quoted(imdb_link(test_support::GOONIES)) + " --links -",
               imdb_link(test_support::BREAKING_BAD) + "\n\n");
@@ -88,7 +88,7 @@ class RunningCli {
   RunningCli(test_support::BatchRunFixture& f, const std::string& arguments) : root_(f.app.root()) {
     const std::string base = f.tmdb.server().base_url();
     const std::string command =
-        "cd " + quoted(app::utf8_of(root_)) +
+        "cd " + quoted(base::utf8_of(root_)) +
         " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY + " REELNEST_TMDB_API_BASE=" + base +
         " REELNEST_TMDB_IMAGE_BASE=" + base + " REELNEST_TRANSLATE_URL=" + base + " exec " +
         quoted(REELNEST_CLI) + " " + arguments + " < /dev/null > stdout.txt 2> stderr.txt";
@@ -138,7 +138,7 @@ class RunningCli {
 TEST(ReelnestCli, CtrlCStopsTheRunAtItsNextSafePoint) {
   test_support::BatchRunFixture f;
   f.tmdb.delay_images(std::chrono::seconds(2));
-  RunningCli cli(f, "build --dest " + quoted(app::utf8_of(f.target)) + " " +
+  RunningCli cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
                         quoted(imdb_link(test_support::GOONIES)) + " " +
                         quoted(imdb_link(test_support::MATRIX)));
   ASSERT_TRUE(cli.wait_for_output("] در حال ساخت پوشه: The Goonies\n")) << cli.out();
@@ -158,7 +158,7 @@ TEST(ReelnestCli, ASecondCtrlCEndsItAtOnce) {
   test_support::BatchRunFixture f;
   // Every TMDB answer takes 2 s: the first interrupt comes during a lookup, which goes on.
   f.tmdb.server().set_latency(std::chrono::seconds(2));
-  RunningCli cli(f, "build --dest " + quoted(app::utf8_of(f.target)) + " " +
+  RunningCli cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
                         quoted(imdb_link(test_support::GOONIES)));
   ASSERT_TRUE(cli.wait_for_output("مسیر ذخیره: ")) << cli.out();
   const auto start = std::chrono::steady_clock::now();

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "net/http_client.h"
+#include "core/net/http_client.h"
 #include "support/fake_http_server.h"
 
 namespace reelnest::net {

@@ -1,8 +1,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "app/download_progress_window.h"
-#include "app/rounded_progress_bar.h"
+#include "gui/app/download_progress_window.h"
+#include "gui/app/rounded_progress_bar.h"
 #include "window_fixture.h"
 
 namespace reelnest::gui::test {
@@ -11,7 +11,7 @@ namespace {
 using QtUserInterfaceTest = WindowTest;
 
 TEST_F(QtUserInterfaceTest, BoxesAndQuestionsGoThroughTheDialogProvider) {
-  app::UserInterface& ui = window().ui();
+  base::UserInterface& ui = window().ui();
   ui.show_info("موفق", "دانلود کامل شد");
   ui.show_warning("هشدار", "w");
   ui.show_error("خطا", "e");
@@ -30,7 +30,7 @@ TEST_F(QtUserInterfaceTest, BoxesAndQuestionsGoThroughTheDialogProvider) {
 }
 
 TEST_F(QtUserInterfaceTest, DrivesTheWindowsLogLabelsAndTitle) {
-  app::UserInterface& ui = window().ui();
+  base::UserInterface& ui = window().ui();
   ui.log_message("در حال پردازش لینک");
   EXPECT_EQ(log_lines(), QStringList{q("[15:09:26] در حال پردازش لینک")});
   ui.show_save_location(app_.root() / "فیلمها");
@@ -49,7 +49,7 @@ TEST_F(QtUserInterfaceTest, DrivesTheWindowsLogLabelsAndTitle) {
 TEST_F(QtUserInterfaceTest, TheBarAnimatesItselfWithoutKeepingTheCaller) {
   window().show();
   RoundedProgressBar& bar = window().progress_bar();
-  app::UserInterface& ui = window().ui();
+  base::UserInterface& ui = window().ui();
   ui.progress_bar().configure(4, 2);
   ui.progress_bar().animate_to(3, std::chrono::milliseconds(600));
   EXPECT_EQ(bar.get(), 3) << "the value is the target at once, the caller goes on";

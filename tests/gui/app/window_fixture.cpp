@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-#include "app/job_runner.h"
+#include "gui/app/job_runner.h"
 
 namespace reelnest::gui::test {
 

@@ -5,13 +5,13 @@
 #include <atomic>
 #include <thread>
 
-#include "app/box_queue.h"
-#include "app/direct_download_card.h"
-#include "app/download_progress_window.h"
-#include "app/job_runner.h"
-#include "app/rounded_progress_bar.h"
-#include "app/utf8_path.h"
 #include "build_window_fixture.h"
+#include "core/base/utf8_path.h"
+#include "gui/app/box_queue.h"
+#include "gui/app/direct_download_card.h"
+#include "gui/app/download_progress_window.h"
+#include "gui/app/job_runner.h"
+#include "gui/app/rounded_progress_bar.h"
 
 namespace reelnest::gui::test {
 namespace {
@@ -53,7 +53,7 @@ TEST_F(BatchWorkerTest, TheStopButtonEndsTheRunAfterTheTitleInProgress) {
   EXPECT_EQ(count_lines_containing(lines, q("tt0903747")), 0) << "the third title never started";
   std::vector<std::string> folders;
   for (const auto& entry : std::filesystem::directory_iterator(target_)) {
-    folders.push_back(app::utf8_of(entry.path().filename()));
+    folders.push_back(base::utf8_of(entry.path().filename()));
   }
   EXPECT_EQ(folders.size(), 2u);
 
@@ -114,7 +114,7 @@ TEST_F(BatchWorkerTest, ClosingDuringARunAsksAndYesStopsItBeforeTheWindowCloses)
 TEST_F(BatchWorkerTest, WhatAJobReportsReachesTheWindowInTheOrderItWasMade) {
   dialogs_.answer_next(true);
   std::atomic<bool> answer{false};
-  window().jobs().start([&answer](app::UserInterface& ui) {
+  window().jobs().start([&answer](base::UserInterface& ui) {
     ui.progress_bar().configure(400, 0);
     for (int i = 0; i < 400; ++i) {
       ui.log_message("line " + std::to_string(i));
@@ -177,7 +177,7 @@ TEST_F(BatchWorkerTest, CancellingTheDownloadWindowStopsItsJob) {
   window().show();
   std::atomic<bool> stopped{false};
   std::atomic<bool> threw{false};
-  window().jobs().start([&](app::UserInterface& ui) {
+  window().jobs().start([&](base::UserInterface& ui) {
     auto progress = ui.open_download_progress_window("دانلود آپدیت", "📥 ...");
     for (int i = 0; i < 2000 && !ui.stop_token().stop_requested(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

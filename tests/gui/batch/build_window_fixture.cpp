@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 
-#include "app/link_list.h"
-#include "app/save_card.h"
-#include "app/utf8_path.h"
-#include "batch/batch_actions.h"
-#include "imaging/image_codec.h"
-#include "imaging/raster.h"
-#include "store/json_text.h"
+#include "core/base/utf8_path.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/raster.h"
+#include "core/store/json_text.h"
+#include "gui/app/link_list.h"
+#include "gui/app/save_card.h"
+#include "gui/batch/batch_actions.h"
 #include "support/test_app.h"
 
 namespace reelnest::gui::test {
@@ -31,7 +31,7 @@ BuildWindowTest::BuildWindowTest() : settings_(tmdb_.settings()), target_(app_.r
   file["translate_url"] = settings_.translate_url;
   file["proxy"] = "";
   reelnest::test::write_text(app_.context().paths.user_settings_file, file.dump());
-  window().save_card().entry_save_path().setText(QString::fromStdString(app::utf8_of(target_)));
+  window().save_card().entry_save_path().setText(QString::fromStdString(base::utf8_of(target_)));
 }
 
 void BuildWindowTest::set_links(const std::vector<std::string>& imdb_codes) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "core/app/settings.h"
 #include "support/fake_tmdb.h"
 #include "window_fixture.h"
 
@@ -28,7 +28,7 @@ class BuildWindowTest : public WindowTest {
   bool logged(const QString& text);
 
   reelnest::test::FakeTmdb tmdb_;
-  app::Settings settings_;
+  base::Settings settings_;
   std::filesystem::path target_;
 };
 

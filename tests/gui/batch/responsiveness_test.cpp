@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/job_runner.h"
 #include "build_window_fixture.h"
+#include "gui/app/job_runner.h"
 
 namespace reelnest::gui::test {
 namespace {
