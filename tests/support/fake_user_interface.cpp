@@ -49,8 +49,7 @@ void FakeProgressBar::set(double value) {
   shown_.push_back(value);
 }
 
-void FakeProgressBar::animate_to(double end_value, std::chrono::duration<double> duration) {
-  animation_seconds_.push_back(duration.count());
+void FakeProgressBar::animate_to(double end_value, std::chrono::duration<double>) {
   for (const double value : base::progress_animation_values(get(), end_value)) {
     set(value);
   }

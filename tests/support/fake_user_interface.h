@@ -23,14 +23,11 @@ class FakeProgressBar final : public base::ProgressBar {
   std::optional<double> maximum() const { return maximum_; }
   // Every value shown, in order (configure's value included).
   const std::vector<double>& shown() const { return shown_; }
-  // The durations of the animations asked for, in order.
-  const std::vector<double>& animation_seconds() const { return animation_seconds_; }
 
  private:
   std::optional<double> maximum_;
   std::optional<double> value_;
   std::vector<double> shown_;
-  std::vector<double> animation_seconds_;
 };
 
 // What the core asked of the user interface, one entry per call, in order.

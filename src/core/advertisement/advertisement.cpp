@@ -6,7 +6,7 @@
 #include "core/advertisement/text_decoding.h"
 #include "core/net/ascii_text.h"
 #include "core/net/http_client.h"
-#include "core/update/update_addresses.h"
+#include "core/net/url_host.h"
 
 namespace reelnest::advertisement {
 namespace {
@@ -38,7 +38,7 @@ std::string advertisement_page_url(std::string_view site_url) {
 }
 
 bool is_placeholder_site(std::string_view site_url) {
-  const std::string host = update::site_domain(site_url);
+  const std::string host = net::site_domain(site_url);
   return host == "example" || (host.size() > 8 && host.ends_with(".example"));
 }
 
@@ -47,10 +47,8 @@ std::string fetch_advertisement_text(const base::Context& context, const base::S
     return {};
   }
   try {
-    net::RequestOptions options;
-    options.connect_timeout = ADVERTISEMENT_TIMEOUT;
-    options.read_timeout = ADVERTISEMENT_TIMEOUT;
-    options.proxy = settings.proxy;
+    const net::RequestOptions options =
+        net::request_options(context.http, context.waits.advertisement_timeout);
     const net::Response answer = net::http_get(advertisement_page_url(settings.site_url), options);
     if (answer.status != 200) {
       return {};

@@ -1,5 +1,6 @@
 #include "core/app/startup_services.h"
 
+#include "core/app/app_data_dir.h"
 #include "core/sharing/channel_links.h"
 #include "core/store/user_settings.h"
 
@@ -11,6 +12,7 @@ StartupServices::StartupServices(const EnvironmentLookup& environment)
       context_{log_, clock_, paths_} {
   const store::Json user_settings = store::load_user_settings(context_);
   settings_ = resolve_settings(user_settings, environment);
+  context_.http.proxy = settings_.proxy;
   state_.links = sharing::read_channel_links(user_settings, settings_.default_whatsapp_group_link);
 }
 

@@ -80,9 +80,9 @@ class PosterJob {
   struct SaveFailed {};
 
  private:
-  // Waits 2 s, then 4 s; true when the job was asked to stop instead.
+  // Waits one retry step, then two; true when the job was asked to stop instead.
   bool pause_before_next_try(int attempt) {
-    const std::chrono::seconds pause(2 * (attempt + 1));
+    const std::chrono::milliseconds pause = ctx_.waits.poster_retry_step * (attempt + 1);
     if (studio_.stop.stop_requested()) {
       return true;
     }
@@ -96,10 +96,8 @@ class PosterJob {
   bool try_once() {
     const std::string& url = request_.poster_url;
     try {
-      net::RequestOptions options;
-      options.connect_timeout = options.read_timeout = studio_.download_timeout;
+      net::RequestOptions options = net::request_options(ctx_.http, ctx_.waits.poster_timeout);
       options.proxies = request_.proxies;
-      options.proxy = studio_.proxy;
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
       options.stop = studio_.stop;

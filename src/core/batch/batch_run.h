@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/app_state.h"
-#include "core/app/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 #include "core/base/user_interface.h"
+#include "core/batch/batch_state.h"
 #include "core/imaging/folder_mask.h"
 #include "core/imaging/poster_assets.h"
 #include "core/metadata/title_lookup.h"
@@ -32,9 +32,9 @@ struct BatchRequest {
 
 // What a run reaches besides its request.
 struct BatchServices {
-  BatchServices(const base::Context& context_, const base::Settings& settings_,
-                app::AppState& state_, base::UserInterface& ui_,
-                std::filesystem::path resource_dir_, imaging::RandomEngine& random_)
+  BatchServices(const base::Context& context_, const base::Settings& settings_, BatchState& state_,
+                base::UserInterface& ui_, std::filesystem::path resource_dir_,
+                imaging::RandomEngine& random_)
       : context(context_),
         settings(settings_),
         state(state_),
@@ -44,17 +44,14 @@ struct BatchServices {
 
   const base::Context& context;
   const base::Settings& settings;
-  app::AppState& state;
+  BatchState& state;
   base::UserInterface& ui;
   std::filesystem::path resource_dir;  // the poster font and logo
   imaging::RandomEngine& random;
   std::filesystem::path folder_mask = imaging::FOLDER_MASK_FILE;
   metadata::LookupLimits lookup_limits{};
-  // Season posters and the composite-poster source.
-  std::chrono::milliseconds network_timeout{15000};
-  // The poster job's download time-out and its wait between tries.
-  std::chrono::milliseconds poster_timeout{15000};
-  std::function<void(std::chrono::seconds)> poster_retry_wait;  // empty: sleep
+  // How the poster job waits between download tries; empty: it sleeps.
+  std::function<void(std::chrono::milliseconds)> poster_retry_wait;
   // The progress animation after each poster result.
   std::chrono::duration<double> animation_time{0.5};
 };

@@ -79,14 +79,12 @@ void hand_off_direct_download(const BatchServices& services, std::string_view li
     if (download::find_installed_idm()) {
       download::download_with_idm(services.context, services.ui, link, destination);
     } else {
-      download::download_file_internal(services.context, services.ui, link, destination,
-                                       services.settings.proxy);
+      download::download_file_internal(services.context, services.ui, link, destination);
     }
   } catch (const std::exception& error) {
     services.context.log.warning(std::string("خطا در ارسال به IDM؛ دانلود داخلی تلاش میشود: ") +
                                  error.what());
-    download::download_file_internal(services.context, services.ui, link, destination,
-                                     services.settings.proxy);
+    download::download_file_internal(services.context, services.ui, link, destination);
   }
 }
 
@@ -167,9 +165,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
   for (std::size_t i = 0; i < requests.size(); ++i) {
     services.ui.log_message("در حال دانلود پوستر شماره " + std::to_string(i + 1) + " ...");
   }
-  imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base,
-                               services.poster_timeout};
-  studio.proxy = services.settings.proxy;
+  imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base};
   studio.stop = services.ui.stop_token();
   if (services.poster_retry_wait) {
     studio.wait = services.poster_retry_wait;
@@ -239,7 +235,7 @@ void stop_point(const BatchServices& services) {
   }
 }
 
-bool custom_poster_chosen(const app::AppState& state) {
+bool custom_poster_chosen(const BatchState& state) {
   std::error_code error;
   return state.custom_poster_path && std::filesystem::exists(*state.custom_poster_path, error);
 }

@@ -9,8 +9,6 @@
 
 namespace reelnest::download {
 
-// How long the internal download waits to connect, and each time for more data.
-inline constexpr std::chrono::seconds INTERNAL_DOWNLOAD_TIMEOUT{30};
 inline constexpr std::size_t DOWNLOAD_CHUNK_SIZE = 65536;
 
 // Downloads `url` into the folder `dest_folder` (UTF-8) under the name _guess_filename_from_url
@@ -18,9 +16,8 @@ inline constexpr std::size_t DOWNLOAD_CHUNK_SIZE = 65536;
 // known length every chunk writes a progress line. Answers whether the file was completed; every
 // failure has been shown and logged by then. A stop asked for through `ui` ends the transfer
 // within a tenth of a second, with the line "⏹ دانلود متوقف شد" and no box. The file
-// appears under its name only when complete; an existing file of that name is replaced. `proxy` is
-// the program's proxy setting (empty: libcurl's proxy environment variables decide).
+// appears under its name only when complete; an existing file of that name is replaced.
 bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
-                            std::string_view dest_folder, std::string_view proxy = {});
+                            std::string_view dest_folder);
 
 }  // namespace reelnest::download

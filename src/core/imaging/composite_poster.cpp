@@ -203,12 +203,9 @@ void draw_branding(PosterStudio& studio, Raster& canvas) {
                  pick_neon_color(warm, studio.random));
 }
 
-net::Request image_request(std::string url, std::chrono::seconds timeout,
-                           const std::string& proxy) {
-  net::Request request{std::move(url), {}};
-  request.options.proxy = proxy;
-  request.options.connect_timeout = timeout;
-  request.options.read_timeout = timeout;
+net::Request image_request(const base::Context& ctx, std::string url,
+                           std::chrono::milliseconds timeout) {
+  net::Request request{std::move(url), net::request_options(ctx.http, timeout)};
   request.options.max_body_bytes = MAX_ENCODED_BYTES;
   return request;
 }
@@ -388,8 +385,7 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
   std::vector<net::Request> requests;
   const std::size_t thumbnails = std::min<std::size_t>(5, extra_posters_urls.size());
   for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(
-        image_request(extra_posters_urls[i], std::chrono::seconds(15), studio.proxy));
+    requests.push_back(image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout));
   }
   std::vector<CastMember> cast;
   if (credits_data && credits_data->is_object()) {
@@ -404,8 +400,8 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
         }
         cast.push_back({name_of(entry), requests.size()});
         requests.push_back(
-            image_request(studio.image_base + "/t/p/w185" + profile->get<std::string>(),
-                          std::chrono::seconds(10), studio.proxy));
+            image_request(ctx, studio.image_base + "/t/p/w185" + profile->get<std::string>(),
+                          ctx.waits.portrait_timeout));
       }
     }
   }

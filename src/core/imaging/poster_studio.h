@@ -14,15 +14,11 @@ struct PosterStudio {
   const PosterAssets& assets;
   RandomEngine& random;
   std::string image_base;  // the TMDB image server, e.g. "https://image.tmdb.org"
-  // The poster download's time-out for connecting and for each wait for data.
-  std::chrono::milliseconds download_timeout{15000};
   // How the job waits between download tries (tests keep the time instead of sleeping); empty:
   // it sleeps, cut short by a stop.
-  std::function<void(std::chrono::seconds)> wait{};
+  std::function<void(std::chrono::milliseconds)> wait{};
   // A stop asked for here ends the download tries: the one running and the waits between them.
   std::stop_token stop{};
-  // The program's proxy setting for every image fetch (empty: libcurl's environment decides).
-  std::string proxy{};
 };
 
 }  // namespace reelnest::imaging

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/settings.h"
+#include "core/base/settings.h"
 #include "core/net/http_client.h"
 #include "core/store/json_text.h"
 
@@ -26,7 +26,7 @@ struct TmdbLimits {
 std::string tmdb_url(const base::Settings& settings, std::string_view path,
                      std::string_view query_after_key);
 
-net::RequestOptions tmdb_request_options(const base::Settings& settings,
+net::RequestOptions tmdb_request_options(const base::HttpConfig& http,
                                          const std::optional<net::Proxies>& proxies,
                                          const TmdbLimits& limits);
 

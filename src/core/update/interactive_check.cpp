@@ -8,6 +8,7 @@
 #include "core/base/constants.h"
 #include "core/net/ascii_text.h"
 #include "core/net/http_client.h"
+#include "core/net/url_host.h"
 #include "core/update/server_version.h"
 #include "core/update/update_addresses.h"
 #include "core/update/update_download.h"
@@ -18,8 +19,6 @@
 
 namespace reelnest::update {
 namespace {
-
-constexpr std::chrono::seconds kInteractiveTimeout{10};
 
 bool mentions_timeout(std::string_view description) {
   constexpr std::string_view kTimeout = "timeout";
@@ -80,14 +79,14 @@ void download_and_install(const UpdateServices& services, const std::string& ser
 bool check_for_updates(const UpdateServices& services) {
   try {
     const std::optional<std::string> server_version =
-        fetch_server_version(services, kInteractiveTimeout);
+        fetch_server_version(services, services.context.waits.interactive_update_timeout);
     if (!server_version || !is_newer_version(*server_version, base::VERSION)) {
       return false;
     }
     if (!services.ui.ask_yes_no("آپدیت جدید 🔄", update_offer_text(*server_version))) {
       offer_product_page(
           services, "باز کردن سایت",
-          "آیا میخواهید به سایت " + site_domain(services.settings.site_url) + " بروید؟");
+          "آیا میخواهید به سایت " + net::site_domain(services.settings.site_url) + " بروید؟");
       return true;
     }
     download_and_install(services, *server_version);

@@ -52,11 +52,9 @@ void save_movies(MainWindow& window, const base::Context& context, const base::S
 
 void on_download_internal(MainWindow& window, const base::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
-  const base::Settings settings = app::resolve_settings(store::load_user_settings(context));
   window.jobs().start([&context, link = target.link.toStdString(),
-                       destination = target.destination.toStdString(),
-                       proxy = settings.proxy](base::UserInterface& ui) {
-    download::download_file_internal(context, ui, link, destination, proxy);
+                       destination = target.destination.toStdString()](base::UserInterface& ui) {
+    download::download_file_internal(context, ui, link, destination);
   });
 }
 

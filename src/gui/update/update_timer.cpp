@@ -9,7 +9,7 @@
 namespace reelnest::gui {
 
 void arm_background_update_check(MainWindow& window, const update::UpdateServices& services) {
-  QTimer::singleShot(BACKGROUND_UPDATE_DELAY_MS, &window, [&window, &services] {
+  QTimer::singleShot(services.context.waits.update_timer_delay, &window, [&window, &services] {
     window.jobs().start_in_background([&services](base::UserInterface& ui) {
       update::check_updates_in_background(
           {services.context, services.settings, ui, services.install_target});

@@ -48,7 +48,7 @@ class BatchRunFixture {
   std::filesystem::path target;
   BatchRequest request;
   // How the poster jobs wait between tries; empty: the program's own (stoppable) sleep.
-  std::function<void(std::chrono::seconds)> poster_retry_wait = [](std::chrono::seconds) {};
+  std::function<void(std::chrono::milliseconds)> poster_retry_wait = [](std::chrono::milliseconds) {};
 };
 
 }  // namespace reelnest::batch::test_support
