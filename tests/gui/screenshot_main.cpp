@@ -1,9 +1,11 @@
 // reelnest_screenshot [VIEW] OUTPUT.png [WIDTH HEIGHT]
 // Starts the program in a temporary application data folder, with an advertisement served from
-// 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, about, help),
+// 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, about, help,
+// building),
 // lays the main window out at the given size (its start-up size by default) and saves what the
 // view's window shows.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
   const int output_at = named ? 2 : 1;
   if (argc <= output_at || (!named && !std::string_view(argv[1]).ends_with(".png"))) {
     std::fprintf(stderr,
-                 "usage: reelnest_screenshot [startup|light|dark|history|share|about|help] "
+                 "usage: reelnest_screenshot [startup|light|dark|history|share|about|help|building] "
                  "OUTPUT.png [WIDTH HEIGHT]\n");
     return 2;
   }
@@ -69,6 +71,18 @@ int main(int argc, char** argv) {
   if (!shown->grab().save(QString::fromLocal8Bit(argv[output_at]))) {
     std::fprintf(stderr, "cannot write %s\n", argv[output_at]);
     return 1;
+  }
+  // Under a real X server a screenshot of the whole screen can follow: the window stays up for
+  // REELNEST_SCREENSHOT_HOLD_MS after "ready" is printed.
+  const int hold = qEnvironmentVariableIntValue("REELNEST_SCREENSHOT_HOLD_MS");
+  if (hold > 0) {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < hold) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
   }
   return 0;
 }

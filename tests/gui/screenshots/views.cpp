@@ -16,7 +16,7 @@
 namespace reelnest::gui::screenshots {
 
 std::optional<View> view_named(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, View>, 7> kNames{{
+  constexpr std::array<std::pair<std::string_view, View>, 8> kNames{{
       {"startup", View::startup},
       {"light", View::light},
       {"dark", View::dark},
@@ -24,6 +24,7 @@ std::optional<View> view_named(std::string_view name) {
       {"share", View::share},
       {"about", View::about},
       {"help", View::help},
+      {"building", View::building},
   }};
   for (const auto& [known, view] : kNames) {
     if (known == name) {
@@ -55,6 +56,8 @@ QWidget* open_view(View view, StartedProgram& program, DialogProvider& dialogs) 
       return show_about(window, services.settings().credits);
     case View::help:
       return show_help(window);
+    case View::building:
+      return start_sample_build(window, services.context()) ? &window : nullptr;
   }
   return nullptr;
 }
