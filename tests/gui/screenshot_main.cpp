@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
   const std::optional<shots::View> named = argc >= 3 ? shots::view_named(argv[1]) : std::nullopt;
   const int output_at = named ? 2 : 1;
   if (argc <= output_at || (!named && !std::string_view(argv[1]).ends_with(".png"))) {
-    std::fprintf(stderr,
-                 "usage: reelnest_screenshot [startup|light|dark|history|share|about|help|building] "
-                 "OUTPUT.png [WIDTH HEIGHT]\n");
+    std::fprintf(
+        stderr,
+        "usage: reelnest_screenshot [startup|light|dark|history|share|about|help|building] "
+        "OUTPUT.png [WIDTH HEIGHT]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

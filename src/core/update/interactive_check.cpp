@@ -92,6 +92,10 @@ bool check_for_updates(const UpdateServices& services) {
     download_and_install(services, *server_version);
     return true;
   } catch (const std::exception& error) {
+    if (services.ui.stop_token().stop_requested()) {
+      services.ui.log_message("⏹ بررسی آپدیت متوقف شد");
+      return false;
+    }
     const std::string description = error.what();
     services.context.log.error("خطا در بررسی آپدیت: " + description);
     services.ui.log_message(is_timeout(error) ? "خطا در اتصال به سرور آپدیت"

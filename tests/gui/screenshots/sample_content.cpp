@@ -8,16 +8,15 @@
 #include <functional>
 
 #include "core/base/utf8_path.h"
+#include "core/batch/fact_table.h"
+#include "core/batch/last_title_record.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/raster.h"
+#include "core/store/title_history.h"
 #include "gui/app/link_list.h"
 #include "gui/app/main_window.h"
 #include "gui/app/rounded_progress_bar.h"
 #include "gui/app/save_card.h"
-
-#include "core/batch/fact_table.h"
-#include "core/batch/last_title_record.h"
-#include "core/store/title_history.h"
 #include "support/fake_http_server.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
