@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/base/progress_animation.h"
+#include "core/base/progress_geometry.h"
 #include "core/base/utf8_path.h"
 
 namespace reelnest::test {
@@ -37,7 +38,7 @@ class FakeDownloadWindow final : public base::DownloadProgressWindow {
 
 void FakeProgressBar::configure(std::optional<double> maximum, std::optional<double> value) {
   if (maximum) {
-    maximum_ = *maximum > 0 ? maximum : std::nullopt;
+    maximum_ = base::stored_progress_maximum(*maximum);
   }
   if (value) {
     set(*value);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/base/constants.h"
+#include "core/base/fact_keys.h"
 #include "core/base/utf8_path.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
@@ -33,22 +34,23 @@ struct FactRow {
   std::string_view label;
   std::string_view key;
 };
+// The label drawn for each fact, and the fact it shows.
 constexpr std::array<FactRow, 15> FACT_ROWS{{
-    {"امتیاز IMDb", "امتیاز IMDb"},
-    {"تعداد رأیها", "تعداد رأیها"},
-    {"ژانر", "ژانر"},
-    {"زبان", "زبان"},
-    {"کشور سازنده", "کشور"},
-    {"سال ساخت", "سال"},
-    {"بودجه", "بودجه"},
-    {"درآمد", "درآمد"},
-    {"کارگردان", "کارگردان"},
-    {"بازیگران", "بازیگران"},
-    {"شرکت سازنده", "شرکت سازنده"},
-    {"مدت زمان", "زمان"},
-    {"رده سنی", "رده سنی"},
-    {"فروش جهانی", "فروش جهانی"},
-    {"فروش هفتگی", "فروش هفتگی"},
+    {"امتیاز IMDb", base::INFO_RATING},
+    {"تعداد رأیها", base::INFO_VOTE_COUNT},
+    {"ژانر", base::INFO_GENRE},
+    {"زبان", base::INFO_LANGUAGE},
+    {"کشور سازنده", base::INFO_COUNTRY},
+    {"سال ساخت", base::INFO_YEAR},
+    {"بودجه", base::INFO_BUDGET},
+    {"درآمد", base::INFO_REVENUE},
+    {"کارگردان", base::INFO_DIRECTOR},
+    {"بازیگران", base::INFO_ACTORS},
+    {"شرکت سازنده", base::INFO_COMPANY},
+    {"مدت زمان", base::INFO_RUNTIME},
+    {"رده سنی", base::INFO_AGE_RATING},
+    {"فروش جهانی", base::INFO_WORLD_SALES},
+    {"فروش هفتگی", base::INFO_WEEKLY_SALES},
 }};
 
 constexpr std::array<Rgb, 5> THUMBNAIL_COLORS{
@@ -163,7 +165,7 @@ std::string text_of(const store::Json& info_dict, std::string_view key) {
 void draw_text_column(Raster& canvas, const PosterAssets& assets, const store::Json& info_dict,
                       std::string_view summary) {
   TextColumn column(canvas, assets);
-  if (const std::string title = text_of(info_dict, "عنوان"); !title.empty()) {
+  if (const std::string title = text_of(info_dict, base::INFO_TITLE); !title.empty()) {
     column.draw(title, TITLE_BLOCK);
   }
   for (const FactRow& row : FACT_ROWS) {

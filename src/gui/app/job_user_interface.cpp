@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/base/progress_geometry.h"
 #include "gui/app/box_queue.h"
 #include "gui/app/download_progress_window.h"
 #include "gui/app/qt_user_interface.h"
@@ -73,7 +74,7 @@ class JobDownloadWindow final : public base::DownloadProgressWindow {
 
 void JobProgressBar::configure(std::optional<double> maximum, std::optional<double> value) {
   if (maximum) {
-    maximum_ = *maximum > 0 ? maximum : std::nullopt;
+    maximum_ = base::stored_progress_maximum(*maximum);
   }
   if (value) {
     value_ = value;

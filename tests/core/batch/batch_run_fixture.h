@@ -48,7 +48,8 @@ class BatchRunFixture {
   std::filesystem::path target;
   BatchRequest request;
   // How the poster jobs wait between tries; empty: the program's own (stoppable) sleep.
-  std::function<void(std::chrono::milliseconds)> poster_retry_wait = [](std::chrono::milliseconds) {};
+  std::function<void(std::chrono::milliseconds)> poster_retry_wait = [](std::chrono::milliseconds) {
+  };
 };
 
 }  // namespace reelnest::batch::test_support
