@@ -1,9 +1,8 @@
 // reelnest_screenshot [VIEW] OUTPUT.png [WIDTH HEIGHT]
 // Starts the program in a temporary application data folder, with an advertisement served from
-// 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, about, help,
-// building),
-// lays the main window out at the given size (its start-up size by default) and saves what the
-// view's window shows.
+// 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, telegram,
+// telegram-settings, about, help, building), lays the main window out at the given size (its
+// start-up size by default) and saves what the view's window shows.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -46,10 +45,10 @@ int main(int argc, char** argv) {
   const std::optional<shots::View> named = argc >= 3 ? shots::view_named(argv[1]) : std::nullopt;
   const int output_at = named ? 2 : 1;
   if (argc <= output_at || (!named && !std::string_view(argv[1]).ends_with(".png"))) {
-    std::fprintf(
-        stderr,
-        "usage: reelnest_screenshot [startup|light|dark|history|share|about|help|building] "
-        "OUTPUT.png [WIDTH HEIGHT]\n");
+    std::fprintf(stderr,
+                 "usage: reelnest_screenshot "
+                 "[startup|light|dark|history|share|telegram|telegram-settings|about|help|"
+                 "building] OUTPUT.png [WIDTH HEIGHT]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

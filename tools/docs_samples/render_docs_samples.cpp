@@ -27,12 +27,12 @@
 #include "core/base/utf8_path.h"
 #include "core/batch/batch_run.h"
 #include "core/imaging/composite_poster.h"
+#include "core/imaging/ico_entry.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
 #include "core/imaging/logo_and_text.h"
 #include "core/imaging/poster_assets.h"
 #include "core/store/atomic_file.h"
-#include "docs_samples/ico_entry.h"
 #include "docs_samples/stand_in_artwork.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
@@ -172,7 +172,8 @@ void render_samples(const std::filesystem::path& output_dir) {
                             store::read_whole_file(composite_poster_in(title_folder)));
   imaging::write_image_file(
       output_dir / "sample-folder-icon.png",
-      ico_entry_bytes(store::read_whole_file(title_folder / "foldericon.ico"), ICON_SAMPLE_SIZE));
+      imaging::ico_entry_bytes(store::read_whole_file(title_folder / "foldericon.ico"),
+                               ICON_SAMPLE_SIZE));
   render_long_text_sample(output_dir / "sample-info-poster-long-text.jpg");
 }
 

@@ -8,14 +8,45 @@
 #include "core/base/utf8_path.h"
 #include "core/download/idm_handoff.h"
 #include "core/download/internal_download.h"
+#include "core/sharing/social_post.h"
 #include "core/store/user_settings.h"
+#include "core/telegram/telegram_settings.h"
 #include "gui/app/direct_download_card.h"
 #include "gui/app/job_runner.h"
 #include "gui/app/link_list.h"
 #include "gui/app/main_window.h"
 #include "gui/app/save_card.h"
+#include "gui/telegram/background_task.h"
+#include "gui/telegram/telegram_posting.h"
 
 namespace reelnest::gui {
+namespace {
+
+using TitleBuilt = std::function<void(const std::string&, const store::Json&)>;
+
+// Each title built goes to the posting queue with the post text as the share window would first
+// show it; the queue's reports come back to the operation log. Made on the GUI thread, called on
+// the batch's worker (the queue takes jobs from any thread).
+TitleBuilt automatic_posting(MainWindow& window, telegram::TelegramTarget target,
+                             sharing::ChannelLinks links) {
+  const QPointer<QObject> guard(&window);
+  return [&window, guard, target = std::move(target), links = std::move(links)](
+             const std::string& imdb_code, const store::Json& last_movie_info) {
+    telegram::PostJob job;
+    job.target = target;
+    job.post = telegram::title_post_of(
+        last_movie_info, imdb_code, sharing::format_last_movie_for_social(last_movie_info, links));
+    job.status = [&window, guard](const std::string& line) {
+      deliver_to_gui(guard, [&window, line] { window.log_message(line); });
+    };
+    job.done = [&window, guard](const telegram::PostReport& report) {
+      deliver_to_gui(guard, [&window, line = report.line] { window.log_message(line); });
+    };
+    window.telegram().queue().enqueue(std::move(job));
+  };
+}
+
+}  // namespace
 
 batch::BatchRequest batch_request_of(MainWindow& window) {
   batch::BatchRequest request;
@@ -42,10 +73,17 @@ void save_movies(MainWindow& window, const base::Context& context, const base::S
   batch::BatchRequest request = batch_request_of(window);
   std::filesystem::path resource_dir = base::find_resource_dir(
       base::path_from_utf8(QCoreApplication::applicationDirPath().toStdString()));
+  TitleBuilt title_built;
+  if (window.auto_post_enabled()) {
+    title_built =
+        automatic_posting(window, telegram::telegram_target(context, settings), state.links);
+  }
   window.jobs().start([&context, &state, settings, request = std::move(request),
-                       resource_dir = std::move(resource_dir)](base::UserInterface& ui) {
+                       resource_dir = std::move(resource_dir),
+                       title_built = std::move(title_built)](base::UserInterface& ui) {
     imaging::RandomEngine random(std::random_device{}());
-    const batch::BatchServices services(context, settings, state, ui, resource_dir, random);
+    batch::BatchServices services(context, settings, state, ui, resource_dir, random);
+    services.title_built = title_built;
     batch::save_movies(services, request);
   });
 }
