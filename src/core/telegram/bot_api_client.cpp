@@ -76,10 +76,8 @@ store::Json BotApiClient::call(std::string_view method, const MultipartForm& for
 store::Json BotApiClient::post(std::string_view method, net::PostBody body) {
   const std::string url =
       connection_.api_base + "/bot" + connection_.token + "/" + std::string(method);
-  net::RequestOptions options;
+  net::RequestOptions options = net::request_options(connection_.http, connection_.read_timeout);
   options.connect_timeout = connection_.connect_timeout;
-  options.read_timeout = connection_.read_timeout;
-  options.proxy = connection_.proxy;
   options.max_body_bytes = 4 * 1024 * 1024;
   net::Response response;
   try {

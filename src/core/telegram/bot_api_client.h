@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/http_config.h"
 #include "core/store/json_text.h"
 #include "core/telegram/bot_api_error.h"
 #include "core/telegram/multipart_form.h"
@@ -14,9 +15,9 @@
 namespace reelnest::telegram {
 
 struct BotConnection {
-  std::string api_base;  // "https://api.telegram.org"
-  std::string token;     // "123456789:AA..."; a secret
-  std::string proxy;     // the program's proxy setting (empty: none)
+  std::string api_base;   // "https://api.telegram.org"
+  std::string token;      // "123456789:AA..."; a secret
+  base::HttpConfig http;  // the program's proxy and user agent
   std::chrono::milliseconds connect_timeout{15000};
   // Each wait for data; Telegram may take a while to answer an upload.
   std::chrono::milliseconds read_timeout{60000};

@@ -12,7 +12,7 @@ TelegramTarget telegram_target(const base::Context& context, const base::Setting
   TelegramTarget target;
   target.connection.api_base = settings.telegram_api_base;
   target.connection.token = bot_token(context, settings);
-  target.connection.proxy = settings.proxy;
+  target.connection.http = context.http;
   target.chat_id = normalised_chat_id(settings.telegram_chat_id);
   return target;
 }

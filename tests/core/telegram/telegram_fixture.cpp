@@ -10,7 +10,10 @@ TelegramFixture::TelegramFixture() : folder(app.root() / "films" / "The Matrix -
 }
 
 BotConnection TelegramFixture::connection() const {
-  return {api.base_url(), test::FakeBotApi::TOKEN, "", std::chrono::milliseconds(2000),
+  return {api.base_url(),
+          test::FakeBotApi::TOKEN,
+          {},
+          std::chrono::milliseconds(2000),
           std::chrono::milliseconds(5000)};
 }
 

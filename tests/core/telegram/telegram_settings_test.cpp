@@ -60,16 +60,16 @@ TEST(TelegramSettings, TheEnvironmentWinsAndTheChannelIsNormalised) {
   EXPECT_EQ(app::resolve_settings(store::Json::object(), environment({})).telegram_api_base,
             "https://api.telegram.org");
 
-  const base::Settings from_environment =
-      app::resolve_settings(file, environment({{"REELNEST_TELEGRAM_BOT_TOKEN", "333:env"},
-                                               {"REELNEST_TELEGRAM_CHAT_ID", "-1001234567890"},
-                                               {"REELNEST_TELEGRAM_API_BASE", "http://127.0.0.1:9"},
-                                               {"REELNEST_PROXY", "http://proxy.example:8080"}}));
+  const base::Settings from_environment = app::resolve_settings(
+      file, environment({{"REELNEST_TELEGRAM_BOT_TOKEN", "333:env"},
+                         {"REELNEST_TELEGRAM_CHAT_ID", "-1001234567890"},
+                         {"REELNEST_TELEGRAM_API_BASE", "http://127.0.0.1:9"}}));
+  f.app.http().proxy = "http://proxy.example:8080";  // made from the settings at start-up
   const TelegramTarget env_target = telegram_target(f.app.context(), from_environment);
   EXPECT_EQ(env_target.connection.token, "333:env");
   EXPECT_EQ(env_target.chat_id, "-1001234567890");
   EXPECT_EQ(env_target.connection.api_base, "http://127.0.0.1:9");
-  EXPECT_EQ(env_target.connection.proxy, "http://proxy.example:8080");
+  EXPECT_EQ(env_target.connection.http.proxy, "http://proxy.example:8080");
 
   EXPECT_EQ(normalised_chat_id("  @name "), "@name");
   EXPECT_EQ(normalised_chat_id("t.me/name"), "@name");

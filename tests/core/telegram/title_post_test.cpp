@@ -237,7 +237,7 @@ TEST(PostTitle, GoesThroughTheProxySetting) {
   BotConnection through_proxy = f.connection();
   // The name does not resolve: only the proxy can answer it.
   through_proxy.api_base = "http://api.telegram.invalid";
-  through_proxy.proxy = f.api.base_url();
+  through_proxy.http.proxy = f.api.base_url();
   BotApiClient client(through_proxy);
   const PostedMessages sent =
       post_title(f.app.context(), client, kChannel, TitlePost{"tt1", "sub", "متن", {}, {}});
