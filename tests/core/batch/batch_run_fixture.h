@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ class BatchRunFixture {
   std::filesystem::path resources;
   std::filesystem::path target;
   BatchRequest request;
+  // How the poster jobs wait between tries; empty: the program's own (stoppable) sleep.
+  std::function<void(std::chrono::milliseconds)> poster_retry_wait = [](std::chrono::milliseconds) {
+  };
 };
 
 }  // namespace reelnest::batch::test_support
