@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/utf8_text.h"
 #include "net/ascii_text.h"
 
 namespace reelnest::ui {
@@ -130,7 +131,9 @@ std::string decode_to_utf8(std::string_view bytes, const std::string& charset) {
       break;
     }
   }
-  return text;
+  // Some converters pass on code points past U+10FFFF (UCS-4) as sequences no UTF-8 reader
+  // accepts.
+  return app::replace_invalid_utf8(text);
 }
 
 }  // namespace reelnest::ui

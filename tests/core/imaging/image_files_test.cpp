@@ -6,6 +6,7 @@
 #include "imaging/image_file.h"
 #include "imaging_test_support.h"
 #include "store/atomic_file.h"
+#include "support/fake_http_server.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {
@@ -55,6 +56,18 @@ TEST(ImageFiles, BrokenOrOversizedJpegsAreDecodeErrors) {
     huge[at + 1] = '\x60';
   }
   EXPECT_THROW(decode_image(huge), ImageDecodeError);
+}
+
+// The image library would read these; only the formats the program offers are decoded.
+TEST(ImageFiles, FormatsNothingAsksForAreRefusedBeforeDecoding) {
+  for (const char* file : {"imaging/other_format.gif", "imaging/other_format.tif"}) {
+    EXPECT_THROW(decode_image(test::fixture_bytes(file)), ImageDecodeError) << file;
+  }
+  // Bytes that only start like a format the program reads are decode errors as well.
+  for (const std::string fake : {std::string("RIFF\x10\0\0\0WEBPVP8 "),
+                                 std::string("\x89PNG\r\n\x1A\n"), std::string("\xFF\xD8\xFF")}) {
+    EXPECT_THROW(decode_image(fake + "GIF89a"), ImageDecodeError);
+  }
 }
 
 TEST(ImageFiles, WritingReplacesTheFileAndLeavesNoTemporaryBehind) {
