@@ -64,8 +64,8 @@ TEST(ImageFiles, FormatsNothingAsksForAreRefusedBeforeDecoding) {
     EXPECT_THROW(decode_image(test::fixture_bytes(file)), ImageDecodeError) << file;
   }
   // Bytes that only start like a format the program reads are decode errors as well.
-  for (const std::string fake : {std::string("RIFF\x10\0\0\0WEBPVP8 "),
-                                 std::string("\x89PNG\r\n\x1A\n"), std::string("\xFF\xD8\xFF")}) {
+  for (const std::string& fake : {std::string("RIFF\x10\0\0\0WEBPVP8 "),
+                                  std::string("\x89PNG\r\n\x1A\n"), std::string("\xFF\xD8\xFF")}) {
     EXPECT_THROW(decode_image(fake + "GIF89a"), ImageDecodeError);
   }
 }
