@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "build_command.h"
-#include "platform/platform.h"
+#include "core/platform/platform.h"
 
 int main(int argc, char** argv) {
   reelnest::platform::use_utf8_console();

@@ -1,11 +1,11 @@
 // The name a direct download is saved under, from its link and its Content-Disposition header.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "app/utf8_text.h"
-#include "batch/file_name.h"
-#include "download/content_disposition.h"
-#include "download/download_file_name.h"
-#include "download/percent_decoding.h"
+#include "core/base/file_name.h"
+#include "core/base/utf8_text.h"
+#include "core/download/content_disposition.h"
+#include "core/download/download_file_name.h"
+#include "core/download/percent_decoding.h"
 #include "fuzz_support.h"
 
 using namespace reelnest;
@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string url = input.ConsumeRandomLengthString();
   const std::string header = input.ConsumeRemainingBytesAsString();
 
-  fuzz::require(app::is_valid_utf8(download::percent_decode(url)), "decoded text is UTF-8");
+  fuzz::require(base::is_valid_utf8(download::percent_decode(url)), "decoded text is UTF-8");
   if (const auto name = download::content_disposition_file_name(header)) {
-    fuzz::require(!name->empty() && app::is_valid_utf8(*name), "a header's name is UTF-8");
+    fuzz::require(!name->empty() && base::is_valid_utf8(*name), "a header's name is UTF-8");
   }
   net::Response response;
   response.headers.add("Content-Disposition", header);
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       download::_guess_filename_from_url(fuzz::fuzz_app().context(), url, &response);
   fuzz::require(!name.empty() && name.size() <= 255, "a file name of 1 to 255 bytes");
   fuzz::require(name != "." && name != "..", "a name that is not a folder");
-  fuzz::require(app::is_valid_utf8(name), "a UTF-8 file name");
-  fuzz::require(batch::sanitize_filename(name) == name, "a sanitised file name");
+  fuzz::require(base::is_valid_utf8(name), "a UTF-8 file name");
+  fuzz::require(base::sanitize_filename(name) == name, "a sanitised file name");
   return 0;
 }

@@ -1,9 +1,9 @@
 // Fernet tokens and the encrypted store that keeps JSON documents in them.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "core/store/encrypted_store.h"
+#include "core/store/fernet.h"
 #include "fuzz_support.h"
-#include "store/encrypted_store.h"
-#include "store/fernet.h"
 
 using namespace reelnest;
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string token = store::fernet_encrypt(key, text, seconds);
   fuzz::require(store::fernet_decrypt(key, token) == text, "a token decrypts to its plaintext");
 
-  const app::Context& context = fuzz::fuzz_app().context();
+  const base::Context& context = fuzz::fuzz_app().context();
   store::decrypt_data(context, text);
   store::FernetKey::from_base64(text);
   return 0;

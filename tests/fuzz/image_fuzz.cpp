@@ -1,8 +1,8 @@
 // Pictures from the internet and from the user: decoding, the finish a custom poster gets, and
 // encoding again.
+#include "core/imaging/image_codec.h"
+#include "core/imaging/optimize_image.h"
 #include "fuzz_support.h"
-#include "imaging/image_codec.h"
-#include "imaging/optimize_image.h"
 
 using namespace reelnest;
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const imaging::Raster png = imaging::decode_image(imaging::encode_png(image));
   fuzz::require(png.pixels == image.pixels, "PNG keeps every pixel");
   const imaging::Raster finished =
-      imaging::optimize_image(fuzz::fuzz_app().context(), image, app::ImageSize{300, 450});
+      imaging::optimize_image(fuzz::fuzz_app().context(), image, base::ImageSize{300, 450});
   imaging::decode_image(imaging::encode_jpeg(imaging::as_rgb_or_rgba(finished), 85));
   return 0;
 }

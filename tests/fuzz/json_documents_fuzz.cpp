@@ -1,12 +1,12 @@
 // The JSON files of the application data directory: user settings, the title history and the
 // duplicate index, read from their files and written in every layout.
-#include "app/settings.h"
-#include "app/user_settings.h"
-#include "batch/imdb_index.h"
+#include "core/app/settings.h"
+#include "core/batch/imdb_index.h"
+#include "core/sharing/channel_links.h"
+#include "core/store/json_text.h"
+#include "core/store/title_history.h"
+#include "core/store/user_settings.h"
 #include "fuzz_support.h"
-#include "sharing/channel_links.h"
-#include "store/json_text.h"
-#include "store/title_history.h"
 
 using namespace reelnest;
 
@@ -26,11 +26,11 @@ void check_layouts_read_back(const store::Json& document) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::text_of(data, size);
-  const app::Context& context = fuzz::fuzz_app().context();
+  const base::Context& context = fuzz::fuzz_app().context();
 
   // Reading goes through the files; writing them back would wait for the disk on every input.
   test::write_text(context.paths.user_settings_file, std::string(text));
-  fuzz::require(app::load_user_settings(context).is_object(), "settings read as an object");
+  fuzz::require(store::load_user_settings(context).is_object(), "settings read as an object");
   test::write_text(context.paths.history_file, std::string(text));
   store::load_history(context);
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   check_layouts_read_back(document);
-  const app::Settings settings =
+  const base::Settings settings =
       app::resolve_settings(document, [](const char*) { return std::optional<std::string>(); });
   sharing::read_channel_links(document, settings.default_whatsapp_group_link);
   if (document.is_object()) {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "batch/file_name.h"
-#include "batch/imdb_code.h"
-#include "batch/unique_folder_path.h"
+#include "core/base/file_name.h"
+#include "core/batch/imdb_code.h"
+#include "core/batch/unique_folder_path.h"
 #include "fuzz_support.h"
 
 using namespace reelnest;
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       text.find(*code) != std::string_view::npos,
                   "an IMDb code is tt and digits taken from the link");
   }
-  const std::string clean = batch::sanitize_filename(text);
+  const std::string clean = base::sanitize_filename(text);
   fuzz::require(clean.find_first_of(std::string_view("<>:\"/\\|?*\0", 10)) == std::string::npos,
                 "a sanitised name has no forbidden character");
 

@@ -1,10 +1,10 @@
 // Text drawn on the posters: Persian shaping and reordering, then the glyphs.
-#include "app/utf8_text.h"
+#include "core/base/utf8_text.h"
+#include "core/imaging/persian_text.h"
+#include "core/imaging/poster_assets.h"
+#include "core/imaging/poster_font.h"
+#include "core/imaging/text_drawing.h"
 #include "fuzz_support.h"
-#include "imaging/persian_text.h"
-#include "imaging/poster_assets.h"
-#include "imaging/poster_font.h"
-#include "imaging/text_drawing.h"
 
 using namespace reelnest;
 
@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const imaging::PosterFont font(assets, 24);
 
   // FriBidi reads past the end of a cut-off sequence, so text reaches it as well-formed UTF-8.
-  const std::string text = app::replace_invalid_utf8(fuzz::text_of(data, size));
+  const std::string text = base::replace_invalid_utf8(fuzz::text_of(data, size));
   const std::string prepared = imaging::prepare_persian_text(text);
-  fuzz::require(app::is_valid_utf8(prepared), "prepared text is UTF-8");
+  fuzz::require(base::is_valid_utf8(prepared), "prepared text is UTF-8");
   imaging::Raster canvas(160, 48, 3);
   imaging::draw_text(canvas, font, prepared.substr(0, 256), -7, 5, imaging::Rgba{255, 0, 0, 255});
   imaging::draw_neon_text(canvas, font, prepared.substr(0, 64), 150, 40, {1, 2, 3}, {4, 5, 6});

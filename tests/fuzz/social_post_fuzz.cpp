@@ -1,8 +1,8 @@
 // The post text from a stored record of the last title, whatever that record holds.
-#include "app/utf8_text.h"
+#include "core/base/utf8_text.h"
+#include "core/sharing/social_post.h"
+#include "core/store/json_text.h"
 #include "fuzz_support.h"
-#include "sharing/social_post.h"
-#include "store/json_text.h"
 
 using namespace reelnest;
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const sharing::ChannelLinks links{"https://t.me/channel", "https://chat.whatsapp.com/x", true,
                                     false};
   const std::string post = sharing::format_last_movie_for_social(record, links, "✅ آماده");
-  fuzz::require(app::is_valid_utf8(post), "the post text is UTF-8");
+  fuzz::require(base::is_valid_utf8(post), "the post text is UTF-8");
   const store::Json no_record;
   const auto member = [&](const char* key) {
     return record.is_object() && record.contains(key) ? record[key] : no_record;

@@ -1,15 +1,15 @@
 // TMDB's answers on their way to everything made of them: the title record, the folder name,
 // the fact table and the post text. One document stands for every answer of a lookup; each
 // reader takes the members it knows.
-#include "app/utf8_text.h"
-#include "batch/fact_table.h"
-#include "batch/file_name.h"
-#include "batch/last_title_record.h"
-#include "batch/title_folder_name.h"
+#include "core/base/file_name.h"
+#include "core/base/utf8_text.h"
+#include "core/batch/fact_table.h"
+#include "core/batch/last_title_record.h"
+#include "core/batch/title_folder_name.h"
+#include "core/metadata/title_record.h"
+#include "core/sharing/social_post.h"
+#include "core/store/json_text.h"
 #include "fuzz_support.h"
-#include "metadata/title_record.h"
-#include "sharing/social_post.h"
-#include "store/json_text.h"
 
 using namespace reelnest;
 
@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const metadata::TitleInfo record = metadata::assemble_title_info(parts);
   for (const std::string_view mode : {"dub", "sub"}) {
     const std::string folder = batch::title_folder_name(record, mode);
-    fuzz::require(batch::sanitize_filename(folder) == folder, "a folder name is sanitised");
+    fuzz::require(base::sanitize_filename(folder) == folder, "a folder name is sanitised");
   }
   const store::Json facts = batch::make_info_dict(record);
   const store::Json last = batch::make_last_movie_info(record, facts, "dub");
   const sharing::ChannelLinks links{"https://t.me/channel", "https://chat.whatsapp.com/x", true,
                                     true};
   const std::string post = sharing::format_last_movie_for_social(last, links);
-  fuzz::require(app::is_valid_utf8(post), "the post text is UTF-8");
+  fuzz::require(base::is_valid_utf8(post), "the post text is UTF-8");
   store::to_json_text(record, store::JsonLayout::one_line);
   return 0;
 }

@@ -1,9 +1,9 @@
 // What the update server and the settings give the updater: the version text and the addresses.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "core/update/update_addresses.h"
+#include "core/update/version_text.h"
 #include "fuzz_support.h"
-#include "update/update_addresses.h"
-#include "update/version_text.h"
 
 using namespace reelnest;
 

@@ -1,9 +1,9 @@
 // Update archives: whatever an archive holds, extraction creates nothing outside its folder.
 #include <filesystem>
 
+#include "core/store/atomic_file.h"
+#include "core/update/archive_extraction.h"
 #include "fuzz_support.h"
-#include "store/atomic_file.h"
-#include "update/archive_extraction.h"
 
 using namespace reelnest;
 

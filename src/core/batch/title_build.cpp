@@ -1,34 +1,34 @@
-#include "batch/title_build.h"
+#include "core/batch/title_build.h"
 
 #include <algorithm>
 #include <exception>
 #include <optional>
 #include <vector>
 
-#include "app/progress_animation.h"
-#include "app/utf8_path.h"
-#include "batch/duplicate_question.h"
-#include "batch/fact_table.h"
-#include "batch/failure_report.h"
-#include "batch/file_name.h"
-#include "batch/imdb_code.h"
-#include "batch/imdb_index.h"
-#include "batch/last_title_record.h"
-#include "batch/marker_scan.h"
-#include "batch/plain_text.h"
-#include "batch/poster_jobs.h"
-#include "batch/season_folders.h"
-#include "batch/title_folder_name.h"
-#include "batch/title_markers.h"
-#include "batch/title_record_lists.h"
-#include "batch/unique_folder_path.h"
-#include "download/idm_handoff.h"
-#include "download/idm_program.h"
-#include "download/internal_download.h"
-#include "imaging/folder_icon.h"
-#include "imaging/folder_shell_settings.h"
-#include "imaging/trailer_shortcut.h"
-#include "store/title_history.h"
+#include "core/base/file_name.h"
+#include "core/base/progress_animation.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/duplicate_question.h"
+#include "core/batch/fact_table.h"
+#include "core/batch/failure_report.h"
+#include "core/batch/imdb_code.h"
+#include "core/batch/imdb_index.h"
+#include "core/batch/last_title_record.h"
+#include "core/batch/marker_scan.h"
+#include "core/batch/poster_jobs.h"
+#include "core/batch/season_folders.h"
+#include "core/batch/title_folder_name.h"
+#include "core/batch/title_markers.h"
+#include "core/batch/title_record_lists.h"
+#include "core/batch/unique_folder_path.h"
+#include "core/download/idm_handoff.h"
+#include "core/download/idm_program.h"
+#include "core/download/internal_download.h"
+#include "core/imaging/folder_icon.h"
+#include "core/imaging/folder_shell_settings.h"
+#include "core/imaging/trailer_shortcut.h"
+#include "core/store/plain_text.h"
+#include "core/store/title_history.h"
 
 namespace reelnest::batch {
 namespace {
@@ -45,11 +45,11 @@ bool confirm_cross_run_duplicate(const BatchServices& services, const std::strin
 }
 
 std::optional<std::string> release_year_of(const metadata::TitleInfo& info) {
-  const store::Json* year = find_member(info, "release_year");
+  const store::Json* year = store::find_member(info, "release_year");
   if (year == nullptr || year->is_null()) {
     return std::nullopt;
   }
-  return text_of(*year);
+  return store::text_of(*year);
 }
 
 void record_in_history(const BatchServices& services, const metadata::TitleInfo& info,
@@ -75,7 +75,7 @@ void write_markers(const BatchServices& services, const std::filesystem::path& f
 void hand_off_direct_download(const BatchServices& services, std::string_view link,
                               const std::filesystem::path& folder) {
   services.ui.log_message("افزودن دانلود دلخواه به پوشه فیلم...");
-  const std::string destination = app::utf8_of(folder);
+  const std::string destination = base::utf8_of(folder);
   try {
     if (download::find_installed_idm()) {
       download::download_with_idm(services.context, services.ui, link, destination);
@@ -108,7 +108,7 @@ struct TitleFacts {
   std::vector<std::string> poster_urls;
 };
 
-std::vector<imaging::PosterRequest> poster_requests(const BatchServices& services,
+std::vector<artwork::PosterRequest> poster_requests(const BatchServices& services,
                                                     const TitleFacts& title) {
   std::vector<std::string> posters(
       title.poster_urls.begin(),
@@ -117,12 +117,13 @@ std::vector<imaging::PosterRequest> poster_requests(const BatchServices& service
   if (posters.empty() && custom_poster_chosen(services.state)) {
     posters.emplace_back(CUSTOM_POSTER_PLACEHOLDER);
   }
-  std::vector<imaging::PosterRequest> requests;
+  std::vector<artwork::PosterRequest> requests;
   for (std::size_t i = 0; i < posters.size(); ++i) {
-    imaging::PosterRequest request;
+    artwork::PosterRequest request;
     request.poster_url = posters[i];
     request.full_path = title.folder;
-    request.filename = sanitize_filename(title.title_en + "_" + std::to_string(i + 1) + ".jpg");
+    request.filename =
+        base::sanitize_filename(title.title_en + "_" + std::to_string(i + 1) + ".jpg");
     request.info_dict = title.info_dict;
     request.summary = member_text(title.info, "overview");
     if (i == 0) {
@@ -132,7 +133,7 @@ std::vector<imaging::PosterRequest> poster_requests(const BatchServices& service
       request.extra_posters_urls = thumbnail_posters(title.poster_urls);
       request.trailer_urls = text_list(title.info, "trailer_urls");
       request.title = member_text(title.info, "title_fa");
-      if (const store::Json* credits = find_member(title.info, "credits_data")) {
+      if (const store::Json* credits = store::find_member(title.info, "credits_data")) {
         request.credits_data = *credits;
       }
     }
@@ -163,7 +164,7 @@ void report_poster_failure(const BatchServices& services, std::size_t number) {
 // Runs the title's poster jobs on a worker and takes their results in order.
 void process_posters(TitleRun& run, const TitleFacts& title) {
   const BatchServices& services = run.services;
-  std::vector<imaging::PosterRequest> requests = poster_requests(services, title);
+  std::vector<artwork::PosterRequest> requests = poster_requests(services, title);
   for (std::size_t i = 0; i < requests.size(); ++i) {
     services.ui.log_message("در حال دانلود پوستر شماره " + std::to_string(i + 1) + " ...");
   }
@@ -188,7 +189,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
           services.ui.log_message("پوستر شماره " + std::to_string(i + 1) + " با موفقیت دانلود شد.");
           if (i == 0) {
             const std::filesystem::path poster_file =
-                title.folder / app::path_from_utf8(file_names[i]);
+                title.folder / base::path_from_utf8(file_names[i]);
             if (services.state.last_movie_info) {
               attach_first_poster(*services.state.last_movie_info, poster_file, title.folder);
             }
@@ -201,8 +202,8 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
         report_poster_failure(services, i + 1);
       }
       ++run.poster_progress;
-      app::animate_progress_bar(services.ui, services.ui.progress_bar().get(), run.poster_progress,
-                                services.animation_time);
+      base::animate_progress_bar(services.ui, services.ui.progress_bar().get(), run.poster_progress,
+                                 services.animation_time);
     }
   }
   if (saved == 0) {
@@ -240,7 +241,7 @@ bool custom_poster_chosen(const app::AppState& state) {
 
 LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& where) {
   const BatchServices& services = run.services;
-  app::UserInterface& ui = services.ui;
+  base::UserInterface& ui = services.ui;
   const std::string mode = run.request.dubsub_mode;
 
   where = "save_movies > extract_imdb_id_from_url";
@@ -292,7 +293,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   services.state.last_movie_folder = folder;
 
   where = "save_movies > direct download";
-  const std::string_view direct_link = strip_white_space(run.request.direct_link);
+  const std::string_view direct_link = store::strip_white_space(run.request.direct_link);
   if (!direct_link.empty()) {
     hand_off_direct_download(services, direct_link, folder);
   }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 // The names of the folders a build creates, made from a title record's members.
 namespace reelnest::batch {

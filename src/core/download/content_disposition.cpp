@@ -1,7 +1,7 @@
-#include "download/content_disposition.h"
+#include "core/download/content_disposition.h"
 
-#include "app/utf8_text.h"
-#include "download/percent_decoding.h"
+#include "core/base/utf8_text.h"
+#include "core/download/percent_decoding.h"
 
 namespace reelnest::download {
 namespace {
@@ -34,7 +34,7 @@ std::optional<std::string> content_disposition_file_name(std::string_view header
     return percent_decode(*value);
   }
   if (const auto value = first_value_after(header, kPlainForm, "\";", true)) {
-    return app::replace_invalid_utf8(*value);
+    return base::replace_invalid_utf8(*value);
   }
   return std::nullopt;
 }

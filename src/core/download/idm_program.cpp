@@ -1,9 +1,9 @@
-#include "download/idm_program.h"
+#include "core/download/idm_program.h"
 
 #include <system_error>
 
-#include "app/utf8_path.h"
-#include "platform/process.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/process.h"
 
 namespace reelnest::download {
 namespace {
@@ -21,12 +21,12 @@ std::optional<std::filesystem::path> existing_install_location() {
 }  // namespace
 
 std::vector<std::filesystem::path> idm_install_locations() {
-  return {app::path_from_utf8(R"(C:\Program Files (x86)\Internet Download Manager\IDMan.exe)"),
-          app::path_from_utf8(R"(C:\Program Files\Internet Download Manager\IDMan.exe)")};
+  return {base::path_from_utf8(R"(C:\Program Files (x86)\Internet Download Manager\IDMan.exe)"),
+          base::path_from_utf8(R"(C:\Program Files\Internet Download Manager\IDMan.exe)")};
 }
 
 std::filesystem::path choose_idm_program() {
-  return existing_install_location().value_or(app::path_from_utf8(IDM_PROGRAM_NAME));
+  return existing_install_location().value_or(base::path_from_utf8(IDM_PROGRAM_NAME));
 }
 
 std::optional<std::filesystem::path> find_installed_idm() {
@@ -38,7 +38,7 @@ std::optional<std::filesystem::path> find_installed_idm() {
 
 std::vector<std::string> idm_arguments(const std::filesystem::path& program, std::string_view url,
                                        std::string_view dest_folder, std::string_view file_name) {
-  return {app::utf8_of(program),
+  return {base::utf8_of(program),
           "/d",
           std::string(url),
           "/p",

@@ -1,4 +1,4 @@
-#include "download/partial_file.h"
+#include "core/download/partial_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/utf8_path.h"
+#include "core/base/utf8_path.h"
 
 namespace reelnest::download {
 namespace {
@@ -31,7 +31,7 @@ std::filesystem::path unused_temporary_path(const std::filesystem::path& folder)
 
 [[noreturn]] void throw_file_error(const std::filesystem::path& path) {
   const int error = errno != 0 ? errno : EIO;
-  throw std::system_error(error, std::generic_category(), app::utf8_of(path));
+  throw std::system_error(error, std::generic_category(), base::utf8_of(path));
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void PartialFile::complete() {
   std::error_code error;
   std::filesystem::rename(temporary_, target_, error);
   if (error) {
-    throw std::system_error(error, app::utf8_of(target_));
+    throw std::system_error(error, base::utf8_of(target_));
   }
   completed_ = true;
 }

@@ -1,11 +1,11 @@
-#include "imaging/bmp_decoder.h"
+#include "core/imaging/bmp_decoder.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
 
-#include "imaging/image_codec.h"
+#include "core/imaging/image_codec.h"
 
 namespace reelnest::imaging {
 namespace {

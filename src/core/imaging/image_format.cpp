@@ -1,4 +1,4 @@
-#include "imaging/image_format.h"
+#include "core/imaging/image_format.h"
 
 namespace reelnest::imaging {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
+#include "core/base/context.h"
 
 namespace reelnest::imaging {
 
@@ -15,7 +15,7 @@ std::string trailer_shortcut_text(std::string_view url);
 // Writes "{title} - تیزر.url" (cleaned of forbidden characters) into `full_path` for the first
 // trailer URL, replacing a file of that name. No URLs: nothing is written. Throws on write
 // failures.
-void save_trailer_urls(const app::Context& ctx, const std::vector<std::string>& trailer_urls,
+void save_trailer_urls(const base::Context& ctx, const std::vector<std::string>& trailer_urls,
                        const std::filesystem::path& full_path, std::string_view title);
 
 }  // namespace reelnest::imaging

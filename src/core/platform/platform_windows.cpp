@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "core/platform/platform.h"
 
 namespace reelnest::platform {
 namespace {

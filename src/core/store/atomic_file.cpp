@@ -1,4 +1,4 @@
-#include "store/atomic_file.h"
+#include "core/store/atomic_file.h"
 
 #include <openssl/rand.h>
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "core/platform/platform.h"
 
 namespace reelnest::store {
 namespace {

@@ -1,4 +1,4 @@
-#include "imaging/bmp_decoder.h"
+#include "core/imaging/bmp_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/image_codec.h"
+#include "core/imaging/image_codec.h"
 #include "support/fake_http_server.h"
 
 namespace reelnest::imaging {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/app/settings.h"
+#include "core/base/context.h"
+
+// The advertisement line under the main window: the text content of a page on the maker's site.
+namespace reelnest::advertisement {
+
+// Bounds connecting and every wait for data, so start-up is held up by no more than this.
+inline constexpr std::chrono::seconds ADVERTISEMENT_TIMEOUT{5};
+
+// The strip shows a few lines: only the start of a longer page is read.
+inline constexpr std::size_t ADVERTISEMENT_MAX_BYTES = 256 * 1024;
+
+// The page "/reelnestad-text.html" on the maker's site.
+std::string advertisement_page_url(std::string_view site_url);
+
+// True for the reserved example domains (".example", RFC 2606), which a build uses until its
+// maker sets a real site: no request to them can succeed, so none is sent.
+bool is_placeholder_site(std::string_view site_url);
+
+// The advertisement text: the trimmed text content of the page (its first
+// ADVERTISEMENT_MAX_BYTES) when it answers 200, else empty text. Never throws; a failure is written
+// to the log file at DEBUG.
+std::string fetch_advertisement_text(const base::Context& context, const base::Settings& settings);
+
+}  // namespace reelnest::advertisement
