@@ -1,6 +1,7 @@
 // What the update server and the settings give the updater: the version text and the addresses.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "core/net/url_host.h"
 #include "core/update/update_addresses.h"
 #include "core/update/version_text.h"
 #include "fuzz_support.h"
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     update::is_newer_version(version, update::trim_version_text(second));
   }
   update::archive_url(second, version);
-  update::site_domain(second);
+  net::site_domain(second);
   if (update::is_verified_channel(second)) {
     for (const char c : second) {
       const auto byte = static_cast<unsigned char>(c);

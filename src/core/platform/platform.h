@@ -16,9 +16,6 @@ std::filesystem::path user_data_folder();
 // Makes the console's standard output and error streams carry UTF-8. Every failure is ignored.
 void use_utf8_console() noexcept;
 
-// Broken-down local time of a calendar time, in the user's time zone.
-std::tm local_calendar_time(std::time_t time);
-
 // Creates or truncates `path`, writes `bytes` and flushes them to the disk before returning.
 // Throws std::system_error on any failure.
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes);

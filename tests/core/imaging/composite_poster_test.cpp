@@ -33,8 +33,7 @@ class Composite : public ::testing::Test {
                            {"ژانر", "جنایی، درام"}, {"کارگردان", "-"},    {"سال", 1972}};
     return create_composite_poster(app_.context(), studio_, poster1,
                                    test_support::solid(500, 750, Rgb{30, 160, 60}), info,
-                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری "
-                                   "آن "
+                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری آن "
                                    "از "
                                    "پدر "
                                    "به "
