@@ -25,11 +25,11 @@ void put32(std::string& out, std::size_t at, std::uint32_t value) {
 // A bitmap of `width` x `height` (negative: top-down) whose pixels are given as little-endian
 // words of `bits` bits, row by row from the first row stored; rows are padded to four bytes.
 struct BitmapSpec {
-  std::int32_t width = 2;
-  std::int32_t height = 2;
-  std::uint16_t bits = 24;
-  std::uint32_t compression = 0;
-  std::uint32_t info_bytes = 40;
+  std::int32_t width;
+  std::int32_t height;
+  std::uint16_t bits;
+  std::uint32_t compression;
+  std::uint32_t info_bytes;
   std::vector<std::uint32_t> masks;  // written after a 40-byte header or into a longer one
   std::vector<std::uint32_t> pixels;
 };
@@ -81,40 +81,29 @@ TEST(BmpDecoder, ReadsUncompressedLayoutsToTopDownRows) {
   };
   const Case cases[] = {
       {"24 bits, bottom-up, rows padded",
-       {.width = 3, .height = 2, .pixels = {0x0000FF, 0x00FF00, 0xFF0000, 1, 2, 3}},
+       {3, 2, 24, 0, 40, {}, {0x0000FF, 0x00FF00, 0xFF0000, 1, 2, 3}},
        3,
        bytes_of({0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 255, 0, 255, 0, 255, 0, 0})},
       {"32 bits, top-down, the fourth byte unused",
-       {.width = 1, .height = -2, .bits = 32, .pixels = {0xAA102030, 0xAA405060}},
+       {1, -2, 32, 0, 40, {}, {0xAA102030, 0xAA405060}},
        3,
        bytes_of({0x10, 0x20, 0x30, 0x40, 0x50, 0x60})},
       {"bit fields in RGBA order after a 40-byte header",
-       {.width = 1,
-        .height = 1,
-        .bits = 32,
-        .compression = 3,
-        .masks = {0xFF000000, 0x00FF0000, 0x0000FF00},
-        .pixels = {0x11223344}},
+       {1, 1, 32, 3, 40, {0xFF000000, 0x00FF0000, 0x0000FF00}, {0x11223344}},
        3,
        bytes_of({0x11, 0x22, 0x33})},
       {"bit fields of 10 and 2 bits with alpha in a 124-byte header",
-       {.width = 2,
-        .height = 1,
-        .bits = 32,
-        .compression = 3,
-        .info_bytes = 124,
-        .masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
-        .pixels = {0xFFFFFFFF, 0x40000000}},
+       {2,
+        1,
+        32,
+        3,
+        124,
+        {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
+        {0xFFFFFFFF, 0x40000000}},
        4,
        bytes_of({255, 255, 255, 255, 0, 0, 0, 85})},
       {"an alpha mask with no alpha anywhere means opaque",
-       {.width = 1,
-        .height = 1,
-        .bits = 32,
-        .compression = 3,
-        .info_bytes = 108,
-        .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
-        .pixels = {0x00010203}},
+       {1, 1, 32, 3, 108, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, {0x00010203}},
        3,
        bytes_of({1, 2, 3})},
   };
@@ -128,7 +117,7 @@ TEST(BmpDecoder, ReadsUncompressedLayoutsToTopDownRows) {
 }
 
 TEST(BmpDecoder, RefusesWhatItDoesNotRead) {
-  const BitmapSpec plain{.width = 2, .height = 2, .pixels = {1, 2, 3, 4}};
+  const BitmapSpec plain{2, 2, 24, 0, 40, {}, {1, 2, 3, 4}};
   std::vector<std::pair<const char*, std::string>> cases;
   const auto with = [&](const char* what, auto change) {
     BitmapSpec spec = plain;
