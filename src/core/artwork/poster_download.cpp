@@ -67,7 +67,7 @@ class PosterJob {
         return true;
       }
       if (attempt + 1 < MAX_RETRIES) {
-        studio_.wait(std::chrono::seconds(2 * (attempt + 1)));
+        studio_.wait(ctx_.waits.poster_retry_step * (attempt + 1));
       }
     }
     ctx_.log.error("دانلود پوستر پس از " + std::to_string(MAX_RETRIES) +
@@ -81,10 +81,8 @@ class PosterJob {
   bool try_once() {
     const std::string& url = request_.poster_url;
     try {
-      net::RequestOptions options;
-      options.connect_timeout = options.read_timeout = studio_.download_timeout;
+      net::RequestOptions options = net::request_options(ctx_.http, ctx_.waits.poster_timeout);
       options.proxies = request_.proxies;
-      options.proxy = studio_.proxy;
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
       const net::Response answer = net::http_get(url, options);
@@ -112,10 +110,15 @@ class PosterJob {
   }
 
   void process(const std::string& body) {
-    imaging::Raster poster = imaging::as_rgb_or_rgba(imaging::decode_image(body));
-    poster = imaging::add_neon_border(ctx_, brand(poster));
+    const imaging::Raster decoded = imaging::as_rgb_or_rgba(imaging::decode_image(body));
+    const std::optional<imaging::Raster> branded = imaging::draw_logo_and_text(
+        studio_.assets, studio_.random, decoded, studio_.assets.logo_file,
+        studio_.assets.watermark_text, "top-right", {60, 60});
+    const imaging::Raster poster = imaging::add_neon_border(
+        ctx_, branded ? imaging::add_neon_border(ctx_, *branded) : decoded);
     save_trailer();
-    make_composite(poster);
+    // The info poster's background is cut from the poster before its frames.
+    make_composite(branded ? *branded : decoded);
     try {
       save_jpeg(poster);
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include "core/imaging/neon_border.h"
 #include "core/imaging/persian_text.h"
 #include "core/imaging/poster_font.h"
+#include "core/imaging/rounded_frame.h"
 #include "core/imaging/shapes.h"
 #include "core/imaging/soft_shadow_text.h"
 #include "core/imaging/text_drawing.h"
@@ -23,46 +24,13 @@ namespace reelnest::imaging {
 namespace {
 
 constexpr int RADIUS = 20;
-constexpr int TEXT_RIGHT = 1278;
-constexpr int FIRST_LINE_Y = 72;
-constexpr double SUMMARY_WIDTH = 1260;
 constexpr Rgb WHITE{255, 255, 255};
 constexpr std::size_t SMALL_BODY = 1024;
-
-struct FactRow {
-  std::string_view label;
-  std::string_view key;
-};
-constexpr std::array<FactRow, 15> FACT_ROWS{{
-    {"امتیاز IMDb", "امتیاز IMDb"},
-    {"تعداد رأیها", "تعداد رأیها"},
-    {"ژانر", "ژانر"},
-    {"زبان", "زبان"},
-    {"کشور سازنده", "کشور"},
-    {"سال ساخت", "سال"},
-    {"بودجه", "بودجه"},
-    {"درآمد", "درآمد"},
-    {"کارگردان", "کارگردان"},
-    {"بازیگران", "بازیگران"},
-    {"شرکت سازنده", "شرکت سازنده"},
-    {"مدت زمان", "زمان"},
-    {"رده سنی", "رده سنی"},
-    {"فروش جهانی", "فروش جهانی"},
-    {"فروش هفتگی", "فروش هفتگی"},
-}};
+constexpr int THUMBNAIL_Y = 1055;
+constexpr int THUMBNAIL_FRAME = 10;  // the frame covers the picture's outer pixels
 
 constexpr std::array<Rgb, 5> THUMBNAIL_COLORS{
     {{255, 140, 0}, {128, 0, 255}, {255, 0, 80}, {255, 220, 0}, {0, 150, 255}}};
-
-struct TextBlock {
-  int size;
-  SoftShadow shadow;
-  int step;
-};
-constexpr TextBlock TITLE_BLOCK{48, {80, 2, 2, 3.0}, 70};
-constexpr TextBlock FACT_BLOCK{36, {70, 2, 2, 2.0}, 45};
-constexpr TextBlock HEADING_BLOCK{48, {80, 2, 2, 3.0}, 60};
-constexpr TextBlock SUMMARY_BLOCK{32, {60, 2, 2, 2.0}, 40};
 
 Rgba opaque(Rgb c) {
   return {c.r, c.g, c.b, 255};
@@ -97,7 +65,7 @@ Raster background(const Raster& poster) {
   return canvas;
 }
 
-Rgba ring_color(int k) {
+Rgb ring_color(int k) {
   double intensity = 255;
   if (k >= 12) {
     intensity = 100 * (1 - (k - 12) / 6.0);
@@ -107,14 +75,15 @@ Rgba ring_color(int k) {
   const auto scale = [intensity](int channel) {
     return static_cast<std::uint8_t>(channel * intensity / 255.0);
   };
-  return {scale(100), scale(200), scale(255), 255};
+  return {scale(100), scale(200), scale(255)};
 }
 
 void draw_rings(Raster& canvas, Box outer) {
+  std::array<Rgb, 18> rings{};
   for (int k = 0; k < 18; ++k) {
-    outline_rounded_rectangle(canvas, {outer.x0 + k, outer.y0 + k, outer.x1 - k, outer.y1 - k},
-                              RADIUS, ring_color(k));
+    rings[static_cast<std::size_t>(k)] = ring_color(k);
   }
+  draw_rounded_frame(canvas, outer, RADIUS, rings);
 }
 
 void paste_rounded(Raster& canvas, const Raster& image, int x, int y) {
@@ -123,92 +92,42 @@ void paste_rounded(Raster& canvas, const Raster& image, int x, int y) {
   paste(canvas, image, x, y, &mask);
 }
 
-class TextColumn {
- public:
-  TextColumn(Raster& canvas, const PosterAssets& assets) : canvas_(canvas), assets_(assets) {}
-
-  void draw(std::string_view text, const TextBlock& block) {
-    const PosterFont& font = font_of(block.size);
-    const std::string prepared = prepare_persian_text(text);
-    const int x = TEXT_RIGHT - static_cast<int>(std::floor(font.measure(prepared)));
-    draw_text_with_soft_shadow(canvas_, font, prepared, x, y_, WHITE, block.shadow);
-    y_ += block.step;
-  }
-  void skip(int rows) { y_ += rows; }
-
-  const PosterFont& font_of(int size) {
-    for (auto& [font_size, font] : fonts_) {
-      if (font_size == size) {
-        return font;
-      }
-    }
-    return fonts_.emplace_back(size, PosterFont(assets_, size)).second;
-  }
-
- private:
-  Raster& canvas_;
-  const PosterAssets& assets_;
-  std::vector<std::pair<int, PosterFont>> fonts_;
-  int y_ = FIRST_LINE_Y;
-};
-
-std::string text_of(const store::Json& info_dict, std::string_view key) {
-  const auto found = info_dict.find(std::string(key));
-  if (found == info_dict.end() || !found->is_string()) {
-    return found == info_dict.end() || found->is_null() ? std::string() : found->dump();
-  }
-  return found->get<std::string>();
+Box grown(Box box, int by) {
+  return {box.x0 - by, box.y0 - by, box.x1 + by, box.y1 + by};
 }
 
-void draw_text_column(Raster& canvas, const PosterAssets& assets, const store::Json& info_dict,
-                      std::string_view summary) {
-  TextColumn column(canvas, assets);
-  if (const std::string title = text_of(info_dict, "عنوان"); !title.empty()) {
-    column.draw(title, TITLE_BLOCK);
+Box united(Box a, Box b) {
+  if (b.x1 < b.x0) {
+    return a;
   }
-  for (const FactRow& row : FACT_ROWS) {
-    const auto found = info_dict.find(std::string(row.key));
-    if (found == info_dict.end()) {
-      continue;
-    }
-    if (const auto value = fact_text(*found)) {
-      column.draw(std::string(row.label) + ": " + *value, FACT_BLOCK);
-    }
-  }
-  if (!summary.empty()) {
-    column.skip(30);
-    column.draw("خلاصه داستان:", HEADING_BLOCK);
-    for (const std::string& line :
-         wrap_summary(summary, column.font_of(SUMMARY_BLOCK.size), SUMMARY_WIDTH)) {
-      column.draw(line, SUMMARY_BLOCK);
-    }
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+void draw_panel_text(Raster& canvas, const std::vector<PlacedText>& lines) {
+  for (const PlacedText& line : lines) {
+    draw_coverage_with_soft_shadow(canvas, line.coverage, line.x, line.y, WHITE, line.shadow);
   }
 }
 
-void draw_branding(PosterStudio& studio, Raster& canvas) {
+void draw_branding(PosterStudio& studio, Raster& canvas, const std::vector<PlacedText>& lines) {
   if (std::filesystem::exists(studio.assets.logo_file)) {
     const Raster logo =
         resize_exact(with_bands(read_image_file(studio.assets.logo_file), 4), 100, 100);
     const Raster alpha = channel(logo, 3);
-    paste(canvas, logo, 60, 60, &alpha);
+    paste(canvas, logo, COMPOSITE_LOGO.x0, COMPOSITE_LOGO.y0, &alpha);
   }
-  const PosterFont font(studio.assets, 32);
   const std::span<const Rgb> cool(COOL_NEON_COLORS.data(), 4);
   const std::span<const Rgb> warm(WARM_NEON_COLORS.data(), 4);
-  if (!studio.assets.watermark_text.empty()) {
-    draw_neon_text(canvas, font, prepare_persian_text(studio.assets.watermark_text), 180, 70, WHITE,
-                   pick_neon_color(cool, studio.random));
+  for (const PlacedText& line : lines) {
+    const bool watermark = &line != &lines.back();  // the brand line comes last
+    const Rgb neon = pick_neon_color(watermark ? cool : warm, studio.random);
+    draw_neon_coverage(canvas, line.coverage, line.x, line.y, WHITE, neon);
   }
-  draw_neon_text(canvas, font, prepare_persian_text(BRAND_LINE), 180, 120, WHITE,
-                 pick_neon_color(warm, studio.random));
 }
 
-net::Request image_request(std::string url, std::chrono::seconds timeout,
-                           const std::string& proxy) {
-  net::Request request{std::move(url), {}};
-  request.options.proxy = proxy;
-  request.options.connect_timeout = timeout;
-  request.options.read_timeout = timeout;
+net::Request image_request(const base::Context& ctx, std::string url,
+                           std::chrono::milliseconds timeout) {
+  net::Request request{std::move(url), net::request_options(ctx.http, timeout)};
   request.options.max_body_bytes = MAX_ENCODED_BYTES;
   return request;
 }
@@ -237,8 +156,13 @@ void draw_thumbnails(const base::Context& ctx, Raster& canvas,
       }
       const Raster thumbnail = resize_exact(as_rgb_or_rgba(decode_image(*body)), 220, 330);
       const int x = x0 + i * 266;
-      paste_rounded(canvas, add_neon_border(ctx, thumbnail, 8, color), x, 1055);
-      outline_rounded_rectangle(canvas, {x, 1055, x + 236, 1401}, RADIUS, opaque(color), 3);
+      paste(canvas, thumbnail, x + 8, THUMBNAIL_Y + 8);
+      const std::array<Rgb, THUMBNAIL_FRAME> rings = [&] {
+        std::array<Rgb, THUMBNAIL_FRAME> all{};
+        all.fill(color);
+        return all;
+      }();
+      draw_rounded_frame(canvas, {x, THUMBNAIL_Y, x + 236, THUMBNAIL_Y + 346}, RADIUS, rings);
     } catch (const std::exception& e) {
       ctx.log.error(std::string("خطا در باز کردن یا تبدیل عکس کوچک: ") + e.what());
     }
@@ -250,27 +174,20 @@ struct Portrait {
   std::string name;
 };
 
-void draw_actors(PosterStudio& studio, Raster& canvas, const std::vector<Portrait>& portraits) {
-  const int k = static_cast<int>(portraits.size());
-  if (k == 0) {
-    return;
+void draw_actors(Raster& canvas, const std::vector<Portrait>& portraits, const NameRow& row,
+                 const std::vector<PlacedText>& names) {
+  const int d = row.portrait_size;
+  const Raster circle = ellipse_mask(d, d, {0, 0, d, d});
+  Raster disc(d + 1, d + 1, 1, 0);
+  fill_ellipse(disc, {0, 0, d, d}, {100, 100, 100, 100});
+  for (std::size_t i = 0; i < portraits.size() && i < row.portrait_x.size(); ++i) {
+    const int x = row.portrait_x[i];
+    paint_through_mask(canvas, disc, x, row.portrait_y, {0, 0, 0, 255});
+    paste(canvas, resize_exact(portraits[i].image, d, d), x, row.portrait_y, &circle);
   }
-  const PosterFont font(studio.assets, 16);
-  const int row_width = k * 80 + (k - 1) * 20;
-  const int x0 = static_cast<int>(std::floor((COMPOSITE_WIDTH - row_width) / 2.0));
-  const int y = COMPOSITE_HEIGHT - 120;
-  const Raster circle = ellipse_mask(80, 80, {0, 0, 80, 80});
-  Raster disc(81, 81, 1, 0);
-  fill_ellipse(disc, {0, 0, 80, 80}, {100, 100, 100, 100});
-  for (int i = 0; i < k; ++i) {
-    const Portrait& portrait = portraits[static_cast<std::size_t>(i)];
-    const int x = x0 + i * 100;
-    paint_through_mask(canvas, disc, x, y, {0, 0, 0, 255});
-    paste(canvas, resize_exact(portrait.image, 80, 80), x, y, &circle);
-    const std::string name = prepare_persian_text(portrait.name);
-    const int name_x = centred_left(x, 80, font.measure(name));
-    draw_text(canvas, font, name, name_x + 1, y + 85 + 1, {40, 40, 40, 255});
-    draw_text(canvas, font, name, name_x, y + 85, opaque(WHITE));
+  for (const PlacedText& name : names) {
+    draw_coverage(canvas, name.coverage, name.x + 1, name.y + 1, {40, 40, 40, 255});
+    draw_coverage(canvas, name.coverage, name.x, name.y, opaque(WHITE));
   }
 }
 
@@ -315,67 +232,27 @@ void save_composite(const base::Context& ctx, const Raster& poster,
 
 }  // namespace
 
-std::optional<std::string> fact_text(const store::Json& value) {
-  if (value.is_null()) {
-    return std::nullopt;
+CompositeText layout_composite_text(FontSizes& fonts, const PosterAssets& assets,
+                                    const store::Json& info_dict, std::string_view summary,
+                                    const std::vector<std::string>& cast_names,
+                                    bool thumbnail_row) {
+  CompositeText text;
+  const PosterFont& brand_font = fonts.at(32);
+  if (!assets.watermark_text.empty()) {
+    text.branding.push_back(
+        place_text(brand_font, prepare_persian_text(assets.watermark_text), 180, 70));
   }
-  if (value.is_string()) {
-    const auto& text = value.get_ref<const std::string&>();
-    if (text.empty() || text == "-") {
-      return std::nullopt;
-    }
-    return text;
+  text.branding.push_back(place_text(brand_font, prepare_persian_text(BRAND_LINE), 180, 120));
+  text.branding_box = COMPOSITE_LOGO;
+  for (const PlacedText& line : text.branding) {
+    text.branding_box = united(text.branding_box, grown(line.box, 1));  // the neon outline
   }
-  if (value.is_number()) {
-    if (value.get<double>() == 0.0) {
-      return std::nullopt;
-    }
-    return value.dump();
-  }
-  if (value.is_boolean()) {
-    return value.get<bool>() ? std::optional<std::string>("True") : std::nullopt;
-  }
-  if (value.empty()) {
-    return std::nullopt;
-  }
-  return value.dump();
-}
-
-std::vector<std::string> wrap_summary(std::string_view summary, const PosterFont& font,
-                                      double width) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : summary) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-      if (!word.empty()) {
-        words.push_back(std::move(word));
-        word.clear();
-      }
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) {
-    words.push_back(std::move(word));
-  }
-  std::vector<std::string> lines;
-  std::string line;
-  double line_width = 0;
-  for (const std::string& w : words) {
-    const double measure = font.measure(w + " ");
-    if (!line.empty() && line_width + measure > width) {
-      lines.push_back(std::move(line));
-      line = w;
-      line_width = measure;
-    } else {
-      line += line.empty() ? w : " " + w;
-      line_width += measure;
-    }
-  }
-  if (!line.empty()) {
-    lines.push_back(std::move(line));
-  }
-  return lines;
+  PanelArea area;
+  area.branding = text.branding_box;
+  text.panel = layout_info_panel(fonts, info_dict, summary, area);
+  text.cast_row = portrait_row(static_cast<int>(cast_names.size()), thumbnail_row);
+  text.names = layout_cast_names(fonts, cast_names, text.cast_row);
+  return text;
 }
 
 Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
@@ -388,8 +265,7 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
   std::vector<net::Request> requests;
   const std::size_t thumbnails = std::min<std::size_t>(5, extra_posters_urls.size());
   for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(
-        image_request(extra_posters_urls[i], std::chrono::seconds(15), studio.proxy));
+    requests.push_back(image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout));
   }
   std::vector<CastMember> cast;
   if (credits_data && credits_data->is_object()) {
@@ -404,22 +280,31 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
         }
         cast.push_back({name_of(entry), requests.size()});
         requests.push_back(
-            image_request(studio.image_base + "/t/p/w185" + profile->get<std::string>(),
-                          std::chrono::seconds(10), studio.proxy));
+            image_request(ctx, studio.image_base + "/t/p/w185" + profile->get<std::string>(),
+                          ctx.waits.portrait_timeout));
       }
     }
   }
   const std::vector<net::Outcome> outcomes =
       requests.empty() ? std::vector<net::Outcome>{} : net::http_get_all(requests);
 
+  const std::vector<Portrait> portraits = decode_portraits(ctx, cast, outcomes);
+  std::vector<std::string> names;
+  for (const Portrait& portrait : portraits) {
+    names.push_back(portrait.name);
+  }
+  FontSizes fonts(studio.assets);
+  const CompositeText text =
+      layout_composite_text(fonts, studio.assets, info_dict, summary, names, thumbnails > 0);
+
   Raster canvas = background(poster1_img);
   paste_rounded(canvas, resize_exact(poster2_img, 650, 975), 1300, 50);
   draw_rings(canvas, {1300, 50, 1950, 1025});
   draw_rings(canvas, {10, 50, 1300, 1025});
-  draw_text_column(canvas, studio.assets, info_dict, summary);
-  draw_branding(studio, canvas);
+  draw_panel_text(canvas, text.panel);
+  draw_branding(studio, canvas, text.branding);
   draw_thumbnails(ctx, canvas, std::span(outcomes).first(thumbnails));
-  draw_actors(studio, canvas, decode_portraits(ctx, cast, outcomes));
+  draw_actors(canvas, portraits, text.cast_row, text.names);
   Raster finished = add_neon_border(ctx, canvas, 12, {0, 150, 255});
   save_composite(ctx, finished, output_path);
   return finished;
