@@ -19,6 +19,7 @@
 #include "cli/console_user_interface.h"
 #include "core/app/app_state.h"
 #include "core/app/settings.h"
+#include "core/artwork/composite_images.h"
 #include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/base/context.h"
@@ -26,12 +27,12 @@
 #include "core/base/utf8_path.h"
 #include "core/batch/batch_run.h"
 #include "core/imaging/composite_poster.h"
+#include "core/imaging/ico_entry.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
 #include "core/imaging/logo_and_text.h"
 #include "core/imaging/poster_assets.h"
 #include "core/store/atomic_file.h"
-#include "docs_samples/ico_entry.h"
 #include "docs_samples/stand_in_artwork.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
@@ -156,10 +157,11 @@ void render_long_text_sample(const std::filesystem::path& output_path) {
       imaging::load_poster_assets(REELNEST_RESOURCES_DIR, app::built_in_settings().watermark_text);
   imaging::RandomEngine random(NEON_SEED);
   imaging::PosterStudio studio{assets, random, server.base_url()};
-  imaging::create_composite_poster(context, studio, branded_stand_in(assets, random, 0),
-                                   stand_in_poster(500, 750, 1), hostile["info_dict"],
-                                   hostile["summary"].get<std::string>(), output_path, thumbnails,
-                                   store::Json{{"cast", cast}});
+  imaging::create_composite_poster(
+      context, studio, branded_stand_in(assets, random, 0), stand_in_poster(500, 750, 1),
+      hostile["info_dict"], hostile["summary"].get<std::string>(), output_path,
+      artwork::fetch_composite_images(context, studio.image_base, thumbnails,
+                                      store::Json{{"cast", cast}}));
 }
 
 void render_samples(const std::filesystem::path& output_dir) {
@@ -170,7 +172,8 @@ void render_samples(const std::filesystem::path& output_dir) {
                             store::read_whole_file(composite_poster_in(title_folder)));
   imaging::write_image_file(
       output_dir / "sample-folder-icon.png",
-      ico_entry_bytes(store::read_whole_file(title_folder / "foldericon.ico"), ICON_SAMPLE_SIZE));
+      imaging::ico_entry_bytes(store::read_whole_file(title_folder / "foldericon.ico"),
+                               ICON_SAMPLE_SIZE));
   render_long_text_sample(output_dir / "sample-info-poster-long-text.jpg");
 }
 

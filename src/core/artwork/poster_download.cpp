@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "core/artwork/composite_images.h"
 #include "core/base/constants.h"
 #include "core/base/file_name.h"
 #include "core/base/utf8_path.h"
@@ -184,9 +185,10 @@ class PosterJob {
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
       std::filesystem::create_directories(path.parent_path());
       try {
-        imaging::create_composite_poster(ctx_, studio_, poster, second_poster, request_.info_dict,
-                                         request_.summary, path, request_.extra_posters_urls,
-                                         request_.credits_data);
+        imaging::create_composite_poster(
+            ctx_, studio_, poster, second_poster, request_.info_dict, request_.summary, path,
+            fetch_composite_images(ctx_, studio_.image_base, request_.extra_posters_urls,
+                                   request_.credits_data));
         ctx_.log.info("پوستر ترکیبی با موفقیت ساخته شد");
       } catch (const std::exception& e) {
         ctx_.log.error(std::string("خطا در ساخت پوستر ترکیبی: ") + e.what());

@@ -18,7 +18,6 @@
 #include "core/imaging/shapes.h"
 #include "core/imaging/soft_shadow_text.h"
 #include "core/imaging/text_drawing.h"
-#include "core/net/http_client.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -125,31 +124,27 @@ void draw_branding(PosterStudio& studio, Raster& canvas, const std::vector<Place
   }
 }
 
-net::Request image_request(const base::Context& ctx, std::string url,
-                           std::chrono::milliseconds timeout) {
-  net::Request request{std::move(url), net::request_options(ctx.http, timeout)};
-  request.options.max_body_bytes = MAX_ENCODED_BYTES;
-  return request;
-}
-
-// A fetched body that is worth decoding, or nothing for an empty or tiny one.
-std::optional<std::string_view> usable_body(const net::Outcome& outcome) {
-  const std::string& body = outcome.get().body;
-  if (body.size() <= SMALL_BODY) {
+// A fetched body that is worth decoding, or nothing for an empty or tiny one. A failed fetch
+// throws its error, which the caller logs like a decoding error.
+std::optional<std::string_view> usable_body(const FetchedImage& image) {
+  if (!image.error.empty()) {
+    throw std::runtime_error(image.error);
+  }
+  if (image.body.size() <= SMALL_BODY) {
     return std::nullopt;
   }
-  return body;
+  return image.body;
 }
 
 void draw_thumbnails(const base::Context& ctx, Raster& canvas,
-                     std::span<const net::Outcome> outcomes) {
-  const int n = static_cast<int>(outcomes.size());
+                     std::span<const FetchedImage> thumbnails) {
+  const int n = static_cast<int>(thumbnails.size());
   const int row_width = n * 236 + (n - 1) * 30;
   const int x0 = static_cast<int>(std::floor((COMPOSITE_WIDTH - row_width) / 2.0));
   for (int i = 0; i < n; ++i) {
     const Rgb color = THUMBNAIL_COLORS[static_cast<std::size_t>(i % 5)];
     try {
-      const auto body = usable_body(outcomes[static_cast<std::size_t>(i)]);
+      const auto body = usable_body(thumbnails[static_cast<std::size_t>(i)]);
       if (!body) {
         ctx.log.warning("پوستر کوچک دریافتی خیلی کوچک یا خالی است.");
         continue;
@@ -191,23 +186,12 @@ void draw_actors(Raster& canvas, const std::vector<Portrait>& portraits, const N
   }
 }
 
-struct CastMember {
-  std::string name;
-  std::size_t request;
-};
-
-std::string name_of(const store::Json& entry) {
-  const auto found = entry.find("name");
-  return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 std::vector<Portrait> decode_portraits(const base::Context& ctx,
-                                       const std::vector<CastMember>& cast,
-                                       const std::vector<net::Outcome>& outcomes) {
+                                       const std::vector<CompositeImages::Portrait>& cast) {
   std::vector<Portrait> portraits;
-  for (const CastMember& member : cast) {
+  for (const CompositeImages::Portrait& member : cast) {
     try {
-      if (const auto body = usable_body(outcomes[member.request])) {
+      if (const auto body = usable_body(member.image)) {
         portraits.push_back({as_rgb_or_rgba(decode_image(*body)), member.name});
       }
     } catch (const std::exception& e) {
@@ -259,36 +243,9 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,
-                               const std::vector<std::string>& extra_posters_urls,
-                               const std::optional<store::Json>& credits_data) {
-  // Every image is fetched side by side first; they are drawn in order afterwards.
-  std::vector<net::Request> requests;
-  const std::size_t thumbnails = std::min<std::size_t>(5, extra_posters_urls.size());
-  for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout));
-  }
-  std::vector<CastMember> cast;
-  if (credits_data && credits_data->is_object()) {
-    const auto found = credits_data->find("cast");
-    if (found != credits_data->end() && found->is_array()) {
-      for (std::size_t i = 0; i < std::min<std::size_t>(4, found->size()); ++i) {
-        const store::Json& entry = (*found)[i];
-        const auto profile = entry.find("profile_path");
-        if (profile == entry.end() || !profile->is_string() ||
-            profile->get<std::string>().empty()) {
-          continue;
-        }
-        cast.push_back({name_of(entry), requests.size()});
-        requests.push_back(
-            image_request(ctx, studio.image_base + "/t/p/w185" + profile->get<std::string>(),
-                          ctx.waits.portrait_timeout));
-      }
-    }
-  }
-  const std::vector<net::Outcome> outcomes =
-      requests.empty() ? std::vector<net::Outcome>{} : net::http_get_all(requests);
-
-  const std::vector<Portrait> portraits = decode_portraits(ctx, cast, outcomes);
+                               const CompositeImages& images) {
+  const std::size_t thumbnails = std::min<std::size_t>(5, images.thumbnails.size());
+  const std::vector<Portrait> portraits = decode_portraits(ctx, images.cast);
   std::vector<std::string> names;
   for (const Portrait& portrait : portraits) {
     names.push_back(portrait.name);
@@ -303,7 +260,7 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
   draw_rings(canvas, {10, 50, 1300, 1025});
   draw_panel_text(canvas, text.panel);
   draw_branding(studio, canvas, text.branding);
-  draw_thumbnails(ctx, canvas, std::span(outcomes).first(thumbnails));
+  draw_thumbnails(ctx, canvas, std::span(images.thumbnails).first(thumbnails));
   draw_actors(canvas, portraits, text.cast_row, text.names);
   Raster finished = add_neon_border(ctx, canvas, 12, {0, 150, 255});
   save_composite(ctx, finished, output_path);

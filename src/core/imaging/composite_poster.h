@@ -20,6 +20,23 @@ inline constexpr int COMPOSITE_HEIGHT = 1500;
 inline constexpr Box INFO_PANEL_INSIDE{28, 68, 1282, 1007};
 inline constexpr Box COMPOSITE_LOGO{60, 60, 159, 159};
 
+// One fetched image of the info poster: its encoded body, or why it could not be fetched.
+struct FetchedImage {
+  std::string body;
+  std::string error;  // empty when the fetch answered
+};
+
+// The images the info poster draws besides its two posters, fetched beforehand: up to five
+// further posters, and the portraits of the first four cast members that have one.
+struct CompositeImages {
+  struct Portrait {
+    std::string name;
+    FetchedImage image;
+  };
+  std::vector<FetchedImage> thumbnails;
+  std::vector<Portrait> cast;
+};
+
 // Renders the 2024 x 1524 info poster (the main poster blown up and darkened behind, the
 // second poster on the right, the facts and summary in a framed panel on the left, the
 // branding, up to five further posters and four actor portraits along the bottom) and saves it
@@ -29,8 +46,7 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,
-                               const std::vector<std::string>& extra_posters_urls = {},
-                               const std::optional<store::Json>& credits_data = std::nullopt);
+                               const CompositeImages& images = {});
 
 // Every text of the info poster where it is drawn (canvas pixels, before the final frame).
 struct CompositeText {

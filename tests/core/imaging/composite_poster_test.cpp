@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/artwork/composite_images.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/poster_facts.h"
 #include "core/imaging/poster_font.h"
@@ -41,7 +42,8 @@ class Composite : public ::testing::Test {
         "پدر "
         "به "
         "پسر می‌رسد.",
-        app_.root() / "composite.jpg", thumbnails, credits);
+        app_.root() / "composite.jpg",
+        artwork::fetch_composite_images(app_.context(), studio_.image_base, thumbnails, credits));
   }
 
   test::TestApp app_;
@@ -115,7 +117,9 @@ TEST_F(Composite, HostileLengthsStayOffTheFramesAndThumbnailCornersAreRound) {
       app_.context(), studio_, test_support::solid(532, 782, Rgb{40, 40, 90}),
       test_support::solid(500, 750, Rgb{30, 160, 60}), hostile["info_dict"],
       hostile["summary"].get<std::string>(), app_.root() / "composite.jpg",
-      std::vector<std::string>(5, server_.url("/t.jpg")), store::Json{{"cast", cast}});
+      artwork::fetch_composite_images(app_.context(), studio_.image_base,
+                                      std::vector<std::string>(5, server_.url("/t.jpg")),
+                                      store::Json{{"cast", cast}}));
   test_support::keep_for_viewing(poster, "composite_hostile_lengths");
   // No white ink on the panel's frame or left of it, and none below the panel's frame above
   // the thumbnails.
