@@ -15,6 +15,7 @@
 #include "core/batch/batch_run.h"
 #include "core/imaging/image_codec.h"
 #include "core/platform/executable.h"
+#include "core/platform/interrupt.h"
 #include "core/sharing/social_post.h"
 #include "core/telegram/posting_queue.h"
 
@@ -117,6 +118,8 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
         std::filesystem::absolute(base::path_from_utf8(*options.poster));
   }
   ConsoleUserInterface ui(services.context().clock, in, out, err, options.answer);
+  // The first Ctrl+C stops the run at its next safe point; a second one ends the program.
+  const platform::InterruptWatch interrupts([&ui] { ui.request_stop(); });
   imaging::RandomEngine random(std::random_device{}());
   batch::BatchServices batch_services(services.context(), services.settings(), services.state(), ui,
                                       resource_dir(), random);
@@ -139,6 +142,9 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
     }
   }
   err << '\n';
+  if (outcome.stopped) {
+    return platform::InterruptWatch::EXIT_INTERRUPTED;
+  }
   return outcome.all_succeeded() && posts_went ? EXIT_ALL_BUILT : EXIT_SOME_FAILED;
 }
 

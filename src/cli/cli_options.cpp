@@ -144,8 +144,12 @@ Options:
 
 Operation-log lines go to standard output, messages and questions to standard error.
 
+Ctrl+C stops the run once the title in progress has finished its current step; a second
+Ctrl+C ends the program at once.
+
 Exit status: 0 when every link was built or skipped, 1 when a link, a post to the channel
-or the run failed, 2 for a command line that cannot be understood.
+or the run failed, 2 for a command line that cannot be understood, 130 when Ctrl+C stopped
+the run.
 
 The TMDB API key is read from user_settings.json ("tmdb_api_key") in the application data
 folder, or from the environment variable REELNEST_TMDB_API_KEY. The Telegram bot and channel

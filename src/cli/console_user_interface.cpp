@@ -81,6 +81,10 @@ void ConsoleProgressBar::set(double value) {
   out_ << '\n' << std::flush;
 }
 
+void ConsoleProgressBar::animate_to(double end_value, std::chrono::duration<double>) {
+  set(end_value);
+}
+
 ConsoleUserInterface::ConsoleUserInterface(const base::Clock& clock, std::istream& in,
                                            std::ostream& out, std::ostream& err,
                                            std::optional<bool> answer)
@@ -96,14 +100,6 @@ void ConsoleUserInterface::run_posted_tasks() {
 
 void ConsoleUserInterface::log_message(std::string_view message) {
   out_ << base::format_operation_log_line(clock_.now(), message) << '\n' << std::flush;
-}
-
-void ConsoleUserInterface::process_idle_tasks() {
-  out_.flush();
-}
-
-void ConsoleUserInterface::process_all_events() {
-  out_.flush();
 }
 
 bool ConsoleUserInterface::ask_yes_no(std::string_view title, std::string_view text) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "core/base/clock.h"
@@ -19,6 +20,8 @@ class ConsoleProgressBar final : public base::ProgressBar {
   void configure(std::optional<double> maximum, std::optional<double> value) override;
   void set(double value) override;
   double get() const override { return value_; }
+  // No animation on a terminal: the bar goes to the end value at once.
+  void animate_to(double end_value, std::chrono::duration<double> duration) override;
 
  private:
   std::ostream& out_;
@@ -36,12 +39,14 @@ class ConsoleUserInterface final : public base::UserInterface {
   ConsoleUserInterface(const base::Clock& clock, std::istream& in, std::ostream& out,
                        std::ostream& err, std::optional<bool> answer);
 
+  // Asks the running operation to stop (the first Ctrl+C).
+  void request_stop() { stop_.request_stop(); }
+
   // Runs what was posted to the event loop; the command line calls it once the run returned.
   void run_posted_tasks();
 
   void log_message(std::string_view message) override;
-  void process_idle_tasks() override;
-  void process_all_events() override;
+  std::stop_token stop_token() const override { return stop_.get_token(); }
   bool ask_yes_no(std::string_view title, std::string_view text) override;
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
@@ -65,6 +70,7 @@ class ConsoleUserInterface final : public base::UserInterface {
   std::optional<bool> answer_;
   ConsoleProgressBar progress_bar_;
   std::vector<std::function<void()>> posted_;
+  std::stop_source stop_;
 };
 
 // A typed answer: yes for "y", "yes", "بله" or "آره" in any letter case, else no.

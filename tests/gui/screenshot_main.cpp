@@ -1,13 +1,13 @@
 // reelnest_screenshot [VIEW] OUTPUT.png [WIDTH HEIGHT [ROWS]]
 // Starts the program in a temporary application data folder, with an advertisement served from
 // 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, telegram,
-// telegram-settings, about, help), lays the main window out at the given size (its start-up
-// size by default) with ROWS link rows (one by default) and saves what the view's window shows.
-// With REELNEST_SCREENSHOT_HOLD_MS set, the windows then stay on the screen that long, for a
-// screenshot of the whole X display.
+// telegram-settings, about, help, building), lays the main window out at the given size (its
+// start-up size by default) with ROWS link rows (one by default) and saves what the view's
+// window shows. With REELNEST_SCREENSHOT_HOLD_MS set, the windows then stay on the screen that
+// long after "ready" is printed, for a screenshot of the whole X display.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   if (argc <= output_at || (!named && !std::string_view(argv[1]).ends_with(".png"))) {
     std::fprintf(stderr,
                  "usage: reelnest_screenshot "
-                 "[startup|light|dark|history|share|telegram|telegram-settings|about|help] "
-                 "OUTPUT.png [WIDTH HEIGHT [ROWS]]\n");
+                 "[startup|light|dark|history|share|telegram|telegram-settings|about|help|"
+                 "building] OUTPUT.png [WIDTH HEIGHT [ROWS]]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -88,9 +88,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", argv[output_at]);
     return 1;
   }
-  if (const int hold = qEnvironmentVariableIntValue("REELNEST_SCREENSHOT_HOLD_MS"); hold > 0) {
-    QTimer::singleShot(hold, &application, &QCoreApplication::quit);
-    QApplication::exec();
+  // Under a real X server a screenshot of the whole screen can follow: the window stays up for
+  // REELNEST_SCREENSHOT_HOLD_MS after "ready" is printed.
+  const int hold = qEnvironmentVariableIntValue("REELNEST_SCREENSHOT_HOLD_MS");
+  if (hold > 0) {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < hold) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "support/fake_tmdb.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "core/store/atomic_file.h"
 #include "core/store/json_text.h"
@@ -20,7 +21,56 @@ FakeRoute json_route(const std::filesystem::path& file) {
   return route;
 }
 
+// The poster paths that one title's image lists name, as the image server serves them.
+std::vector<std::string> image_paths_of(const std::filesystem::path& title) {
+  std::vector<std::string> paths;
+  for (const char* file : {"images_en.json", "images_fa.json"}) {
+    const auto list = title / file;
+    if (!std::filesystem::exists(list)) {
+      continue;
+    }
+    const store::Json images = store::parse_json(store::read_whole_file(list));
+    for (const char* kind : {"posters", "backdrops"}) {
+      for (const auto& image : images.value(kind, store::Json::array())) {
+        paths.push_back("/t/p/w500" + image["file_path"].get<std::string>());
+      }
+    }
+  }
+  return paths;
+}
+
+std::vector<std::string> all_image_paths() {
+  std::vector<std::string> paths;
+  for (const auto& title : std::filesystem::directory_iterator(tmdb_fixtures())) {
+    for (std::string& path : image_paths_of(title.path())) {
+      paths.push_back(std::move(path));
+    }
+  }
+  return paths;
+}
+
 }  // namespace
+
+void FakeTmdb::serve_images(const FakeRoute& image) {
+  for (const std::string& path : all_image_paths()) {
+    server_.serve(path, image);
+  }
+}
+
+void FakeTmdb::delay_images(std::chrono::milliseconds delay) {
+  for (const std::string& path : all_image_paths()) {
+    server_.delay_path(path, delay);
+  }
+}
+
+void FakeTmdb::refuse_posters_of(const std::string& imdb_id) {
+  FakeRoute missing;
+  missing.status = 404;
+  missing.body = "not found";
+  for (const std::string& path : image_paths_of(tmdb_fixtures() / imdb_id)) {
+    server_.serve(path, missing);
+  }
+}
 
 FakeTmdb::FakeTmdb() {
   for (const auto& entry : std::filesystem::directory_iterator(tmdb_fixtures())) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "core/app/settings.h"
@@ -31,6 +32,13 @@ class FakeTmdb {
 
   // Requests to TMDB's API paths (under /3/), summed.
   int tmdb_requests() const;
+
+  // Serves `image` (any bytes) for every poster path the fixtures' image lists name.
+  void serve_images(const FakeRoute& image);
+  // Every image answers only after `delay`.
+  void delay_images(std::chrono::milliseconds delay);
+  // The posters of the title with this IMDb code answer 404.
+  void refuse_posters_of(const std::string& imdb_id);
 
  private:
   void serve_title_folder(const std::string& imdb_id);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/base/progress_animation.h"
 #include "core/base/progress_geometry.h"
 #include "core/base/utf8_path.h"
 
@@ -50,6 +51,12 @@ void FakeProgressBar::set(double value) {
   shown_.push_back(value);
 }
 
+void FakeProgressBar::animate_to(double end_value, std::chrono::duration<double>) {
+  for (const double value : base::progress_animation_values(get(), end_value)) {
+    set(value);
+  }
+}
+
 std::vector<std::string> FakeUserInterface::log_lines() const {
   std::vector<std::string> lines;
   for (const auto& call : calls_) {
@@ -80,14 +87,17 @@ void FakeUserInterface::run_posted_tasks() {
 
 void FakeUserInterface::log_message(std::string_view message) {
   record({"log", "", std::string(message)});
+  if (stop_text_ && message.find(*stop_text_) != std::string_view::npos) {
+    stop_.request_stop();
+  }
 }
 
-void FakeUserInterface::process_idle_tasks() {
-  record({"idle", "", ""});
-}
-
-void FakeUserInterface::process_all_events() {
-  record({"events", "", ""});
+void FakeUserInterface::stop_when_logged(std::string text) {
+  if (text.empty()) {
+    stop_.request_stop();
+    return;
+  }
+  stop_text_ = std::move(text);
 }
 
 bool FakeUserInterface::ask_yes_no(std::string_view title, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class FakeProgressBar final : public base::ProgressBar {
   void configure(std::optional<double> maximum, std::optional<double> value) override;
   void set(double value) override;
   double get() const override { return value_.value_or(0.0); }
+  // Shows the 20 values of the animation at once.
+  void animate_to(double end_value, std::chrono::duration<double> duration) override;
 
   std::optional<double> maximum() const { return maximum_; }
   // Every value shown, in order (configure's value included).
@@ -30,7 +33,7 @@ class FakeProgressBar final : public base::ProgressBar {
 
 // What the core asked of the user interface, one entry per call, in order.
 struct UiCall {
-  std::string kind;  // "log", "idle", "events", "ask", "info", "warning", "error",
+  std::string kind;  // "log", "ask", "info", "warning", "error",
                      // "download_window", "download_progress", "download_closed",
                      // "save_location", "no_custom_poster", "title", "open_url", "post"
   std::string title;
@@ -48,6 +51,10 @@ class FakeUserInterface final : public base::UserInterface {
   void while_asked(std::function<void()> action) { while_asked_ = std::move(action); }
   // The next download window opened reports itself closed after `updates` progress updates.
   void close_download_window_after(int updates) { close_after_ = updates; }
+  // Asks the operation to stop as soon as an operation-log line containing `text` is logged
+  // (after recording it), or at once with an empty text.
+  void stop_when_logged(std::string text);
+  void request_stop() { stop_.request_stop(); }
 
   const std::vector<UiCall>& calls() const { return calls_; }
   // The texts of the operation-log lines, in order.
@@ -60,8 +67,7 @@ class FakeUserInterface final : public base::UserInterface {
   FakeProgressBar& fake_progress_bar() { return progress_bar_; }
 
   void log_message(std::string_view message) override;
-  void process_idle_tasks() override;
-  void process_all_events() override;
+  std::stop_token stop_token() const override { return stop_.get_token(); }
   bool ask_yes_no(std::string_view title, std::string_view text) override;
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
@@ -85,6 +91,8 @@ class FakeUserInterface final : public base::UserInterface {
   std::optional<int> close_after_;
   std::vector<std::function<void()>> posted_;
   FakeProgressBar progress_bar_;
+  std::optional<std::string> stop_text_;
+  std::stop_source stop_;
 };
 
 }  // namespace reelnest::test

@@ -53,8 +53,9 @@ std::string fetch_advertisement_text(const base::Context& context, const base::S
     if (answer.status != 200) {
       return {};
     }
-    const std::string charset = body_charset(answer.headers.find("Content-Type"), answer.body);
-    return trim_text(html_text_content(decode_to_utf8(answer.body, charset)));
+    const std::string_view body = std::string_view(answer.body).substr(0, ADVERTISEMENT_MAX_BYTES);
+    const std::string charset = body_charset(answer.headers.find("Content-Type"), body);
+    return trim_text(html_text_content(decode_to_utf8(body, charset)));
   } catch (const std::exception& error) {
     context.log.debug("خطا در دریافت تبلیغ: " + std::string(error.what()));
     return {};

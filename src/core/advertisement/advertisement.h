@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@
 // The advertisement line under the main window: the text content of a page on the maker's site.
 namespace reelnest::advertisement {
 
+// The strip shows a few lines: only the start of a longer page is read.
+inline constexpr std::size_t ADVERTISEMENT_MAX_BYTES = 256 * 1024;
+
 // The page "/reelnestad-text.html" on the maker's site.
 std::string advertisement_page_url(std::string_view site_url);
 
@@ -17,9 +21,10 @@ std::string advertisement_page_url(std::string_view site_url);
 // maker sets a real site: no request to them can succeed, so none is sent.
 bool is_placeholder_site(std::string_view site_url);
 
-// The advertisement text: the trimmed text content of the page when it answers 200, else empty
-// text. Never throws; a failure is written to the log file at DEBUG. Start-up waits for it no
-// longer than the advertisement time-out allows for connecting and for each wait for data.
+// The advertisement text: the trimmed text content of the page (its first
+// ADVERTISEMENT_MAX_BYTES) when it answers 200, else empty text. Never throws; a failure is
+// written to the log file at DEBUG. Start-up waits for it no longer than the advertisement
+// time-out allows for connecting and for each wait for data.
 std::string fetch_advertisement_text(const base::Context& context, const base::Settings& settings);
 
 }  // namespace reelnest::advertisement

@@ -7,7 +7,8 @@ namespace reelnest::advertisement {
 
 // The text content of an HTML page (UTF-8), parsed leniently: its text nodes in document order,
 // white-space-only ones included, joined with one "\n" between nodes. The contents of script
-// and style elements and comments are not text content.
+// and style elements and comments are not text content. Markup past the first 8192 tags and
+// words is left out, so that any page is read in a fraction of a second.
 std::string html_text_content(std::string_view html);
 
 }  // namespace reelnest::advertisement

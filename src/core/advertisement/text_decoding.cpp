@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/base/utf8_text.h"
 #include "core/net/ascii_text.h"
 
 namespace reelnest::advertisement {
@@ -130,7 +131,9 @@ std::string decode_to_utf8(std::string_view bytes, const std::string& charset) {
       break;
     }
   }
-  return text;
+  // Some converters pass on code points past U+10FFFF (UCS-4) as sequences no UTF-8 reader
+  // accepts.
+  return base::replace_invalid_utf8(text);
 }
 
 }  // namespace reelnest::advertisement

@@ -8,6 +8,7 @@
 #include "core/artwork/composite_images.h"
 #include "core/base/constants.h"
 #include "core/base/file_name.h"
+#include "core/base/stoppable_wait.h"
 #include "core/base/utf8_path.h"
 #include "core/imaging/composite_poster.h"
 #include "core/imaging/image_codec.h"
@@ -72,8 +73,9 @@ class PosterJob {
         outcome_.failure.clear();
         return true;
       }
-      if (attempt + 1 < MAX_RETRIES) {
-        studio_.wait(ctx_.waits.poster_retry_step * (attempt + 1));
+      if (attempt + 1 < MAX_RETRIES && pause_before_next_try(attempt)) {
+        ctx_.log.info("دانلود پوستر متوقف شد: " + url);
+        return false;
       }
     }
     ctx_.log.error("دانلود پوستر پس از " + std::to_string(MAX_RETRIES) +
@@ -91,6 +93,19 @@ class PosterJob {
     outcome_.failure = line;
   }
 
+  // Waits one retry step, then two; true when the job was asked to stop instead.
+  bool pause_before_next_try(int attempt) {
+    const std::chrono::milliseconds pause = ctx_.waits.poster_retry_step * (attempt + 1);
+    if (studio_.stop.stop_requested()) {
+      return true;
+    }
+    if (studio_.wait) {
+      studio_.wait(pause);
+      return studio_.stop.stop_requested();
+    }
+    return base::sleep_unless_stopped(studio_.stop, pause);
+  }
+
   bool try_once() {
     const std::string& url = request_.poster_url;
     try {
@@ -99,6 +114,7 @@ class PosterJob {
       options.proxies = request_.proxies;
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
+      options.stop = studio_.stop;
       const net::Response answer = net::http_get(url, options);
       if (answer.body.size() <= EMPTY_BODY) {
         outcome_.failure = "هیچ دادهای برای پوستر دانلود نشد: " + url;
@@ -122,7 +138,10 @@ class PosterJob {
       }
       return true;
     } catch (const net::HttpError& e) {
-      if (e.kind() == net::HttpErrorKind::timeout) {
+      if (e.kind() == net::HttpErrorKind::stopped) {
+        outcome_.failure = "دانلود پوستر متوقف شد: " + url;
+        ctx_.log.info(outcome_.failure);
+      } else if (e.kind() == net::HttpErrorKind::timeout) {
         outcome_.failure = "زمان دانلود پوستر به پایان رسید: " + url;
         ctx_.log.warning(outcome_.failure);
       } else {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 
-// How the core drives whoever shows the program: the window, the command line or a test.
-// Every call is made on the GUI thread (the thread that runs the event loop).
+// How the core drives whoever shows the program: the window, the command line or a test. The
+// window's implementation is called from the worker that runs a job and hands every call to the
+// GUI thread, in the order they were made; the core never waits for the window except for an
+// answer (a box or a question blocks the job until the user closes it).
 namespace reelnest::base {
 
 // The main window's progress bar. A new bar has neither a maximum nor a value.
@@ -22,6 +26,9 @@ class ProgressBar {
   virtual void set(double value) = 0;
   // The current value, 0 while none is stored.
   virtual double get() const = 0;
+  // Moves the bar from its value to `end_value` over `duration` in 20 steps, without keeping
+  // the caller: get() answers `end_value` at once.
+  virtual void animate_to(double end_value, std::chrono::duration<double> duration) = 0;
 };
 
 // A small modal window that follows one download. Destroying the handle closes the window.
@@ -30,7 +37,8 @@ class DownloadProgressWindow {
   virtual ~DownloadProgressWindow() = default;
 
   // Moves the bar to `percent` (0 to 100) and shows the two texts; a speed text left out keeps
-  // the one shown. Throws std::runtime_error once the user has closed the window.
+  // the one shown. Throws std::runtime_error once the user has closed or cancelled the window
+  // (which also asks the job to stop).
   virtual void show_progress(double percent, std::string_view percentage_text,
                              std::optional<std::string_view> speed_text) = 0;
 };
@@ -39,14 +47,12 @@ class UserInterface {
  public:
   virtual ~UserInterface() = default;
 
-  // Appends "[HH:MM:SS] message" to the operation log; never fails. Every third line of the
-  // program run also processes the pending idle tasks.
+  // Appends "[HH:MM:SS] message" to the operation log; never fails.
   virtual void log_message(std::string_view message) = 0;
 
-  // Repaints and lays out pending widgets without handling user input.
-  virtual void process_idle_tasks() = 0;
-  // Handles every pending event, user input included.
-  virtual void process_all_events() = 0;
+  // Whether the user asked the operation to stop (the stop button, Ctrl+C, closing the window).
+  // A stop is honoured at the next safe point, never inside a file write.
+  virtual std::stop_token stop_token() const = 0;
 
   // Modal boxes. A question answers yes (true) or no.
   virtual bool ask_yes_no(std::string_view title, std::string_view text) = 0;
@@ -67,7 +73,7 @@ class UserInterface {
   virtual void set_window_title(std::string_view title) = 0;
   // Opens a web page in the default browser.
   virtual void open_url(std::string_view url) = 0;
-  // Runs `task` from the event loop once the current operation has returned.
+  // Runs `task` once the current operation has returned.
   virtual void post_to_event_loop(std::function<void()> task) = 0;
 };
 

@@ -55,9 +55,13 @@ void report_link_failure(const BatchServices& services, RunLookups& lookups, con
   services.ui.log_message(text);
 }
 
-void report_end_of_run(const BatchServices& services, const BatchOutcome& outcome) {
+void report_end_of_run(const BatchServices& services, const BatchOutcome& outcome,
+                       std::size_t links) {
   base::UserInterface& ui = services.ui;
-  if (outcome.failed == 0) {
+  if (outcome.stopped) {
+    ui.log_message("⏹ عملیات متوقف شد: " + std::to_string(outcome.built) + " از " +
+                   std::to_string(links) + " فیلم ساخته شد");
+  } else if (outcome.failed == 0) {
     ui.log_message("✅ عملیات موفق: پوشه فیلمها ساخته شد!");
     ui.log_message("عملیات با موفقیت انجام شد.");
   } else if (outcome.built == 0) {
@@ -137,6 +141,10 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
 
     TitleRun run{services, request, assets, target_dir, lookups};
     for (const std::string& url : links) {
+      if (ui.stop_token().stop_requested()) {
+        outcome.stopped = true;
+        break;
+      }
       std::string step;
       run.failed_steps.clear();
       try {
@@ -149,6 +157,9 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
         } else {
           ++outcome.skipped;
         }
+      } catch (const RunStopped&) {
+        outcome.stopped = true;
+        break;
       } catch (...) {
         ++outcome.failed;
         report_link_failure(services, lookups, url, step);
@@ -158,7 +169,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     }
 
     where = "save_movies > end of run";
-    report_end_of_run(services, outcome);
+    report_end_of_run(services, outcome, links.size());
     reset_custom_poster(services);
     ui.log_message("🗑 پوستر کاستوم ریست شد");
     cleanup_memory(services.context);

@@ -68,6 +68,7 @@ struct BatchServices {
 struct BatchOutcome {
   bool started = false;    // got past the two checks at the start
   bool completed = false;  // reached its end without a run-level failure
+  bool stopped = false;    // the user asked it to stop before its last link was done
   int built = 0;           // links whose title was built to the end
   int skipped = 0;         // repeated codes, and codes the user chose not to build again
   int failed = 0;          // links that ended in a failure
@@ -75,11 +76,15 @@ struct BatchOutcome {
   // "{title}: {step}, {step}", in link order.
   std::vector<std::string> failed_steps;
 
-  bool all_succeeded() const { return started && completed && failed == 0 && failed_steps.empty(); }
+  bool all_succeeded() const {
+    return started && completed && !stopped && failed == 0 && failed_steps.empty();
+  }
 };
 
-// Runs the batch build on the calling thread (the GUI thread), reporting through the user
-// interface and the log file; one link's failure is shown and the run goes on.
+// Runs the batch build on the calling thread (a worker of the window), reporting through the
+// user interface and the log file; one link's failure is shown and the run goes on. A stop
+// asked for through the interface ends it at the next stop point: the title in progress keeps
+// what it has and counts as not built, no later title is started.
 BatchOutcome save_movies(const BatchServices& services, const BatchRequest& request);
 
 // Run at the end of a successful run. Nothing the run holds outlives it except what the

@@ -172,6 +172,10 @@ int count_expected_posters(const BatchServices& services, RunLookups& lookups,
   LookupsAhead ahead(services, codes);
   int total = 0;
   for (std::size_t i = 0; i < links.size(); ++i) {
+    // Lookups still ahead are dropped with `ahead`; those under way end first.
+    if (services.ui.stop_token().stop_requested()) {
+      break;
+    }
     if (!codes[i]) {
       continue;
     }

@@ -24,6 +24,8 @@ std::string http_error_kind(const net::HttpError& error) {
       return "HttpError (invalid URL)";
     case net::HttpErrorKind::too_large:
       return "HttpError (body too large)";
+    case net::HttpErrorKind::stopped:
+      return "HttpError (stopped)";
   }
   return "HttpError";
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/base/file_name.h"
-#include "core/base/progress_animation.h"
 #include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/duplicate_question.h"
@@ -217,6 +216,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
     services.ui.log_message("در حال دانلود پوستر شماره " + std::to_string(i + 1) + " ...");
   }
   imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base};
+  studio.stop = services.ui.stop_token();
   if (services.poster_retry_wait) {
     studio.wait = services.poster_retry_wait;
   }
@@ -251,8 +251,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
         report_poster_failure(services, i + 1);
       }
       ++run.poster_progress;
-      base::animate_progress_bar(services.ui, services.ui.progress_bar().get(), run.poster_progress,
-                                 services.animation_time);
+      services.ui.progress_bar().animate_to(run.poster_progress, services.animation_time);
     }
   }
   if (saved == 0) {
@@ -291,6 +290,12 @@ std::string failed_steps_line(const TitleRun& run) {
   return line;
 }
 
+void stop_point(const BatchServices& services) {
+  if (services.ui.stop_token().stop_requested()) {
+    throw RunStopped{};
+  }
+}
+
 bool custom_poster_chosen(const BatchState& state) {
   std::error_code error;
   return state.custom_poster_path && std::filesystem::exists(*state.custom_poster_path, error);
@@ -315,7 +320,6 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   }
   CodeClaim claim(services.state.processed_imdb_ids, imdb_code);
   ui.log_message("در حال دریافت اطلاعات: " + url);
-  ui.process_idle_tasks();
 
   where = "save_movies > duplicate index";
   store::Json index = load_imdb_index(services.context);
@@ -330,6 +334,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
     add_found_folder_to_index(services.context, index, imdb_code, items, *existing);
   }
 
+  stop_point(services);
   where = "save_movies > get_movie_or_tv_info";
   ui.log_message("در حال اتصال به TMDB و دریافت اطلاعات فیلم...");
   const metadata::LookupResult found = run.lookups.look_up(imdb_code);
@@ -341,6 +346,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   ui.log_message("اطلاعات فیلم دریافت شد: " + title_en + " / " + member_text(info, "title_fa"));
   run.title_en = title_en;
 
+  stop_point(services);
   where = "save_movies > create the title folder";
   const std::filesystem::path folder =
       get_unique_folder_path(run.target_dir, title_folder_name(info, mode));
@@ -353,12 +359,14 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   add_imdb_to_index(services.context, imdb_code, folder, mode);
   services.state.last_movie_folder = folder;
 
+  stop_point(services);
   where = "save_movies > direct download";
   const std::string_view direct_link = base::strip_pasted_link(run.request.direct_link);
   if (!direct_link.empty() && !hand_off_direct_download(services, direct_link, folder)) {
     note_failed_step(run, "download");
   }
 
+  stop_point(services);
   where = "save_movies > season folders";
   if (create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon) > 0) {
     note_failed_step(run, "icon");
@@ -369,9 +377,11 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
       info, folder, title_en, mode, make_info_dict(info), text_list(info, "poster_urls")};
   services.state.last_movie_info = make_last_movie_info(info, title.info_dict, mode);
 
+  stop_point(services);
   where = "save_movies > poster jobs";
   process_posters(run, title);
 
+  stop_point(services);
   where = "save_movies > trailer shortcut";
   write_trailer_shortcut(run, title);
   return LinkOutcome::built;

@@ -30,6 +30,13 @@ std::string failed_steps_line(const TitleRun& run);
 
 enum class LinkOutcome { built, skipped };
 
+// Thrown at a stop point of the per-link procedure once the user asked the run to stop: the
+// title keeps what its finished steps wrote, and no later step or title runs.
+struct RunStopped {};
+
+// Between two steps: throws RunStopped when a stop was asked for.
+void stop_point(const BatchServices& services);
+
 // Whether the user chose a custom poster and its file is there.
 bool custom_poster_chosen(const BatchState& state);
 

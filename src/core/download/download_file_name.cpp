@@ -3,31 +3,23 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
-#include <regex>
 
 #include "core/base/file_name.h"
 #include "core/base/local_time.h"
+#include "core/base/utf8_text.h"
+#include "core/download/content_disposition.h"
 #include "core/download/percent_decoding.h"
 #include "core/download/url_path.h"
 
 namespace reelnest::download {
 namespace {
 
-// The two forms are searched for in this order, case-sensitively; the extended form names its
-// character set in upper case only.
-const std::regex& extended_filename_pattern() {
-  static const std::regex pattern(R"re(filename\*=UTF-8''([^;]+))re");
-  return pattern;
-}
-
-const std::regex& plain_filename_pattern() {
-  static const std::regex pattern(R"re(filename="?([^";]+)"?)re");
-  return pattern;
-}
+// No file system keeps a longer name.
+constexpr std::size_t kMaxFileNameBytes = 255;
 
 // A name that sanitising leaves empty, "." or ".." names the folder, not a file in it.
 std::optional<std::string> usable_name(std::string_view found) {
-  std::string name = base::sanitize_filename(found);
+  std::string name = base::truncate_utf8(base::sanitize_filename(found), kMaxFileNameBytes);
   if (name.empty() || name == "." || name == "..") {
     return std::nullopt;
   }
@@ -43,15 +35,9 @@ std::optional<std::string> name_from_url(std::string_view url) {
 }
 
 std::optional<std::string> name_from_header(const net::Response& response) {
-  const std::string disposition = response.headers.value("Content-Disposition");
-  std::smatch match;
-  if (std::regex_search(disposition, match, extended_filename_pattern())) {
-    return usable_name(percent_decode(match.str(1)));
-  }
-  if (std::regex_search(disposition, match, plain_filename_pattern())) {
-    return usable_name(match.str(1));
-  }
-  return std::nullopt;
+  const std::optional<std::string> name =
+      content_disposition_file_name(response.headers.value("Content-Disposition"));
+  return name ? usable_name(*name) : std::nullopt;
 }
 
 std::string time_stamped_name(const base::Context& ctx) {

@@ -45,6 +45,7 @@ std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, st
   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.download_timeout);
   options.low_speed = net::LowSpeedLimit{ctx.waits.stall_bytes_per_second, ctx.waits.stall_time};
   options.chunk_size = DOWNLOAD_CHUNK_SIZE;
+  options.stop = ui.stop_token();
   // The status is tested before the file is opened, so an error answer creates no file.
   options.fail_on_http_error = true;
 
@@ -68,7 +69,6 @@ std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, st
     received += chunk.size();
     if (expected != 0) {
       ui.log_message(progress_line(received, expected));
-      ui.process_idle_tasks();
     }
   };
   net::http_get_streamed(url, options, handlers);
@@ -93,6 +93,12 @@ bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, s
     ui.show_info("موفق", "دانلود کامل شد:\n" + full_path);
     return true;
   } catch (const std::exception& error) {
+    if (ui.stop_token().stop_requested()) {
+      // The user's own choice: no error box; the partial file is already gone.
+      ctx.log.info("دانلود داخلی متوقف شد: " + std::string(url));
+      ui.log_message("⏹ دانلود متوقف شد");
+      return false;
+    }
     ctx.log.error(std::string("خطا در دانلود داخلی: ") + error.what());
     ui.show_error("خطا", std::string("دانلود ناموفق بود:\n") + error.what());
     return false;

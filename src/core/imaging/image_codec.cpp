@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vips/vips8>
 
+#include "core/imaging/bmp_decoder.h"
+#include "core/imaging/image_format.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/png_encoder.h"
 #include "core/store/atomic_file.h"
@@ -85,6 +87,20 @@ VImage eight_bit(VImage image) {
   return image;
 }
 
+// The image library picks its loader by its own reading of the signature; only the one for the
+// format found here may run.
+void require_loader_of(std::string_view bytes, ImageFormat format) {
+  const char* loader = vips_foreign_find_load_buffer(bytes.data(), bytes.size());
+  const std::string_view name = loader != nullptr ? loader : "";
+  const std::string_view expected = format == ImageFormat::jpeg  ? "VipsForeignLoadJpeg"
+                                    : format == ImageFormat::png ? "VipsForeignLoadPng"
+                                                                 : "VipsForeignLoadWebp";
+  if (!name.starts_with(expected)) {
+    vips_error_clear();
+    throw ImageDecodeError("cannot identify image file: no reader for its format");
+  }
+}
+
 }  // namespace
 
 ImageLibraryLog::ImageLibraryLog(base::LogFile& log) : previous_(image_library_log) {
@@ -97,16 +113,26 @@ ImageLibraryLog::~ImageLibraryLog() {
 }
 
 Raster decode_image(std::string_view bytes) {
-  start_vips();
-  // An earlier image's message must not reach this one's failure.
-  vips_error_clear();
   if (bytes.size() > MAX_ENCODED_BYTES) {
     throw ImageDecodeError("image file is larger than 50 MB");
   }
-  if (std::optional<Raster> jpeg = decode_jpeg(bytes)) {
-    return std::move(*jpeg);
+  const std::optional<ImageFormat> format = image_format_of(bytes);
+  if (!format) {
+    throw ImageDecodeError("cannot identify image file: not JPEG, PNG, WebP or BMP");
   }
+  if (*format == ImageFormat::bmp) {
+    return decode_bmp(bytes);
+  }
+  if (*format == ImageFormat::jpeg) {
+    if (std::optional<Raster> jpeg = decode_jpeg(bytes)) {
+      return std::move(*jpeg);
+    }
+  }
+  start_vips();
+  // An earlier image's message must not reach this one's failure.
+  vips_error_clear();
   try {
+    require_loader_of(bytes, *format);
     // A cut-off file fails instead of coming out with its missing rows filled in.
     VImage image = VImage::new_from_buffer(
         bytes.data(), bytes.size(), "", VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));

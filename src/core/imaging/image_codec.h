@@ -36,8 +36,9 @@ class ImageLibraryLog {
   base::LogFile* previous_;
 };
 
-// JPEG, PNG, BMP, WebP (what the image library reads) to 8 bits per channel; grey, grey with
-// alpha, RGB and RGBA keep their channels, other layouts (CMYK, 16-bit) become RGB or grey.
+// JPEG, PNG, WebP and uncompressed BMP to 8 bits per channel; grey, grey with alpha, RGB and
+// RGBA keep their channels, other layouts (CMYK, 16-bit) become RGB or grey. Any other format
+// (GIF, TIFF, HEIF, ...) is refused by its signature before a decoder reads it.
 Raster decode_image(std::string_view bytes);
 Raster read_image_file(const std::filesystem::path& path);
 

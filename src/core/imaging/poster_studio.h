@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <string>
-#include <thread>
 
 #include "core/imaging/poster_assets.h"
 
@@ -14,10 +14,11 @@ struct PosterStudio {
   const PosterAssets& assets;
   RandomEngine& random;
   std::string image_base;  // the TMDB image server, e.g. "https://image.tmdb.org"
-  // How the job waits between download tries (tests keep the time instead of sleeping).
-  std::function<void(std::chrono::milliseconds)> wait = [](std::chrono::milliseconds pause) {
-    std::this_thread::sleep_for(pause);
-  };
+  // How the job waits between download tries (tests keep the time instead of sleeping); empty:
+  // it sleeps, cut short by a stop.
+  std::function<void(std::chrono::milliseconds)> wait{};
+  // A stop asked for here ends the download tries: the one running and the waits between them.
+  std::stop_token stop{};
 };
 
 }  // namespace reelnest::imaging

@@ -292,6 +292,10 @@ std::string CurlTransfer::method() const {
   return options_.post ? "POST" : "GET";
 }
 
+void CurlTransfer::finish_stopped() {
+  fail(HttpErrorKind::stopped, "the transfer was stopped (GET " + url_ + ")");
+}
+
 Response CurlTransfer::take_response() {
   if (handler_error_) {
     std::rethrow_exception(handler_error_);

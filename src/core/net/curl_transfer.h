@@ -32,6 +32,8 @@ class CurlTransfer {
 
   void finish(CURLcode code);
   void finish_with_read_timeout();
+  bool stop_requested() const { return options_.stop.stop_requested(); }
+  void finish_stopped();
 
   // The answer, or throws the failure (an HttpError or what a handler threw).
   Response take_response();

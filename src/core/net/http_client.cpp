@@ -37,14 +37,19 @@ void collect_finished(CURLM* multi, const std::vector<CurlTransfer*>& transfers)
   }
 }
 
-// Ends transfers whose wait for data has lasted too long; returns how long the next poll may
-// sleep.
+// Ends transfers whose wait for data has lasted too long, or whose caller asked them to stop;
+// returns how long the next poll may sleep.
 std::chrono::milliseconds enforce_read_timeouts(CURLM* multi,
                                                 const std::vector<CurlTransfer*>& transfers) {
   const auto now = std::chrono::steady_clock::now();
   std::chrono::milliseconds sleep = kLongestPoll;
   for (CurlTransfer* transfer : transfers) {
     if (transfer->finished()) {
+      continue;
+    }
+    if (transfer->stop_requested()) {
+      curl_multi_remove_handle(multi, transfer->handle());
+      transfer->finish_stopped();
       continue;
     }
     transfer->note_time(now);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,8 @@ struct RequestOptions {
   std::size_t max_body_bytes = 32 * 1024 * 1024;
   // http_get_streamed only: the size of the chunks handed to on_chunk.
   std::size_t chunk_size = 65536;
+  // A stop asked for here ends the transfer within a tenth of a second as HttpError(stopped).
+  std::stop_token stop{};
   // Set by http_post: the request becomes a POST of this body.
   std::optional<PostBody> post;
 };
@@ -103,6 +106,7 @@ enum class HttpErrorKind {
   status,       // a final status of 400 or above, when the caller asked for it
   invalid_url,  // not an http:// or https:// URL
   too_large,    // the body is longer than max_body_bytes
+  stopped,      // the caller's stop token asked for the end
 };
 
 class HttpError : public std::runtime_error {

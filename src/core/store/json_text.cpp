@@ -223,6 +223,35 @@ class JsonWriter {
   std::string out_;
 };
 
+// One pass over the text counting open brackets outside strings; what is not JSON otherwise is
+// left to the parser.
+void check_nesting_depth(std::string_view text) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > MAX_JSON_DEPTH) {
+        throw Json::parse_error::create(
+            101, i + 1, "nesting deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels",
+            nullptr);
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+}
+
 }  // namespace
 
 std::string to_json_text(const Json& value, JsonLayout layout) {
@@ -232,6 +261,7 @@ std::string to_json_text(const Json& value, JsonLayout layout) {
 }
 
 Json parse_json(std::string_view text) {
+  check_nesting_depth(text);
   return Json::parse(text.begin(), text.end());
 }
 

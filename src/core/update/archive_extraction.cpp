@@ -55,11 +55,6 @@ bool is_symbolic_link(zip_t* archive, zip_uint64_t index) {
   return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kUnixTypeMask) == kUnixSymbolicLink;
 }
 
-bool is_drive(std::string_view part) {
-  return part.size() >= 2 && part[1] == ':' &&
-         ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
-}
-
 // Counts the bytes written by the whole extraction against the limit. The declared sizes are
 // checked first, but a lying header is caught by the count as well.
 class ExpansionBudget {
@@ -125,17 +120,21 @@ void extract_file(zip_t* archive, zip_uint64_t index, const std::filesystem::pat
 }  // namespace
 
 std::optional<std::filesystem::path> confined_entry_path(std::string_view entry_name) {
+  // A ':' makes a Windows drive ("x/D:evil.exe" is D:\evil.exe once joined) or an alternate
+  // data stream, so such a name is refused wherever it is extracted.
+  if (entry_name.find(':') != std::string_view::npos) {
+    return std::nullopt;
+  }
   std::filesystem::path confined;
-  bool first = true;
   while (true) {
     const std::size_t separator = entry_name.find_first_of("/\\");
-    std::string_view part = entry_name.substr(0, separator);
-    if (first && is_drive(part)) {
-      part.remove_prefix(2);
-    }
-    first = false;
+    const std::string_view part = entry_name.substr(0, separator);
     if (!part.empty() && part != "." && part != "..") {
-      confined /= base::path_from_utf8(part);
+      const std::filesystem::path piece = base::path_from_utf8(part);
+      if (piece.has_root_path()) {
+        return std::nullopt;
+      }
+      confined /= piece;
     }
     if (separator == std::string_view::npos) {
       break;

@@ -10,8 +10,9 @@
 namespace reelnest::update {
 
 // The place of a zip entry inside the extraction folder: "/" and "\" both separate, and
-// absolute roots, a leading drive ("C:"), empty, "." and ".." parts are dropped, so no entry
-// reaches outside. Nothing when no part is left.
+// absolute roots, empty, "." and ".." parts are dropped, so no entry reaches outside. Nothing
+// when no part is left, and nothing for a name holding ':' anywhere (a drive such as "C:" or a
+// Windows data stream), on every system.
 std::optional<std::filesystem::path> confined_entry_path(std::string_view entry_name);
 
 // Extracts every entry of the zip archive `archive` into `folder` (created as needed; files of

@@ -56,6 +56,10 @@ void download_and_install(const UpdateServices& services, const std::string& ser
       services.context.paths.app_data_dir / archive_file_name(server_version);
   ui.log_message("شروع دانلود آپدیت...");
   if (!download_update(services, url, archive)) {
+    if (ui.stop_token().stop_requested()) {
+      ui.log_message("⏹ دانلود آپدیت لغو شد");
+      return;
+    }
     ui.show_error("خطا", "خطا در دانلود آپدیت");
     offer_product_page(services, "دانلود دستی", "آیا میخواهید به سایت بروید و دستی دانلود کنید؟");
     return;
@@ -88,6 +92,10 @@ bool check_for_updates(const UpdateServices& services) {
     download_and_install(services, *server_version);
     return true;
   } catch (const std::exception& error) {
+    if (services.ui.stop_token().stop_requested()) {
+      services.ui.log_message("⏹ بررسی آپدیت متوقف شد");
+      return false;
+    }
     const std::string description = error.what();
     services.context.log.error("خطا در بررسی آپدیت: " + description);
     services.ui.log_message(is_timeout(error) ? "خطا در اتصال به سرور آپدیت"

@@ -13,7 +13,8 @@ std::optional<std::string> fetch_server_version(const UpdateServices& services,
                                                 std::chrono::milliseconds timeout) {
   const std::string url = version_file_url(services.settings.update_url);
   require_verified_channel(url);
-  const net::RequestOptions options = net::request_options(services.context.http, timeout);
+  net::RequestOptions options = net::request_options(services.context.http, timeout);
+  options.stop = services.ui.stop_token();
   const net::Response answer = net::http_get(url, options);
   require_verified_channel(answer.url);  // a redirect must not leave the verified channel
   if (answer.status != 200) {

@@ -62,6 +62,13 @@ std::string product_page_url(std::string_view site_url) {
 }
 
 bool is_verified_channel(std::string_view url) {
+  // libcurl reads the address only up to a NUL, so every byte after one would go unchecked.
+  if (std::any_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+      })) {
+    return false;
+  }
   const std::string scheme = net::lower_ascii(url.substr(0, url.find("://")));
   if (net::url_after_scheme(url).empty()) {
     return false;

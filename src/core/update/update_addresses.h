@@ -17,7 +17,8 @@ std::string archive_file_name(std::string_view version);
 std::string product_page_url(std::string_view site_url);
 
 // Downloaded code may only come over a verified channel: an https:// address (libcurl verifies
-// the certificate), or an http:// address on the loopback interface (a server on this machine).
+// the certificate), or an http:// address on the loopback interface (a server on this machine),
+// with no control character (NUL among them) anywhere.
 bool is_verified_channel(std::string_view url);
 // Throws std::runtime_error naming the address when it is not a verified channel.
 void require_verified_channel(std::string_view url);

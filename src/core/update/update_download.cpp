@@ -82,6 +82,13 @@ class ArchiveDownload {
 
   void close_window() { window_.reset(); }
 
+  // A cancelled archive is of no use to a later attempt.
+  void remove_partial_file() {
+    file_.close();
+    std::error_code ignored;
+    std::filesystem::remove(filename_, ignored);
+  }
+
  private:
   void show_progress() {
     const double progress = static_cast<double>(count_) / static_cast<double>(length_) * 100.0;
@@ -93,7 +100,6 @@ class ArchiveDownload {
     }
     window_->show_progress(progress, one_decimal(progress) + "%",
                            speed ? std::optional<std::string_view>(*speed) : std::nullopt);
-    services_.ui.process_all_events();
   }
 
   const UpdateServices& services_;
@@ -118,6 +124,7 @@ bool download_update(const UpdateServices& services, std::string_view url,
                                            services.context.waits.stall_time};
     options.fail_on_http_error = true;
     options.chunk_size = kChunkSize;
+    options.stop = services.ui.stop_token();
     net::StreamHandlers handlers;
     handlers.on_head = [&download](const net::Response& head) { download.begin(head); };
     handlers.on_chunk = [&download](std::string_view chunk) { download.take(chunk); };
@@ -126,6 +133,11 @@ bool download_update(const UpdateServices& services, std::string_view url,
     return true;
   } catch (const std::exception& error) {
     download.close_window();
+    if (services.ui.stop_token().stop_requested()) {
+      download.remove_partial_file();
+      services.context.log.info("دانلود آپدیت لغو شد");
+      return false;
+    }
     services.context.log.error("خطا در دانلود آپدیت: " + std::string(error.what()));
     return false;
   }

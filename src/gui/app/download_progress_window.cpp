@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
@@ -55,6 +56,12 @@ DownloadProgressDialog::DownloadProgressDialog(QWidget* parent, const QString& t
   layout->addWidget(percentage_);
   speed_ = coloured_label(this, QString(), system_font(9), "#7f8c8d");
   layout->addWidget(speed_);
+  cancel_ = new QPushButton(QStringLiteral("لغو"), this);
+  cancel_->setObjectName(QStringLiteral("cancel_download_button"));
+  cancel_->setVisible(false);
+  layout->addSpacing(8);
+  layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QtDownloadProgressWindow::QtDownloadProgressWindow(QWidget* parent, const QString& title,
@@ -62,6 +69,18 @@ QtDownloadProgressWindow::QtDownloadProgressWindow(QWidget* parent, const QStrin
     : dialog_(new DownloadProgressDialog(parent, title, heading)) {
   dialog_->setAttribute(Qt::WA_DeleteOnClose);
   dialog_->show();
+}
+
+void QtDownloadProgressWindow::offer_cancel(std::function<void()> on_cancel) {
+  if (!dialog_) {
+    return;
+  }
+  dialog_->setFixedSize(400, 184);
+  dialog_->cancel_button().setVisible(true);
+  // rejected: the cancel button, Escape, or the window's close button; never the destruction
+  // that ends a finished download.
+  QObject::connect(dialog_.data(), &QDialog::rejected, dialog_.data(),
+                   [on_cancel = std::move(on_cancel)] { on_cancel(); });
 }
 
 QtDownloadProgressWindow::~QtDownloadProgressWindow() {

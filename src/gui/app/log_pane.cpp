@@ -15,8 +15,7 @@ void report_on_console(const char* what) {
 
 }  // namespace
 
-LogPane::LogPane(const base::Clock& clock, std::function<void()> process_idle_tasks)
-    : clock_(clock), process_idle_tasks_(std::move(process_idle_tasks)) {}
+LogPane::LogPane(const base::Clock& clock) : clock_(clock) {}
 
 void LogPane::attach(QPlainTextEdit& text_log) {
   text_log_ = &text_log;
@@ -34,9 +33,6 @@ void LogPane::log_message(std::string_view message) {
     const std::string line = base::format_operation_log_line(clock_.now(), message);
     text_log_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     text_log_->verticalScrollBar()->setValue(text_log_->verticalScrollBar()->maximum());
-    if (counter_.count_line() && process_idle_tasks_) {
-      process_idle_tasks_();
-    }
   } catch (const std::exception& e) {
     report_on_console(e.what());
   }

@@ -1,6 +1,7 @@
 #include "gui/app/main_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,7 +15,9 @@
 #include "core/store/user_settings.h"
 #include "core/telegram/telegram_settings.h"
 #include "gui/app/custom_poster_card.h"
+#include "gui/app/dialog_provider.h"
 #include "gui/app/direct_download_card.h"
+#include "gui/app/job_runner.h"
 #include "gui/app/link_list.h"
 #include "gui/app/link_scroll_area.h"
 #include "gui/app/palette.h"
@@ -60,8 +63,9 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
       state_(state),
       dialogs_(dialogs),
       kit_(configure_rounded_widgets()),
-      log_(context.clock, process_pending_idle_tasks),
+      log_(context.clock),
       ui_(std::make_unique<QtUserInterface>(*this, dialogs)),
+      jobs_(std::make_unique<JobRunner>(*ui_)),
       telegram_(std::make_unique<TelegramPosting>(context)) {
   setWindowTitle(QStringLiteral("Reelnest 🎬"));
   resize(800, 1000);
@@ -96,6 +100,9 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
   setCentralWidget(central);
   record_elastic_spacing();
 
+  connect(jobs_.get(), &JobRunner::started, this, [this] { show_job_running(true); });
+  connect(jobs_.get(), &JobRunner::finished, this, [this] { on_job_finished(); });
+  connect(stop_button_, &QPushButton::clicked, this, [this] { jobs_->request_stop(); });
   connect(build_button_, &QPushButton::clicked, this,
           [this, &context] { save_movies(*this, context, state_); });
   connect(&direct_download_card_->download_internal_button(), &QPushButton::clicked, this,
@@ -104,7 +111,45 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
           [this, &context] { on_download_idm(*this, context); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  jobs_->shut_down();
+}
+
+void MainWindow::show_job_running(bool running) {
+  static constexpr const char* kControls[] = {
+      "urls_section", "trailer_card", "custom_poster_card", "save_card",   "custom_dl_card",
+      "icon_card",    "dubsub_card",  "build_button",       "share_button"};
+  for (const char* name : kControls) {
+    if (auto* control = findChild<QWidget*>(QString::fromLatin1(name))) {
+      control->setEnabled(!running);
+    }
+  }
+  stop_button_->setEnabled(running);
+}
+
+void MainWindow::on_job_finished() {
+  show_job_running(false);
+  if (close_when_stopped_) {
+    close();
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!jobs_->running()) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  if (close_when_stopped_) {
+    return;  // already stopping; the window closes when the run has ended
+  }
+  if (dialogs_.ask_yes_no(
+          this, QStringLiteral("توقف عملیات"),
+          QStringLiteral("عملیاتی در حال انجام است. متوقف شود و برنامه بسته شود؟"))) {
+    close_when_stopped_ = true;
+    jobs_->request_stop();
+  }
+}
 
 base::UserInterface& MainWindow::ui() {
   return *ui_;
@@ -219,6 +264,11 @@ QWidget* MainWindow::build_action_frame(QWidget* parent) {
   build_button_->setObjectName(QStringLiteral("build_button"));
   build_button_->setFont(ui_font(12, true));
   build_button_->setMinimumWidth(240);
+  stop_button_ = kit_.create_rounded_button(frame, QStringLiteral("⏹ توقف"), {},
+                                            QStringLiteral("danger"));
+  stop_button_->setObjectName(QStringLiteral("stop_button"));
+  stop_button_->setFont(ui_font(12, true));
+  stop_button_->setEnabled(false);
   share_button_ = kit_.create_rounded_button(
       frame, QStringLiteral("📋 نمایش اطلاعات برای اشتراک"),
       [this] { show_movie_info_window(*this, dialogs_, state_, telegram_.get()); },
@@ -231,7 +281,14 @@ QWidget* MainWindow::build_action_frame(QWidget* parent) {
   connect(auto_post_, &QCheckBox::toggled, this,
           [this](bool on) { sharing::change_one_setting(context_, telegram::AUTO_POST_KEY, on); });
   layout->addSpacing(10);
-  layout->addWidget(build_button_, 0, Qt::AlignHCenter);
+  // The stop button sits beside the build button.
+  auto* run_row = new QHBoxLayout;
+  run_row->setSpacing(8);
+  run_row->addStretch(1);
+  run_row->addWidget(build_button_);
+  run_row->addWidget(stop_button_);
+  run_row->addStretch(1);
+  layout->addLayout(run_row);
   layout->addSpacing(10 + 5);
   layout->addWidget(share_button_, 0, Qt::AlignHCenter);
   layout->addSpacing(5);

@@ -21,6 +21,7 @@ class CustomPosterCard;
 class DialogProvider;
 class DirectDownloadCard;
 class DubSubCard;
+class JobRunner;
 class LinkList;
 class LinkScrollArea;
 class QtUserInterface;
@@ -45,8 +46,10 @@ class MainWindow : public QMainWindow {
              QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // How the core drives this window.
+  // How the core drives this window from the GUI thread.
   base::UserInterface& ui();
+  // The worker threads that run the window's long operations.
+  JobRunner& jobs() { return *jobs_; }
 
   void log_message(std::string_view message) { log_.log_message(message); }
   LogPane& operation_log() { return log_; }
@@ -70,6 +73,8 @@ class MainWindow : public QMainWindow {
   DirectDownloadTarget direct_download_target() const;
 
   QPushButton& build_button() { return *build_button_; }
+  // "⏹ توقف": asks the running job to stop; enabled only while one runs.
+  QPushButton& stop_button() { return *stop_button_; }
   QPushButton& share_button() { return *share_button_; }
 
   // The strip below the cards, where the advertisement line sits.
@@ -78,11 +83,17 @@ class MainWindow : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // During a run, asks whether to stop it and close; the window closes once the run has ended.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void cap_main_card_height();
   void record_elastic_spacing();
   void fit_spacing_to_height();
+  // While a job runs, the controls whose change would alter it are disabled, and the stop
+  // button is enabled.
+  void show_job_running(bool running);
+  void on_job_finished();
 
   QWidget* build_main_card(QWidget* parent);
   QWidget* build_header(QWidget* parent);
@@ -101,6 +112,9 @@ class MainWindow : public QMainWindow {
   QWidget* main_card_ = nullptr;
   LinkScrollArea* urls_scroll_ = nullptr;
   LineHeightTextEdit* text_log_ = nullptr;
+  // Declared after ui_: its workers are waited for before the interface they report to goes.
+  std::unique_ptr<JobRunner> jobs_;
+  bool close_when_stopped_ = false;
   LinkList* link_list_ = nullptr;
   SaveCard* save_card_ = nullptr;
   CustomPosterCard* custom_poster_card_ = nullptr;
@@ -111,6 +125,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* auto_post_ = nullptr;
   std::unique_ptr<TelegramPosting> telegram_;
   QPushButton* build_button_ = nullptr;
+  QPushButton* stop_button_ = nullptr;
   QPushButton* share_button_ = nullptr;
   RoundedProgressBar* progress_bar_ = nullptr;
   QVBoxLayout* bottom_strip_ = nullptr;

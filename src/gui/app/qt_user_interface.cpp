@@ -1,6 +1,5 @@
 #include "gui/app/qt_user_interface.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
@@ -22,23 +21,11 @@ QString text_of(std::string_view text) {
 
 }  // namespace
 
-void process_pending_idle_tasks() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 QtUserInterface::QtUserInterface(MainWindow& window, DialogProvider& dialogs)
     : window_(window), dialogs_(dialogs) {}
 
 void QtUserInterface::log_message(std::string_view message) {
   window_.log_message(message);
-}
-
-void QtUserInterface::process_idle_tasks() {
-  process_pending_idle_tasks();
-}
-
-void QtUserInterface::process_all_events() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 bool QtUserInterface::ask_yes_no(std::string_view title, std::string_view text) {
@@ -64,6 +51,14 @@ base::ProgressBar& QtUserInterface::progress_bar() {
 std::unique_ptr<base::DownloadProgressWindow> QtUserInterface::open_download_progress_window(
     std::string_view title, std::string_view heading) {
   return std::make_unique<QtDownloadProgressWindow>(&window_, text_of(title), text_of(heading));
+}
+
+std::unique_ptr<QtDownloadProgressWindow> QtUserInterface::open_download_progress_window(
+    std::string_view title, std::string_view heading, std::function<void()> on_cancel) {
+  auto window =
+      std::make_unique<QtDownloadProgressWindow>(&window_, text_of(title), text_of(heading));
+  window->offer_cancel(std::move(on_cancel));
+  return window;
 }
 
 void QtUserInterface::show_save_location(const std::filesystem::path& folder) {

@@ -6,16 +6,18 @@ namespace reelnest::gui {
 
 class MainWindow;
 class DialogProvider;
+class QtDownloadProgressWindow;
 
 // The window's side of the core's user interface: the operation log, the progress bar and the
-// labels of the main window, boxes through the dialog provider.
+// labels of the main window, boxes through the dialog provider. Called on the GUI thread only:
+// jobs on workers reach it through their JobUserInterface.
 class QtUserInterface final : public base::UserInterface {
  public:
   QtUserInterface(MainWindow& window, DialogProvider& dialogs);
 
   void log_message(std::string_view message) override;
-  void process_idle_tasks() override;
-  void process_all_events() override;
+  // What runs on the GUI thread is short and is never asked to stop.
+  std::stop_token stop_token() const override { return {}; }
   bool ask_yes_no(std::string_view title, std::string_view text) override;
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
@@ -29,12 +31,13 @@ class QtUserInterface final : public base::UserInterface {
   void open_url(std::string_view url) override;
   void post_to_event_loop(std::function<void()> task) override;
 
+  // The same window, with a cancel button; closing or cancelling it calls `on_cancel`.
+  std::unique_ptr<QtDownloadProgressWindow> open_download_progress_window(
+      std::string_view title, std::string_view heading, std::function<void()> on_cancel);
+
  private:
   MainWindow& window_;
   DialogProvider& dialogs_;
 };
-
-// Repaints and lays out what is pending; user input waits.
-void process_pending_idle_tasks();
 
 }  // namespace reelnest::gui

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/base/progress_animation.h"
 #include "core/base/progress_geometry.h"
 #include "gui/app/palette.h"
 #include "gui/app/rounded_rectangle_path.h"
@@ -85,7 +86,9 @@ void ProgressCanvas::paintEvent(QPaintEvent*) {
 }
 
 RoundedProgressBar::RoundedProgressBar(QWidget* parent)
-    : QFrame(parent), canvas_(new ProgressCanvas(this)) {
+    : QFrame(parent), canvas_(new ProgressCanvas(this)), animation_(new QTimer(this)) {
+  animation_->setTimerType(Qt::PreciseTimer);
+  connect(animation_, &QTimer::timeout, this, [this] { show_next_step(); });
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -106,7 +109,40 @@ void RoundedProgressBar::configure(std::optional<double> maximum, std::optional<
 }
 
 void RoundedProgressBar::set(double value) {
+  animation_->stop();
+  steps_.clear();
   value_ = value;
+  draw(value);
+}
+
+void RoundedProgressBar::animate_to(double end_value, std::chrono::duration<double> duration) {
+  const auto values = base::progress_animation_values(shown_value(), end_value);
+  steps_.assign(values.begin(), values.end());
+  value_ = end_value;
+  const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(
+      duration / base::PROGRESS_ANIMATION_STEPS);
+  animation_->start(step);
+  show_next_step();
+}
+
+bool RoundedProgressBar::animating() const {
+  return !steps_.empty();
+}
+
+void RoundedProgressBar::show_next_step() {
+  if (steps_.empty()) {
+    animation_->stop();
+    return;
+  }
+  draw(steps_.front());
+  steps_.pop_front();
+  if (steps_.empty()) {
+    animation_->stop();
+  }
+}
+
+void RoundedProgressBar::draw(double value) {
+  shown_ = value;
   canvas_->draw_percentage(base::progress_percentage(maximum_, value));
 }
 

@@ -2,6 +2,9 @@
 
 #include <QFrame>
 #include <QPainterPath>
+#include <QTimer>
+#include <chrono>
+#include <deque>
 #include <optional>
 
 #include "core/base/user_interface.h"
@@ -46,14 +49,26 @@ class RoundedProgressBar : public QFrame, public base::ProgressBar {
   void configure(std::optional<double> maximum, std::optional<double> value) override;
   void set(double value) override;
   double get() const override { return value_.value_or(0.0); }
+  // The bar's own animation on the GUI thread: 20 steps from the value drawn now to
+  // `end_value`, one every `duration` / 20. A set() or a newer animation takes over from it.
+  void animate_to(double end_value, std::chrono::duration<double> duration) override;
 
   std::optional<double> maximum() const { return maximum_; }
+  // The value the bar shows at this moment (behind get() while an animation runs).
+  double shown_value() const { return shown_.value_or(0.0); }
+  bool animating() const;
   ProgressCanvas& canvas() { return *canvas_; }
 
  private:
+  void draw(double value);
+  void show_next_step();
+
   ProgressCanvas* canvas_;
+  QTimer* animation_;
   std::optional<double> maximum_;
   std::optional<double> value_;
+  std::optional<double> shown_;
+  std::deque<double> steps_;
 };
 
 }  // namespace reelnest::gui

@@ -11,6 +11,7 @@
 #include "core/base/utf8_path.h"
 #include "core/platform/platform.h"
 #include "gui/app/dialog_provider.h"
+#include "gui/app/job_runner.h"
 #include "gui/app/main_window.h"
 #include "gui/app/qt_translation.h"
 #include "gui/app/ui_fonts.h"
@@ -29,7 +30,9 @@ StartedProgram::StartedProgram(std::unique_ptr<app::StartupServices> services,
           update::UpdateServices{services_->context(), services_->settings(), window_->ui(),
                                  update::InstallTarget::running_program()})) {}
 
+// The jobs end first: they use the update services and the start-up services.
 StartedProgram::~StartedProgram() {
+  window_->jobs().shut_down();
   window_.reset();
   if (qt_translation_) {
     QCoreApplication::removeTranslator(qt_translation_.get());

@@ -12,6 +12,7 @@
 #include "core/store/user_settings.h"
 #include "core/telegram/telegram_settings.h"
 #include "gui/app/direct_download_card.h"
+#include "gui/app/job_runner.h"
 #include "gui/app/link_list.h"
 #include "gui/app/main_window.h"
 #include "gui/app/save_card.h"
@@ -21,13 +22,16 @@
 namespace reelnest::gui {
 namespace {
 
+using TitleBuilt = std::function<void(const std::string&, const store::Json&)>;
+
 // Each title built goes to the posting queue with the post text as the share window would first
-// show it; the queue's reports come back to the operation log.
-std::function<void(const std::string&, const store::Json&)> automatic_posting(
-    MainWindow& window, telegram::TelegramTarget target, sharing::ChannelLinks links) {
-  return [&window, target = std::move(target), links = std::move(links)](
+// show it; the queue's reports come back to the operation log. Made on the GUI thread, called on
+// the batch's worker (the queue takes jobs from any thread).
+TitleBuilt automatic_posting(MainWindow& window, telegram::TelegramTarget target,
+                             sharing::ChannelLinks links) {
+  const QPointer<QObject> guard(&window);
+  return [&window, guard, target = std::move(target), links = std::move(links)](
              const std::string& imdb_code, const store::Json& last_movie_info) {
-    const QPointer<QObject> guard(&window);
     telegram::PostJob job;
     job.target = target;
     job.post = telegram::title_post_of(
@@ -64,28 +68,40 @@ void save_movies(MainWindow& window, const base::Context& context, app::AppState
 
 void save_movies(MainWindow& window, const base::Context& context, const base::Settings& settings,
                  app::AppState& state) {
-  imaging::RandomEngine random(std::random_device{}());
-  batch::BatchServices services(context, settings, state, window.ui(),
-                                base::find_resource_dir(base::path_from_utf8(
-                                    QCoreApplication::applicationDirPath().toStdString())),
-                                random);
+  // What the window shows is taken now, on the GUI thread; the run owns `state` until it ends
+  // (the controls that change it are disabled meanwhile).
+  batch::BatchRequest request = batch_request_of(window);
+  std::filesystem::path resource_dir = base::find_resource_dir(
+      base::path_from_utf8(QCoreApplication::applicationDirPath().toStdString()));
+  TitleBuilt title_built;
   if (window.auto_post_enabled()) {
-    services.title_built =
+    title_built =
         automatic_posting(window, telegram::telegram_target(context, settings), state.links);
   }
-  batch::save_movies(services, batch_request_of(window));
+  window.jobs().start([&context, &state, settings, request = std::move(request),
+                       resource_dir = std::move(resource_dir),
+                       title_built = std::move(title_built)](base::UserInterface& ui) {
+    imaging::RandomEngine random(std::random_device{}());
+    batch::BatchServices services(context, settings, state, ui, resource_dir, random);
+    services.title_built = title_built;
+    batch::save_movies(services, request);
+  });
 }
 
 void on_download_internal(MainWindow& window, const base::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
-  download::download_file_internal(context, window.ui(), target.link.toStdString(),
-                                   target.destination.toStdString());
+  window.jobs().start([&context, link = target.link.toStdString(),
+                       destination = target.destination.toStdString()](base::UserInterface& ui) {
+    download::download_file_internal(context, ui, link, destination);
+  });
 }
 
 void on_download_idm(MainWindow& window, const base::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
-  download::download_with_idm(context, window.ui(), target.link.toStdString(),
-                              target.destination.toStdString());
+  window.jobs().start([&context, link = target.link.toStdString(),
+                       destination = target.destination.toStdString()](base::UserInterface& ui) {
+    download::download_with_idm(context, ui, link, destination);
+  });
 }
 
 }  // namespace reelnest::gui

@@ -4,12 +4,15 @@
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMetaObject>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/advertisement/advertisement.h"
 #include "core/update/update_addresses.h"
+#include "gui/app/job_runner.h"
 #include "gui/app/main_window.h"
 #include "gui/app/text_direction.h"
 #include "gui/app/ui_fonts.h"
@@ -75,8 +78,23 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
 
 QFrame* load_advertisement(MainWindow& window, const base::Context& context,
                            const base::Settings& settings) {
-  const std::string text = advertisement::fetch_advertisement_text(context, settings);
-  return build_advertisement_strip(window, QString::fromStdString(text), settings);
+  QFrame* strip = build_advertisement_strip(window, QString(), settings);
+  QPointer<QLabel> label = strip->findChild<QLabel*>(QStringLiteral("advertisement_label"));
+  JobRunner* jobs = &window.jobs();
+  jobs->start_in_background([&context, settings, label, jobs](base::UserInterface&) {
+    const QString text =
+        QString::fromStdString(advertisement::fetch_advertisement_text(context, settings));
+    // The label lives on the GUI thread: the text is handed over there, if the label still is.
+    QMetaObject::invokeMethod(
+        jobs,
+        [label, text] {
+          if (label) {
+            label->setText(text);
+          }
+        },
+        Qt::QueuedConnection);
+  });
+  return strip;
 }
 
 }  // namespace reelnest::gui

@@ -31,7 +31,9 @@ class LinkLabel : public QLabel {
 QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
                                   const base::Settings& settings);
 
-// Fetches the advertisement text (at most the fetch's time-out per wait) and builds the strip.
+// Builds the strip with an empty line at once and fetches the advertisement text on a worker
+// beside whatever else runs (at most the fetch's time-out per wait); the line shows the text
+// when it has arrived.
 QFrame* load_advertisement(MainWindow& window, const base::Context& context,
                            const base::Settings& settings);
 

@@ -1,7 +1,6 @@
 #include "gui/ui/menu_bar.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +11,7 @@
 #include "core/update/update_addresses.h"
 #include "core/update/update_status.h"
 #include "gui/app/dialog_provider.h"
+#include "gui/app/job_runner.h"
 #include "gui/app/main_window.h"
 #include "gui/app/text_direction.h"
 #include "gui/sharing/link_actions.h"
@@ -34,6 +34,12 @@ QMenu* add_menu(QMenuBar& bar, const QString& title) {
   QMenu* menu = bar.addMenu(title);
   set_right_to_left(*menu);
   return menu;
+}
+
+// The update services with the interface of the job that uses them.
+update::UpdateServices on_job_interface(const update::UpdateServices& updates,
+                                        base::UserInterface& ui) {
+  return {updates.context, updates.settings, ui, updates.install_target};
 }
 
 QAction* add_command(QMenu& menu, const QString& label, std::function<void()> command) {
@@ -67,29 +73,41 @@ void add_file_menu(QMenuBar& bar, const ShellServices& s) {
     show_history_window({s.window, s.dialogs, s.context, s.window.link_list()});
   });
   menu->addSeparator();
-  // Ends the event loop only: nothing to ask or save, every file is already written.
-  add_command(*menu, QStringLiteral("خروج"), [] { QCoreApplication::quit(); });
+  // Closes the window as its frame's button does: during a run the window asks first.
+  MainWindow* window = &s.window;
+  add_command(*menu, QStringLiteral("خروج"), [window] { window->close(); });
 }
 
 void add_update_menu(QMenuBar& bar, const ShellServices& s) {
   QMenu* menu = add_menu(bar, QStringLiteral("آپدیت"));
   const update::UpdateServices* updates = s.updates;
-  QAction* check = add_command(*menu, QStringLiteral("🔍 بررسی آپدیت جدید"), [updates] {
+  JobRunner* jobs = &s.window.jobs();
+  QAction* check = add_command(*menu, QStringLiteral("🔍 بررسی آپدیت جدید"), [updates, jobs] {
     if (updates != nullptr) {
-      update::check_for_updates(*updates);
+      jobs->start([updates](base::UserInterface& ui) {
+        update::check_for_updates(on_job_interface(*updates, ui));
+      });
     }
   });
   const QString product_page =
       QString::fromStdString(update::product_page_url(s.settings.site_url));
   add_command(*menu, QStringLiteral("📥 دانلود دستی"),
               [product_page] { QDesktopServices::openUrl(QUrl(product_page)); });
-  QAction* status = add_command(*menu, QStringLiteral("📋 وضعیت آپدیت"), [updates] {
+  QAction* status = add_command(*menu, QStringLiteral("📋 وضعیت آپدیت"), [updates, jobs] {
     if (updates != nullptr) {
-      update::check_update_status(*updates);
+      jobs->start([updates](base::UserInterface& ui) {
+        update::check_update_status(on_job_interface(*updates, ui));
+      });
     }
   });
-  check->setEnabled(updates != nullptr);
-  status->setEnabled(updates != nullptr);
+  // Both run as the window's one foreground job, so they wait while another one runs.
+  const auto enable = [check, status, updates](bool on) {
+    check->setEnabled(on && updates != nullptr);
+    status->setEnabled(on && updates != nullptr);
+  };
+  enable(true);
+  QObject::connect(jobs, &JobRunner::started, menu, [enable] { enable(false); });
+  QObject::connect(jobs, &JobRunner::finished, menu, [enable] { enable(true); });
 }
 
 void add_help_menu(QMenuBar& bar, const ShellServices& s) {

@@ -69,6 +69,13 @@ TEST_F(AdvertisementTest, TheBodyIsDecodedByWhatTheAnswerSaysOrByDetection) {
   }
 }
 
+TEST_F(AdvertisementTest, OnlyTheStartOfALongPageIsRead) {
+  const std::string filler(ADVERTISEMENT_MAX_BYTES, 'x');
+  server_.serve(kPage, page("<p>shown</p><!--" + filler + "--><p>past the start</p>",
+                            "text/html; charset=utf-8"));
+  EXPECT_EQ(fetch(), "shown");
+}
+
 TEST_F(AdvertisementTest, AnyAnswerButTwoHundredOrAnyFailureGivesEmptyText) {
   server_.serve(kPage, page("<p>missing</p>", "text/html", 404));
   EXPECT_EQ(fetch(), "");

@@ -1,6 +1,9 @@
 #include "core/advertisement/text_decoding.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
 
 #include "core/advertisement/html_text.h"
 
@@ -43,6 +46,11 @@ TEST(TextDecoding, BytesAreReadInTheirCharsetAndBadBytesBecomeReplacements) {
   EXPECT_EQ(decode_to_utf8("a\xC3", "utf-8"), "a\xEF\xBF\xBD") << "a sequence cut off at the end";
   EXPECT_EQ(decode_to_utf8("plain", "no-such-charset"), "plain");
   EXPECT_EQ(decode_to_utf8("", "UTF-8"), "");
+  // The converter writes U+110000 as F4 90 80 80, which is no UTF-8: one replacement for each
+  // ill-formed part.
+  EXPECT_EQ(decode_to_utf8(std::string("\0\x11\0\0\0\0\0A", 8), "UCS-4"),
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+            "A");
 }
 
 TEST(HtmlText, TextNodesInDocumentOrderWithoutScriptStyleOrComments) {
@@ -54,6 +62,49 @@ TEST(HtmlText, TextNodesInDocumentOrderWithoutScriptStyleOrComments) {
   EXPECT_EQ(html_text_content("<p>unclosed <i>tags"), "unclosed \ntags");
   EXPECT_EQ(html_text_content("a &amp; b&nbsp;"), "a & b\xC2\xA0");
   EXPECT_EQ(html_text_content(""), "");
+}
+
+std::string repeated(std::string_view piece, std::size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) {
+    text += piece;
+  }
+  return text;
+}
+
+long peak_memory_kilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Unclosed elements and many attributes once took the parser minutes and gigabytes (time and
+// memory grew with the square of the markup); such a page is now read as far as its first
+// thousands of tags and words.
+TEST(HtmlText, HostileMarkupIsReadOnlyAsFarAsItsWorkAllows) {
+  std::string attributes = "<div";
+  for (int i = 0; attributes.size() < 256 * 1024; ++i) {
+    attributes += " a" + std::to_string(i);
+  }
+  const std::string pages[] = {
+      repeated("<div>", 256 * 1024),
+      repeated("<ul><li>", 256 * 1024),
+      repeated("<dl><dd>", 256 * 1024),
+      repeated("<i><b>", 256 * 1024),
+      attributes + ">",
+  };
+  const long memory_before = peak_memory_kilobytes();
+  for (const std::string& page : pages) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(html_text_content("<p>first words</p>" + page + "tail"), "first words")
+        << page.substr(0, 16);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+        << page.substr(0, 16);
+  }
+  EXPECT_LT(peak_memory_kilobytes() - memory_before, 256 * 1024);
+  // Text within the bound is all there.
+  const std::string words = repeated("word ", 5 * 4000);
+  EXPECT_EQ(html_text_content("<p>" + words + "</p>"), words);
 }
 
 }  // namespace

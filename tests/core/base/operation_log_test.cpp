@@ -15,17 +15,5 @@ TEST(OperationLog, LinesCarryTheLocalTimeInTwoDigitFields) {
             "[00:05:07] ");
 }
 
-TEST(OperationLog, EveryThirdLineOfTheRunIsAFlush) {
-  base::OperationLogCounter counter;
-  std::vector<std::uint64_t> flushes;
-  for (int line = 0; line < 10; ++line) {
-    if (counter.count_line()) {
-      flushes.push_back(counter.count());
-    }
-  }
-  EXPECT_EQ(flushes, (std::vector<std::uint64_t>{3, 6, 9}));
-  EXPECT_EQ(counter.count(), 10u);
-}
-
 }  // namespace
 }  // namespace reelnest::base

@@ -2,7 +2,6 @@
 
 #include "core/base/progress_animation.h"
 #include "core/base/progress_geometry.h"
-#include "support/fake_user_interface.h"
 
 namespace reelnest::base {
 namespace {
@@ -54,25 +53,6 @@ TEST(ProgressAnimation, TwentyEvenStepsEndingExactlyAtTheTarget) {
   EXPECT_EQ(base::progress_animation_values(0.1, 0.7).back(), 0.7);
   EXPECT_EQ(base::progress_animation_values(3, 1).front(), 2.9)
       << "an animation can move backwards";
-}
-
-TEST(ProgressAnimation, ShowsEachStepAndProcessesIdleTasksAfterIt) {
-  test::FakeUserInterface ui;
-  ui.progress_bar().configure(4, 2);
-  base::animate_progress_bar(ui, ui.progress_bar().get(), 3, std::chrono::seconds(0));
-  const auto& shown = ui.fake_progress_bar().shown();
-  ASSERT_EQ(shown.size(), 21u);
-  EXPECT_DOUBLE_EQ(shown[1], 2.05);
-  EXPECT_DOUBLE_EQ(shown[2], 2.1);
-  EXPECT_EQ(ui.progress_bar().get(), 3);
-  EXPECT_EQ(ui.calls_of("idle").size(), 20u);
-}
-
-TEST(ProgressAnimation, TakesItsDuration) {
-  test::FakeUserInterface ui;
-  const auto start = std::chrono::steady_clock::now();
-  base::animate_progress_bar(ui, 0, 1, std::chrono::milliseconds(100));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
 }
 
 }  // namespace

@@ -24,26 +24,6 @@ std::string solid_jpeg(int w, int h, imaging::Rgb colour) {
   return imaging::encode_jpeg(image, 90);
 }
 
-// Every poster path the fixtures' image lists name.
-std::vector<std::string> fixture_poster_paths() {
-  std::vector<std::string> paths;
-  for (const auto& title : std::filesystem::directory_iterator(tmdb_fixtures())) {
-    for (const char* file : {"images_en.json", "images_fa.json"}) {
-      const auto list = title.path() / file;
-      if (!std::filesystem::exists(list)) {
-        continue;
-      }
-      const store::Json images = store::parse_json(store::read_whole_file(list));
-      for (const char* kind : {"posters", "backdrops"}) {
-        for (const auto& image : images.value(kind, store::Json::array())) {
-          paths.push_back(image["file_path"].get<std::string>());
-        }
-      }
-    }
-  }
-  return paths;
-}
-
 test::FakeRoute json_route(const store::Json& value) {
   test::FakeRoute route;
   route.body = value.dump();
@@ -63,9 +43,7 @@ BatchRunFixture::BatchRunFixture()
   test::FakeRoute poster;
   poster.body = solid_jpeg(500, 750, {40, 90, 150});
   poster.content_type = "image/jpeg";
-  for (const std::string& path : fixture_poster_paths()) {
-    tmdb.server().serve("/t/p/w500" + path, poster);
-  }
+  tmdb.serve_images(poster);
   for (const char* language : {"fa", "en"}) {
     store::Json details = store::parse_json(store::read_whole_file(
         tmdb_fixtures() / BREAKING_BAD / (std::string("details_") + language + ".json")));
@@ -80,7 +58,7 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
   request.links = links;
   BatchServices services(app.context(), settings, state, ui, resources, random);
   app.waits().poster_timeout = std::chrono::seconds(3);
-  services.poster_retry_wait = [](std::chrono::milliseconds) {};
+  services.poster_retry_wait = poster_retry_wait;
   services.animation_time = std::chrono::milliseconds(0);
   if (lookups_ahead) {
     services.lookups_ahead = *lookups_ahead;

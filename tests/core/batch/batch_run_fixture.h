@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,9 @@ class BatchRunFixture {
   std::filesystem::path target;
   BatchRequest request;
   std::optional<int> lookups_ahead;  // the run's own when not set
+  // How the poster jobs wait between tries; empty: the program's own (stoppable) sleep.
+  std::function<void(std::chrono::milliseconds)> poster_retry_wait = [](std::chrono::milliseconds) {
+  };
 };
 
 }  // namespace reelnest::batch::test_support

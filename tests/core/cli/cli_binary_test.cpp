@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "batch_run_fixture.h"
 #include "core/base/utf8_path.h"
@@ -100,6 +104,95 @@ TEST(ReelnestCli, ATitleWithAFailedStepFailsTheRunAndIsNamed) {
       run_cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " --poster stdin.txt tt1");
   EXPECT_EQ(not_an_image.status, 2);
   EXPECT_NE(not_an_image.err.find("the poster file is not an image"), std::string::npos);
+}
+
+// reelnest-cli started in the background, as run_cli starts it, to be interrupted.
+class RunningCli {
+ public:
+  RunningCli(test_support::BatchRunFixture& f, const std::string& arguments) : root_(f.app.root()) {
+    const std::string base = f.tmdb.server().base_url();
+    const std::string command =
+        "cd " + quoted(base::utf8_of(root_)) +
+        " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY + " REELNEST_TMDB_API_BASE=" + base +
+        " REELNEST_TMDB_IMAGE_BASE=" + base + " REELNEST_TRANSLATE_URL=" + base + " exec " +
+        quoted(REELNEST_CLI) + " " + arguments + " < /dev/null > stdout.txt 2> stderr.txt";
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~RunningCli() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  std::string out() const {
+    std::error_code missing;
+    return std::filesystem::exists(root_ / "stdout.txt", missing)
+               ? test::read_text(root_ / "stdout.txt")
+               : "";
+  }
+  bool wait_for_output(const std::string& text) const {
+    for (int i = 0; i < 2000; ++i) {
+      if (out().find(text) != std::string::npos) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  void interrupt() const { kill(pid_, SIGINT); }
+  // The exit status, or -1 when the program did not end by itself.
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  std::filesystem::path root_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+TEST(ReelnestCli, CtrlCStopsTheRunAtItsNextSafePoint) {
+  test_support::BatchRunFixture f;
+  f.tmdb.delay_images(std::chrono::seconds(2));
+  RunningCli cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
+                        quoted(imdb_link(test_support::GOONIES)) + " " +
+                        quoted(imdb_link(test_support::MATRIX)));
+  ASSERT_TRUE(cli.wait_for_output("] در حال ساخت پوشه: The Goonies\n")) << cli.out();
+  cli.interrupt();
+  EXPECT_EQ(cli.wait(), 130);
+  const std::string out = cli.out();
+  EXPECT_NE(out.find("⏹ عملیات متوقف شد: 0 از 2 فیلم ساخته شد\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("در حال پردازش لینک: " + imdb_link(test_support::MATRIX)), std::string::npos)
+      << "no later title is started";
+  EXPECT_EQ(out.find("✅ عملیات موفق"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(f.title_folder("The Goonies") / ".imdb_id"));
+}
+
+TEST(ReelnestCli, ASecondCtrlCEndsItAtOnce) {
+  test_support::BatchRunFixture f;
+  // Every TMDB answer takes 2 s: the first interrupt comes during a lookup, which goes on.
+  f.tmdb.server().set_latency(std::chrono::seconds(2));
+  RunningCli cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
+                        quoted(imdb_link(test_support::GOONIES)));
+  ASSERT_TRUE(cli.wait_for_output("مسیر ذخیره: ")) << cli.out();
+  const auto start = std::chrono::steady_clock::now();
+  cli.interrupt();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  cli.interrupt();
+  EXPECT_EQ(cli.wait(), 130);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+  EXPECT_EQ(cli.out().find("⏹ عملیات متوقف شد"), std::string::npos)
+      << "ended, not stopped";
 }
 
 TEST(ReelnestCli, PostsEveryTitleBuiltToTheChannelInLinkOrder) {

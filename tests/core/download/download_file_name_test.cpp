@@ -61,6 +61,8 @@ TEST(GuessFilename, ReadsContentDispositionOnlyWhenTheLinkNamesNoFile) {
        "first choice.mp4"},
       {no_name, R"(attachment; filename="a:b?.mkv")", "ab.mkv"},
       {no_name, R"(attachment; filename="%41.mkv")", "%41.mkv"},
+      {no_name, "attachment; filename=\"caf\xe9.zip\"", "caf\xEF\xBF\xBD.zip"},
+      {no_name, R"(attachment; filename=""; filename=second.zip)", "second.zip"},
       // The extended form is matched case-sensitively: a lower-case character set is not read.
       {no_name, "attachment; filename*=utf-8''x.mp4", std::string(TIME_STAMPED)},
       {no_name, R"(attachment; filename="")", std::string(TIME_STAMPED)},
@@ -74,6 +76,33 @@ TEST(GuessFilename, ReadsContentDispositionOnlyWhenTheLinkNamesNoFile) {
     response.headers.add("content-disposition", disposition);
     EXPECT_EQ(_guess_filename_from_url(app.context(), url, &response), expected) << disposition;
   }
+}
+
+// libcurl passes on header lines of up to 100 KB; a name is cut to what a file system keeps, at
+// a character boundary.
+TEST(GuessFilename, AHeaderNameOfAHundredKilobytesIsCutToAFileName) {
+  test::TestApp app;
+  std::string persian;  // "ف", two bytes each
+  std::string encoded;
+  for (int i = 0; i < 50'000; ++i) {
+    persian += "\xD9\x81";
+    encoded += "%D9%81";
+  }
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"attachment; filename=\"" + std::string(100'000, 'a') + ".zip\"", std::string(255, 'a')},
+      {"attachment; filename=" + persian, persian.substr(0, 254)},
+      {"attachment; filename*=UTF-8''" + encoded, persian.substr(0, 254)},
+  };
+  for (const auto& [disposition, expected] : cases) {
+    net::Response response;
+    response.headers.add("Content-Disposition", disposition);
+    EXPECT_EQ(_guess_filename_from_url(app.context(), "https://reelnest.example/get/7", &response),
+              expected)
+        << disposition.substr(0, 40);
+  }
+  EXPECT_EQ(_guess_filename_from_url(app.context(),
+                                     "https://reelnest.example/" + std::string(300, 'b') + ".mkv"),
+            std::string(255, 'b'));
 }
 
 TEST(GuessFilename, AnAnswerWithoutTheHeaderGivesTheTimeStampedName) {

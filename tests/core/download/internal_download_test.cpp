@@ -108,7 +108,6 @@ TEST_F(InternalDownload, StreamsAKnownLengthWithOneProgressLinePerChunk) {
   expected.push_back("دانلود داخلی کامل شد ✅");
   expected.push_back("دانلود کامل شد: " + full_path);
   EXPECT_EQ(ui.log_lines(), expected);
-  EXPECT_EQ(ui.calls_of("idle").size(), 3u);
   EXPECT_EQ(ui.calls_of("info"),
             (std::vector<test::UiCall>{{"info", "موفق", "دانلود کامل شد:\n" + full_path}}));
   EXPECT_TRUE(ui.calls_of("error").empty());
@@ -128,7 +127,6 @@ TEST_F(InternalDownload, AnUnknownLengthGivesNoProgressLines) {
   expected.push_back("دانلود داخلی کامل شد ✅");
   expected.push_back("دانلود کامل شد: " + base::utf8_of(folder / "episode.bin"));
   EXPECT_EQ(ui.log_lines(), expected);
-  EXPECT_TRUE(ui.calls_of("idle").empty());
   EXPECT_EQ(test::read_text(folder / "episode.bin"), body);
 }
 
@@ -216,6 +214,26 @@ TEST_F(InternalDownload, AnInterruptedTransferLeavesNoPartialFileAndKeepsTheEarl
   EXPECT_TRUE(app.log_lines()[0].find(" - ERROR - ") != std::string::npos);
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"season1.zip"});
   EXPECT_EQ(test::read_text(folder / "season1.zip"), "complete earlier download");
+}
+
+TEST_F(InternalDownload, AStopEndsTheTransferQuietlyAndRemovesThePartialFile) {
+  server.serve("/files/season1.zip", binary("complete earlier download"));
+  ASSERT_TRUE(download(server.url("/files/season1.zip")));
+  test::FakeRoute slow = binary(body_of(300000));
+  slow.mid_body_pause = std::chrono::seconds(10);
+  server.serve("/files/season1.zip", slow);
+  ui.stop_when_logged("دانلود داخلی: ");  // the first progress line
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(download(server.url("/files/season1.zip")));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+  EXPECT_EQ(ui.log_lines().back(), "⏹ دانلود متوقف شد");
+  EXPECT_TRUE(ui.calls_of("error").empty()) << "the user's own choice is no failure";
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{"season1.zip"}) << "no temporary file";
+  EXPECT_EQ(test::read_text(folder / "season1.zip"), "complete earlier download");
+  ASSERT_FALSE(app.log_lines().empty());
+  EXPECT_NE(app.log_lines().back().find(" - INFO - دانلود داخلی متوقف شد: "), std::string::npos);
 }
 
 TEST_F(InternalDownload, AFileSystemFailureIsReportedAndLeavesNothingBehind) {

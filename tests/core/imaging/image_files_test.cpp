@@ -6,6 +6,7 @@
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
 #include "core/store/atomic_file.h"
+#include "support/fake_http_server.h"
 #include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
@@ -91,6 +92,18 @@ TEST(ImageFiles, TheImageLibrarysWarningsGoToTheLogOfTheScopeNeverToStandardErro
   g_log("VIPS", G_LOG_LEVEL_WARNING, "%s", "outside any scope");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(app.log_messages(), std::vector<std::string>{"VIPS: a warning while decoding"});
+}
+
+// The image library would read these; only the formats the program offers are decoded.
+TEST(ImageFiles, FormatsNothingAsksForAreRefusedBeforeDecoding) {
+  for (const char* file : {"imaging/other_format.gif", "imaging/other_format.tif"}) {
+    EXPECT_THROW(decode_image(test::fixture_bytes(file)), ImageDecodeError) << file;
+  }
+  // Bytes that only start like a format the program reads are decode errors as well.
+  for (const std::string& fake : {std::string("RIFF\x10\0\0\0WEBPVP8 "),
+                                  std::string("\x89PNG\r\n\x1A\n"), std::string("\xFF\xD8\xFF")}) {
+    EXPECT_THROW(decode_image(fake + "GIF89a"), ImageDecodeError);
+  }
 }
 
 TEST(ImageFiles, WritingReplacesTheFileAndLeavesNoTemporaryBehind) {

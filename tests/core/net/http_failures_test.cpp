@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 #include "core/net/http_client.h"
 #include "support/fake_http_server.h"
@@ -50,6 +52,47 @@ TEST(HttpFailures, ASilentServerIsAReadTimeoutWithinItsBound) {
   EXPECT_EQ(error.kind(), HttpErrorKind::timeout);
   EXPECT_GE(took, 300ms);
   EXPECT_LT(took, 1500ms);
+}
+
+TEST(HttpFailures, AStopEndsEveryKindOfTransferWithinATenthOfASecond) {
+  FakeHttpServer server;
+  server.drop_path("/silent");
+  FakeRoute stalls;
+  stalls.body = std::string(200000, 'x');
+  stalls.mid_body_pause = std::chrono::seconds(5);
+  server.serve("/stalls", stalls);
+  for (const char* path : {"/silent", "/stalls"}) {
+    std::stop_source stop;
+    RequestOptions options;
+    options.connect_timeout = options.read_timeout = std::chrono::seconds(10);
+    options.stop = stop.get_token();
+    std::jthread stopper([&stop] {
+      std::this_thread::sleep_for(200ms);
+      stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const HttpError error = failure_of(server.url(path), options);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(error.kind(), HttpErrorKind::stopped) << path;
+    EXPECT_LT(took, 600ms) << path;
+  }
+  // Streamed, with a handler that has already taken part of the body.
+  std::stop_source stop;
+  RequestOptions options;
+  options.stop = stop.get_token();
+  options.chunk_size = 1000;
+  StreamHandlers handlers;
+  handlers.on_chunk = [&stop](std::string_view) { stop.request_stop(); };
+  EXPECT_THROW(
+      {
+        try {
+          http_get_streamed(server.url("/stalls"), options, handlers);
+        } catch (const HttpError& error) {
+          EXPECT_EQ(error.kind(), HttpErrorKind::stopped);
+          throw;
+        }
+      },
+      HttpError);
 }
 
 TEST(HttpFailures, APauseInsideTheBodyLongerThanTheReadTimeoutIsATimeout) {

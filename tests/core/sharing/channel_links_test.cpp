@@ -76,6 +76,16 @@ TEST(ChannelLinks, ACorruptSettingsFileIsReplacedByTheChangedKeyAlone) {
             "{\n  \"show_whatsapp_link\": false\n}");
 }
 
+// Read whole, such a file was once written back as gigabytes of indentation.
+TEST(ChannelLinks, ASettingsFileNestedTooDeeplyIsReplacedLikeACorruptOne) {
+  test::TestApp app;
+  test::write_text(app.context().paths.user_settings_file,
+                   "{\"a\": " + std::string(40'000, '[') + std::string(40'000, ']') + "}");
+  change_one_setting(app.context(), SHOW_WHATSAPP_LINK_KEY, false);
+  EXPECT_EQ(test::read_text(app.context().paths.user_settings_file),
+            "{\n  \"show_whatsapp_link\": false\n}");
+}
+
 TEST(ChannelLinks, AnUnwritableSettingsFileStillChangesTheValueInMemory) {
   test::TestApp app;
   std::filesystem::create_directory(app.context().paths.user_settings_file);

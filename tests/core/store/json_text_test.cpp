@@ -68,5 +68,25 @@ TEST(JsonText, RefusesInvalidUtf8) {
   }
 }
 
+std::string nested_arrays(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(JsonText, NestingIsBoundedWhenParsing) {
+  EXPECT_EQ(parse_json(nested_arrays(MAX_JSON_DEPTH)).dump(), nested_arrays(MAX_JSON_DEPTH));
+  for (const std::size_t depth : {MAX_JSON_DEPTH + 1, std::size_t{60'000}}) {
+    EXPECT_THROW(parse_json(nested_arrays(depth)), Json::parse_error) << depth;
+    // An unfinished document is refused for its depth as well, before the parser sees it.
+    EXPECT_THROW(parse_json(std::string(depth, '{')), Json::parse_error) << depth;
+  }
+  // Brackets inside strings, escaped quotes among them, are text.
+  const std::string brackets(1000, '[');
+  const std::string in_strings = R"({"a\"[": ")" + brackets + R"(\"", "b": [[{}]]})";
+  EXPECT_EQ(parse_json(in_strings)["a\"["], brackets + "\"");
+  // Closing brackets do not raise the bound for later ones.
+  EXPECT_NO_THROW(parse_json("[" + nested_arrays(MAX_JSON_DEPTH - 1) + "," +
+                             nested_arrays(MAX_JSON_DEPTH - 1) + "]"));
+}
+
 }  // namespace
 }  // namespace reelnest::store

@@ -10,7 +10,7 @@ namespace {
 
 using Kind = test::ZipEntry::Kind;
 
-TEST(ConfinedEntryPath, RootsDrivesAndParentPartsAreDropped) {
+TEST(ConfinedEntryPath, RootsAndParentPartsAreDroppedAndDrivesRefused) {
   struct Case {
     const char* name;
     const char* place;
@@ -21,15 +21,15 @@ TEST(ConfinedEntryPath, RootsDrivesAndParentPartsAreDropped) {
                         {"a/../../b/reelnest", "a/b/reelnest"},
                         {"/usr/bin/reelnest", "usr/bin/reelnest"},
                         {"..\\..\\evil.exe", "evil.exe"},
-                        {"C:\\Windows\\evil.exe", "Windows/evil.exe"},
-                        {"c:evil.exe", "evil.exe"},
                         {"//server/share/x", "server/share/x"},
                         {"./a/./b/", "a/b"}}) {
     const auto place = confined_entry_path(c.name);
     ASSERT_TRUE(place) << c.name;
     EXPECT_EQ(place->generic_string(), c.place) << c.name;
   }
-  for (const char* nothing : {"", "/", "..", "../..", "C:\\", "./"}) {
+  for (const char* nothing :
+       {"", "/", "..", "../..", "./", "C:\\", "C:\\Windows\\evil.exe", "c:evil.exe", "x/D:evil.exe",
+        "x\\D:\\evil.exe", "a/b:c/d", "reelnest.exe:stream", ":"}) {
     EXPECT_EQ(confined_entry_path(nothing), std::nullopt) << nothing;
   }
 }
@@ -48,13 +48,15 @@ TEST_F(Extraction, HostileNamesLandInsideTheFolderAndLinksAreSkipped) {
                               {"..\\..\\back.txt", "3"},
                               {"docs/", "", Kind::directory},
                               {"docs/link", "/etc/passwd", Kind::symbolic_link},
-                              {"docs/readme.txt", "4"}});
+                              {"docs/readme.txt", "4"},
+                              {"x/D:evil.exe", "5"}});
   extract_zip_archive(app_.context(), archive(), folder(), 1 << 20);
 
   EXPECT_EQ(test::read_text(folder() / "escaped.txt"), "1");
   EXPECT_EQ(test::read_text(folder() / "tmp" / "absolute.txt"), "2");
   EXPECT_EQ(test::read_text(folder() / "back.txt"), "3");
   EXPECT_EQ(test::read_text(folder() / "docs" / "readme.txt"), "4");
+  EXPECT_FALSE(std::filesystem::exists(folder() / "x"));
   EXPECT_FALSE(
       std::filesystem::exists(std::filesystem::symlink_status(folder() / "docs" / "link")));
   int beside = 0;

@@ -218,6 +218,20 @@ TEST_F(InteractiveCheck, AMissingArchiveOffersAManualDownload) {
   EXPECT_EQ(test::read_text(program()), "old program");
 }
 
+TEST_F(InteractiveCheck, ACancelledDownloadEndsQuietly) {
+  serve_version("6.5.3");
+  serve_archive("6.5.3", {{"reelnest", "new program"}});
+  ui_.answer_next(true);
+  ui_.stop_when_logged("شروع دانلود آپدیت...");  // the user cancels as the download begins
+  EXPECT_TRUE(check_for_updates(services()));
+  EXPECT_EQ(ui_.log_lines(), (std::vector<std::string>{"شروع دانلود آپدیت...",
+                                                       "⏹ دانلود آپدیت لغو شد"}));
+  EXPECT_TRUE(ui_.calls_of("error").empty()) << "no error box, no offer of a manual download";
+  EXPECT_EQ(ui_.calls_of("ask").size(), 1u);
+  EXPECT_EQ(test::read_text(program()), "old program");
+  EXPECT_FALSE(std::filesystem::exists(archive_file("6.5.3")));
+}
+
 TEST_F(InteractiveCheck, AnArchiveWithoutTheProgramIsAnInstallError) {
   store_record("6.5.3");
   serve_version("6.5.3");

@@ -74,7 +74,7 @@ class Download : public UpdateFixture {
   std::string url() const { return server_.url("/updates/Reelnest-6.5.3.zip"); }
 };
 
-TEST_F(Download, WithALengthEveryChunkMovesTheWindowAndHandlesEvents) {
+TEST_F(Download, WithALengthEveryChunkMovesTheWindow) {
   const std::string body = bytes_of_length(20000);
   serve_body(body);
   EXPECT_TRUE(download_update(services(), url(), target_file()));
@@ -83,12 +83,27 @@ TEST_F(Download, WithALengthEveryChunkMovesTheWindowAndHandlesEvents) {
   EXPECT_EQ(ui_.calls(), (std::vector<UiCall>{
                              {"download_window", "دانلود آپدیت", "📥 دانلود آپدیت در حال انجام..."},
                              {"download_progress", std::to_string(8192 / 200.0), "41.0%|-"},
-                             {"events", "", ""},
                              {"download_progress", std::to_string(16384 / 200.0), "81.9%|-"},
-                             {"events", "", ""},
                              {"download_progress", std::to_string(100.0), "100.0%|-"},
-                             {"events", "", ""},
                              {"download_closed", "", ""}}));
+}
+
+TEST_F(Download, ACancelEndsItAtOnceAndRemovesThePartialArchive) {
+  test::FakeRoute route;
+  route.body = bytes_of_length(40000);
+  route.content_type = "application/zip";
+  route.mid_body_pause = std::chrono::seconds(10);
+  server_.serve("/updates/Reelnest-6.5.3.zip", std::move(route));
+  std::jthread canceller([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ui_.request_stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(download_update(services(), url(), target_file()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(std::filesystem::exists(target_file()));
+  EXPECT_EQ(ui_.calls().back(), (UiCall{"download_closed", "", ""}));
+  EXPECT_EQ(app_.log_messages(), std::vector<std::string>{"دانلود آپدیت لغو شد"});
 }
 
 TEST_F(Download, TheSpeedIsTheCountOverTheElapsedTime) {

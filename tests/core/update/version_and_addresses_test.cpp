@@ -59,8 +59,9 @@ TEST(UpdateAddresses, ServerResourcesAndProductPage) {
 }
 
 TEST(UpdateAddresses, OnlyHttpsOrLoopbackIsAVerifiedChannel) {
+  using namespace std::string_view_literals;
   struct Case {
-    const char* url;
+    std::string_view url;
     bool verified;
   };
   for (const Case& c : {Case{"https://reelnest.example/updates", true},
@@ -69,6 +70,7 @@ TEST(UpdateAddresses, OnlyHttpsOrLoopbackIsAVerifiedChannel) {
                         {"http://127.9.0.1/", true},
                         {"http://localhost/updates", true},
                         {"http://[::1]:8080/", true},
+                        {"https://reelnest.example/\xD9\x81", true},
                         {"http://reelnest.example/updates", false},
                         {"http://127.0.0.1.reelnest.example/", false},
                         {"http://127.0.0.1@reelnest.example/", false},
@@ -78,7 +80,13 @@ TEST(UpdateAddresses, OnlyHttpsOrLoopbackIsAVerifiedChannel) {
                         {"file:///tmp/Reelnest-6.5.3.zip", false},
                         {"reelnest.example/updates", false},
                         {"https://", false},
-                        {"", false}}) {
+                        {"", false},
+                        // libcurl reads a URL only up to a NUL; no control character is taken.
+                        {"http://evil.example\0@127.0.0.1/"sv, false},
+                        {"https://reelnest.example/\0"sv, false},
+                        {"https://reelnest.example/up\ndates", false},
+                        {"https://reelnest.example/\t", false},
+                        {"https://reelnest.example/\x7f", false}}) {
     EXPECT_EQ(is_verified_channel(c.url), c.verified) << c.url;
   }
   EXPECT_THROW(require_verified_channel("http://reelnest.example/updates"), std::runtime_error);

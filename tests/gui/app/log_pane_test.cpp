@@ -12,7 +12,7 @@
 namespace reelnest::gui::test {
 namespace {
 
-// Counts the posted events it receives: they arrive only when idle tasks are processed.
+// Counts the posted events it receives: they arrive only when the event loop runs.
 class PostedEventCounter : public QObject {
  public:
   int received = 0;
@@ -29,20 +29,17 @@ class PostedEventCounter : public QObject {
 
 using LogPaneTest = WindowTest;
 
-TEST_F(LogPaneTest, EveryThirdLineOfTheRunProcessesPendingWorkAlsoAcrossAClear) {
+TEST_F(LogPaneTest, ALineNeverRunsTheEventLoop) {
   PostedEventCounter counter;
-  std::vector<int> delivered_after_line;
   for (int line = 1; line <= 7; ++line) {
     QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
     if (line == 4) {
-      find<QPushButton>("clear_log_button").click();  // line 4 is "لاگ پاک شد"
+      find<QPushButton>("clear_log_button").click();
     } else {
       window().log_message(std::string_view("خط"));
     }
-    delivered_after_line.push_back(counter.received);
   }
-  // Lines 3 and 6 flush (delivering everything posted so far); the others leave it waiting.
-  EXPECT_EQ(delivered_after_line, (std::vector<int>{0, 0, 3, 3, 3, 6, 6}));
+  EXPECT_EQ(counter.received, 0) << "nothing posted is handled from inside a log line";
   QCoreApplication::removePostedEvents(&counter);
 }
 
@@ -55,7 +52,6 @@ TEST_F(LogPaneTest, LinesAreTimeStampedAndTheClearLeavesOneLine) {
 
   window().operation_log().clear_log();
   EXPECT_EQ(log_lines(), QStringList{q("[01:09:26] لاگ پاک شد")});
-  EXPECT_EQ(window().operation_log().line_count(), 3u) << "the counter is not reset";
 }
 
 TEST_F(LogPaneTest, ANewLineScrollsToTheEnd) {
@@ -71,14 +67,13 @@ TEST_F(LogPaneTest, ANewLineScrollsToTheEnd) {
 
 TEST(LogPaneWithoutPane, ALineWithNowhereToGoReachesTheConsoleOnly) {
   reelnest::test::FakeClock clock;
-  LogPane pane(clock, [] { ADD_FAILURE() << "no idle processing for a failed line"; });
+  LogPane pane(clock);
   ::testing::internal::CaptureStderr();
   for (int i = 0; i < 3; ++i) {
     pane.log_message(std::string_view("x"));
   }
   const std::string console = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(console.find("خطا در لاگ: "), std::string::npos) << console;
-  EXPECT_EQ(pane.line_count(), 0u);
 }
 
 }  // namespace

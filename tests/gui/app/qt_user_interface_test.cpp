@@ -1,7 +1,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "core/base/progress_animation.h"
 #include "gui/app/download_progress_window.h"
 #include "gui/app/rounded_progress_bar.h"
 #include "window_fixture.h"
@@ -47,12 +46,36 @@ TEST_F(QtUserInterfaceTest, DrivesTheWindowsLogLabelsAndTitle) {
   EXPECT_TRUE(ran);
 }
 
-TEST_F(QtUserInterfaceTest, AnimationMovesTheWindowsBarToItsTarget) {
+TEST_F(QtUserInterfaceTest, TheBarAnimatesItselfWithoutKeepingTheCaller) {
+  window().show();
+  RoundedProgressBar& bar = window().progress_bar();
   base::UserInterface& ui = window().ui();
   ui.progress_bar().configure(4, 2);
-  base::animate_progress_bar(ui, ui.progress_bar().get(), 3, std::chrono::seconds(0));
-  EXPECT_EQ(window().progress_bar().get(), 3);
-  EXPECT_EQ(window().progress_bar().maximum(), 4);
+  ui.progress_bar().animate_to(3, std::chrono::milliseconds(600));
+  EXPECT_EQ(bar.get(), 3) << "the value is the target at once, the caller goes on";
+  EXPECT_DOUBLE_EQ(bar.shown_value(), 2.05) << "the first of 20 steps";
+  EXPECT_TRUE(bar.animating());
+  wait_for(150);
+  EXPECT_GT(bar.shown_value(), 2.05);
+  EXPECT_LT(bar.shown_value(), 3);
+  for (int i = 0; i < 300 && bar.animating(); ++i) {
+    wait_for(10);
+  }
+  EXPECT_FALSE(bar.animating());
+  EXPECT_EQ(bar.shown_value(), 3);
+  EXPECT_EQ(bar.maximum(), 4);
+
+  // A newer animation starts where the bar is drawn; a set() ends any animation at once.
+  bar.animate_to(4, std::chrono::milliseconds(1000));
+  wait_for(150);
+  const double midway = bar.shown_value();
+  EXPECT_GT(midway, 3);
+  bar.animate_to(1, std::chrono::milliseconds(1000));
+  EXPECT_DOUBLE_EQ(bar.shown_value(), midway - (midway - 1) / 20);
+  bar.set(2);
+  EXPECT_FALSE(bar.animating());
+  wait_for(150);
+  EXPECT_EQ(bar.shown_value(), 2);
 }
 
 TEST_F(QtUserInterfaceTest, DownloadWindowFollowsProgressUntilTheUserClosesIt) {

@@ -45,6 +45,9 @@ class WindowTest : public ::testing::Test {
 
   // The operation log's lines.
   QStringList log_lines();
+  // Lets the event loop run until the window's jobs have all ended (and what they reported has
+  // arrived); false when they are still running after `milliseconds`.
+  bool wait_for_jobs(int milliseconds = 60000);
 
   reelnest::test::TestApp app_;
   app::AppState state_;

@@ -21,6 +21,8 @@ class BatchActionsTest : public WindowTest {};
 TEST_F(BatchActionsTest, TheBuildButtonChecksTheLinksFirst) {
   ASSERT_TRUE(window().build_button().isEnabled());
   window().build_button().click();
+  ASSERT_TRUE(wait_for_jobs());
+  EXPECT_TRUE(window().build_button().isEnabled()) << "back once the run has ended";
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].title, q("خطا"));
   EXPECT_EQ(dialogs_.shown()[0].text, q("لطفاً لینکهای فیلم را وارد کنید."));
@@ -35,6 +37,7 @@ TEST_F(BatchActionsTest, ARunBuildsFromTheWindowAndTheDownloadsFollowItsFolder) 
       q("https://reelnest.example/title/tt7000002/"));
   window().save_card().entry_save_path().setText(QString::fromStdString(base::utf8_of(target)));
   save_movies(window(), app_.context(), settings, state_);
+  ASSERT_TRUE(wait_for_jobs());
 
   ASSERT_TRUE(state_.last_movie_folder.has_value());
   EXPECT_TRUE(std::filesystem::exists(*state_.last_movie_folder / ".imdb_id"));
@@ -44,6 +47,7 @@ TEST_F(BatchActionsTest, ARunBuildsFromTheWindowAndTheDownloadsFollowItsFolder) 
 
   // An empty direct link is refused by the download itself.
   window().direct_download_card().download_internal_button().click();
+  ASSERT_TRUE(wait_for_jobs());
   ASSERT_FALSE(dialogs_.shown().empty());
   EXPECT_EQ(dialogs_.shown().back().kind, q("error"));
 }

@@ -12,6 +12,10 @@ namespace reelnest::test {
 class FakeHttpServer;
 }
 
+namespace reelnest::gui {
+class MainWindow;
+}
+
 namespace reelnest::gui::screenshots {
 
 // A maker's site on 127.0.0.1 whose advertisement page holds a short Persian notice.
@@ -32,6 +36,11 @@ class SampleAdvertisementSite {
 
 // Four titles built on different days, newest first, as the history file.
 void write_sample_history(const base::Context& context);
+
+// Starts a build of three fixture titles against a fake TMDB on 127.0.0.1 whose images each take
+// a second, and lets the window run until the progress bar has begun to move for the first
+// time. False when the build did not get there.
+bool start_sample_build(gui::MainWindow& window, const base::Context& context);
 
 // The record a batch run keeps after building the Inception fixture as a subtitled film.
 store::Json sample_last_title();

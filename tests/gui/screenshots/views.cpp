@@ -49,7 +49,7 @@ QWidget* show_posted_title(MainWindow& window, DialogProvider& dialogs,
 }  // namespace
 
 std::optional<View> view_named(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, View>, 9> kNames{{
+  constexpr std::array<std::pair<std::string_view, View>, 10> kNames{{
       {"startup", View::startup},
       {"light", View::light},
       {"dark", View::dark},
@@ -59,6 +59,7 @@ std::optional<View> view_named(std::string_view name) {
       {"telegram-settings", View::telegram_settings},
       {"about", View::about},
       {"help", View::help},
+      {"building", View::building},
   }};
   for (const auto& [known, view] : kNames) {
     if (known == name) {
@@ -94,6 +95,8 @@ QWidget* open_view(View view, StartedProgram& program, DialogProvider& dialogs) 
       return show_about(window, services.settings().credits);
     case View::help:
       return show_help(window);
+    case View::building:
+      return start_sample_build(window, services.context()) ? &window : nullptr;
   }
   return nullptr;
 }

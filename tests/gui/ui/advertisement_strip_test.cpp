@@ -37,6 +37,8 @@ TEST_F(AdvertisementStripTest, ThePageTextShowsRightAlignedAndAClickOpensTheProd
   server_.serve("/reelnestad-text.html", page);
   load_advertisement(window(), app_.context(), settings_for(server_.base_url()));
   auto& label = find<QLabel>("advertisement_label");
+  EXPECT_EQ(label.text(), QString()) << "the strip is there before the page has answered";
+  ASSERT_TRUE(wait_for_jobs());
   EXPECT_EQ(label.text(), q("تخفیف\n\n\n\ntwo"));
   EXPECT_TRUE(label.alignment() & Qt::AlignRight);
   EXPECT_TRUE(label.wordWrap());
@@ -58,6 +60,7 @@ TEST_F(AdvertisementStripTest, AnUnreachableSiteOrAnErrorLeavesAnEmptyLabelAndTh
   }();
   load_advertisement(window(), app_.context(),
                      settings_for("http://127.0.0.1:" + std::to_string(closed_port)));
+  ASSERT_TRUE(wait_for_jobs());
   EXPECT_EQ(find<QLabel>("advertisement_label").text(), QString());
   EXPECT_FALSE(find<QLabel>("advertisement_hint").text().isEmpty());
 
@@ -66,6 +69,7 @@ TEST_F(AdvertisementStripTest, AnUnreachableSiteOrAnErrorLeavesAnEmptyLabelAndTh
   missing.body = "<p>not here</p>";
   server_.serve("/reelnestad-text.html", missing);
   QFrame* strip = load_advertisement(window(), app_.context(), settings_for(server_.base_url()));
+  ASSERT_TRUE(wait_for_jobs());
   EXPECT_EQ(strip->findChild<QLabel*>(QStringLiteral("advertisement_label"))->text(), QString());
 }
 

@@ -146,8 +146,13 @@ TEST_F(MenuBarTest, TheUpdateEntriesReachTheUpdateServer) {
   QMenuBar& bar = build(&updates);
   ASSERT_TRUE(entry(bar, 1, 0).isEnabled());
   entry(bar, 1, 0).trigger();
+  EXPECT_FALSE(entry(bar, 1, 0).isEnabled()) << "one check at a time";
+  EXPECT_FALSE(entry(bar, 1, 2).isEnabled());
+  ASSERT_TRUE(wait_for_jobs());
   EXPECT_EQ(server.request_count("/version.txt"), 1);
+  ASSERT_TRUE(entry(bar, 1, 2).isEnabled());
   entry(bar, 1, 2).trigger();
+  ASSERT_TRUE(wait_for_jobs());
   ASSERT_FALSE(dialogs_.shown().empty()) << "the status entry reports";
   EXPECT_EQ(dialogs_.shown().back().kind, QStringLiteral("info"));
 }
