@@ -62,8 +62,9 @@ class LookupsAhead {
     }
     const std::size_t threads =
         std::min(static_cast<std::size_t>(std::max(0, services.lookups_ahead)), lookups_.size());
+    next_ = threads;
     for (std::size_t t = 0; t < threads; ++t) {
-      threads_.emplace_back([this] { run(); });
+      threads_.emplace_back([this, t] { run(t); });
     }
   }
 
@@ -71,7 +72,7 @@ class LookupsAhead {
   LookupsAhead& operator=(const LookupsAhead&) = delete;
 
   ~LookupsAhead() {
-    next_ = lookups_.size();  // what has not started is not needed any more
+    cancelled_ = true;  // what has not started is not needed any more
     for (std::thread& thread : threads_) {
       thread.join();
     }
@@ -99,13 +100,17 @@ class LookupsAhead {
  private:
   // The first lookup runs alone, so that a refused key is tried on one code only; a refusal
   // leaves the rest to their turns.
-  void run() {
-    for (std::size_t i = next_++; i < lookups_.size(); i = next_++) {
+  // The first lookup is under way as soon as the pass has begun, as it would be one at a time.
+  void run(std::size_t first) {
+    for (std::size_t i = first; i < lookups_.size(); i = next_++) {
       AheadLookup& ahead = *lookups_[i];
       bool skip = false;
       {
         std::unique_lock lock(mutex_);
         finished_.wait(lock, [&] { return i == 0 || lookups_[0]->done; });
+        if (i != 0 && cancelled_) {
+          return;
+        }
         skip = key_rejected_;
       }
       if (!skip) {
@@ -136,6 +141,7 @@ class LookupsAhead {
   std::vector<std::unique_ptr<AheadLookup>> lookups_;  // in link order
   std::map<std::size_t, AheadLookup*> ahead_of_link_;
   std::atomic<std::size_t> next_{0};
+  std::atomic<bool> cancelled_{false};
   std::mutex mutex_;
   std::condition_variable finished_;
   bool key_rejected_ = false;
@@ -165,6 +171,9 @@ std::optional<std::string> imdb_code_of(const std::string& url) {
 
 int count_expected_posters(const BatchServices& services, RunLookups& lookups,
                            const std::vector<std::string>& links) {
+  if (services.ui.stop_token().stop_requested()) {
+    return 0;
+  }
   std::vector<std::optional<std::string>> codes;
   for (const std::string& url : links) {
     codes.push_back(imdb_code_of(url));
