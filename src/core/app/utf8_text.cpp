@@ -1,5 +1,7 @@
 #include "app/utf8_text.h"
 
+#include <algorithm>
+
 namespace reelnest::app {
 namespace {
 
@@ -91,6 +93,21 @@ std::string replace_invalid_utf8(std::string_view bytes) {
     at += taken;
   }
   return text;
+}
+
+std::string truncate_utf8(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) {
+    return std::string(text);
+  }
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t length = std::max<std::size_t>(utf8_sequence_length(text, end), 1);
+    if (end + length > max_bytes) {
+      break;
+    }
+    end += length;
+  }
+  return std::string(text.substr(0, end));
 }
 
 }  // namespace reelnest::app

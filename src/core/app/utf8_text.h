@@ -18,4 +18,8 @@ bool is_valid_utf8(std::string_view text);
 // prefix of a well-formed sequence, or one byte), as the Unicode standard recommends.
 std::string replace_invalid_utf8(std::string_view bytes);
 
+// The longest start of `text` within `max_bytes` that ends at a code-point boundary: a character
+// that does not fit whole is left out. Each byte of an ill-formed part counts as one character.
+std::string truncate_utf8(std::string_view text, std::size_t max_bytes);
+
 }  // namespace reelnest::app

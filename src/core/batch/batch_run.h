@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "imaging/folder_mask.h"
 #include "imaging/poster_assets.h"
 #include "metadata/title_lookup.h"
+#include "platform/path_limit.h"
 
 // The batch build: every link of the list becomes a title folder with its markers, posters,
 // icons, trailer shortcut and season folders.
@@ -57,6 +59,8 @@ struct BatchServices {
   std::function<void(std::chrono::seconds)> poster_retry_wait;  // empty: sleep
   // The progress animation after each poster result.
   std::chrono::duration<double> animation_time{0.5};
+  // The longest whole path the names made must keep within (Windows without long paths).
+  std::optional<std::size_t> path_limit = platform::path_length_limit();
 };
 
 // How a run went, for faces that report it as a whole (the command line's exit status).

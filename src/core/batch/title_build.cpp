@@ -15,6 +15,7 @@
 #include "batch/imdb_index.h"
 #include "batch/last_title_record.h"
 #include "batch/marker_scan.h"
+#include "batch/name_fitting.h"
 #include "batch/plain_text.h"
 #include "batch/poster_jobs.h"
 #include "batch/season_folders.h"
@@ -34,6 +35,34 @@ namespace reelnest::batch {
 namespace {
 
 constexpr std::size_t MAX_THUMBNAIL_POSTERS = 5;
+
+// Under a path limit, the room a title folder's name leaves for what goes inside: a separator,
+// a season folder of a shortened title ("{20 characters}… Sub S100") and the longest file name
+// a season folder holds ("foldericon.ico"), which also covers the composite of a shortened
+// title ("composite_{20 characters}…_1.jpg").
+constexpr std::size_t TITLE_CONTENT_ROOM = 1 + 30 + 1 + 14;
+// The composite poster's name is "composite_" + the poster's.
+constexpr std::size_t COMPOSITE_PREFIX_LENGTH = 10;
+
+// The title folder's name, with room left for " (n)" and, under a path limit, for the folder's
+// contents. Throws LinkFailure when the destination's path leaves no room for it.
+std::string fitted_title_folder_name(const BatchServices& services,
+                                     const std::filesystem::path& target,
+                                     const metadata::TitleInfo& info, const std::string& mode) {
+  if (!services.path_limit) {
+    return title_folder_name(info, mode);
+  }
+  const NameRoom room =
+      room_inside(target, services.path_limit, TITLE_CONTENT_ROOM).less(UNIQUE_SUFFIX_ROOM);
+  if (auto name = fit_title_folder_name(info, mode, room)) {
+    return std::move(*name);
+  }
+  throw LinkFailure("مسیر پوشه مقصد برای پوشه این فیلم جا ندارد: ویندوز مسیرهای بلندتر از " +
+                    std::to_string(*services.path_limit) +
+                    " نویسه را نمی‌سازد. پوشه‌ای با مسیر کوتاه‌تر انتخاب "
+                    "کنید: " +
+                    app::utf8_of(target));
+}
 
 // Asks before a code that an earlier run built; answers whether to build it again.
 bool confirm_cross_run_duplicate(const BatchServices& services, const std::string& imdb_code,
@@ -108,6 +137,19 @@ struct TitleFacts {
   std::vector<std::string> poster_urls;
 };
 
+// "{title_en}_{n}.jpg", the title shortened so that the composite's name fits too.
+std::string poster_file_name(const TitleFacts& title, const std::string& number,
+                             std::optional<std::size_t> path_limit) {
+  const NameRoom room = room_inside(title.folder, path_limit).less(COMPOSITE_PREFIX_LENGTH);
+  const auto compose = [&number](const std::vector<std::string>& parts) {
+    return sanitize_filename(parts[0] + number);
+  };
+  if (auto name = fit_name({title.title_en}, compose, room)) {
+    return std::move(*name);
+  }
+  return sanitize_filename(cut_to_room(compose({""}), room));
+}
+
 std::vector<imaging::PosterRequest> poster_requests(const BatchServices& services,
                                                     const TitleFacts& title) {
   std::vector<std::string> posters(
@@ -122,7 +164,9 @@ std::vector<imaging::PosterRequest> poster_requests(const BatchServices& service
     imaging::PosterRequest request;
     request.poster_url = posters[i];
     request.full_path = title.folder;
-    request.filename = sanitize_filename(title.title_en + "_" + std::to_string(i + 1) + ".jpg");
+    const std::string number = "_" + std::to_string(i + 1) + ".jpg";
+    request.filename = poster_file_name(title, number, services.path_limit);
+    request.trailer_room = room_inside(title.folder, services.path_limit);
     request.info_dict = title.info_dict;
     request.summary = member_text(title.info, "overview");
     if (i == 0) {
@@ -222,7 +266,8 @@ void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
   }
   try {
     imaging::save_trailer_urls(run.services.context, trailers, title.folder,
-                               member_text(title.info, "title_fa"));
+                               member_text(title.info, "title_fa"),
+                               room_inside(title.folder, run.services.path_limit));
     run.services.ui.log_message("فایل تیزر با موفقیت ساخته شد.");
   } catch (const std::exception& error) {
     const std::string line = std::string("خطا در ساخت فایل تیزر: ") + error.what();
@@ -283,8 +328,8 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   record_in_history(services, info, imdb_code);
 
   where = "save_movies > create the title folder";
-  const std::filesystem::path folder =
-      get_unique_folder_path(run.target_dir, title_folder_name(info, mode));
+  const std::filesystem::path folder = get_unique_folder_path(
+      run.target_dir, fitted_title_folder_name(services, run.target_dir, info, mode));
   ui.log_message("در حال ساخت پوشه: " + title_en);
   std::filesystem::create_directories(folder);
   write_markers(services, folder, imdb_code, mode);

@@ -7,6 +7,7 @@
 
 #include "app/local_time.h"
 #include "batch/file_name.h"
+#include "batch/name_fitting.h"
 #include "download/percent_decoding.h"
 #include "download/url_path.h"
 
@@ -25,9 +26,10 @@ const std::regex& plain_filename_pattern() {
   return pattern;
 }
 
-// A name that sanitising leaves empty, "." or ".." names the folder, not a file in it.
+// A name that sanitising leaves empty, "." or ".." names the folder, not a file in it. A long
+// name is shortened before its extension so that the file system can hold it.
 std::optional<std::string> usable_name(std::string_view found) {
-  std::string name = batch::sanitize_filename(found);
+  std::string name = batch::sanitize_filename(batch::fit_file_name(found, {}));
   if (name.empty() || name == "." || name == "..") {
     return std::nullopt;
   }

@@ -132,7 +132,8 @@ class PosterJob {
 
   void save_trailer() {
     if (!request_.trailer_urls.empty() && !request_.title.empty()) {
-      save_trailer_urls(ctx_, request_.trailer_urls, request_.full_path, request_.title);
+      save_trailer_urls(ctx_, request_.trailer_urls, request_.full_path, request_.title,
+                        request_.trailer_room);
     }
   }
 
@@ -212,7 +213,7 @@ std::string composite_file_name(std::string_view filename) {
   if (tail != ".jpg") {
     name += ".jpg";
   }
-  return name;
+  return batch::fit_file_name(name, {});
 }
 
 bool download_poster(const app::Context& ctx, PosterStudio& studio,

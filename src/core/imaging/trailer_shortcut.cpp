@@ -12,11 +12,17 @@ std::string trailer_shortcut_text(std::string_view url) {
 }
 
 void save_trailer_urls(const app::Context& ctx, const std::vector<std::string>& trailer_urls,
-                       const std::filesystem::path& full_path, std::string_view title) {
+                       const std::filesystem::path& full_path, std::string_view title,
+                       batch::NameRoom room) {
   if (trailer_urls.empty()) {
     return;
   }
-  const std::string filename = batch::sanitize_filename(std::string(title) + " - تیزر.url");
+  const auto compose = [](const std::vector<std::string>& parts) {
+    return batch::sanitize_filename(parts[0] + " - تیزر.url");
+  };
+  const std::string filename =
+      batch::fit_name({std::string(title)}, compose, room)
+          .value_or(batch::sanitize_filename(batch::cut_to_room(compose({""}), room)));
   store::write_file_atomically(full_path / app::path_from_utf8(filename),
                                trailer_shortcut_text(trailer_urls.front()));
   ctx.log.info("تیزر با موفقیت ذخیره شد: " + filename);

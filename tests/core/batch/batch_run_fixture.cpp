@@ -84,6 +84,7 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
   services.poster_timeout = std::chrono::seconds(3);
   services.poster_retry_wait = [](std::chrono::seconds) {};
   services.animation_time = std::chrono::milliseconds(0);
+  services.path_limit = path_limit;
   return save_movies(services, request);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class BatchRunFixture {
   std::filesystem::path resources;
   std::filesystem::path target;
   BatchRequest request;
+  std::optional<std::size_t> path_limit;  // the whole-path limit of Windows without long paths
 };
 
 }  // namespace reelnest::batch::test_support

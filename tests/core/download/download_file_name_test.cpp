@@ -44,6 +44,25 @@ TEST(GuessFilename, TakesTheLinksLastSegmentWhenItHoldsADot) {
   }
 }
 
+TEST(GuessFilename, NamesWindowsCannotHoldAreMadeSafe) {
+  test::TestApp app;
+  EXPECT_EQ(_guess_filename_from_url(app.context(), "https://reelnest.example/CON.zip"),
+            "CON_.zip");
+  EXPECT_EQ(_guess_filename_from_url(app.context(), "https://reelnest.example/movie.mkv.%20."),
+            "movie.mkv");
+  // 150 Persian letters, 300 bytes: shortened before the extension, to what a file system holds.
+  std::string letters;
+  for (int i = 0; i < 150; ++i) {
+    letters += "%D9%81";
+  }
+  const std::string name =
+      _guess_filename_from_url(app.context(), "https://reelnest.example/" + letters + ".mkv");
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_GE(name.size(), 250u);
+  EXPECT_TRUE(name.starts_with("فففف"));
+  EXPECT_TRUE(name.ends_with("ف….mkv")) << name;
+}
+
 struct HeaderCase {
   std::string url;
   std::string disposition;
