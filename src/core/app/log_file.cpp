@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/local_time.h"
+#include "app/utf8_path.h"
 
 namespace reelnest::app {
 namespace {
@@ -29,7 +30,7 @@ std::string_view level_name(LogLevel level) {
 LogFile::LogFile(const std::filesystem::path& path, const Clock& clock)
     : clock_(clock), stream_(path, std::ios::out | std::ios::app | std::ios::binary) {
   if (!stream_) {
-    throw std::runtime_error("cannot open the log file " + path.string());
+    throw std::runtime_error("cannot open the log file " + utf8_of(path));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/build_defaults.h"
+#include "platform/system_text.h"
 
 namespace reelnest::app {
 namespace {
@@ -27,11 +28,7 @@ constexpr Override kOverrides[] = {
 }  // namespace
 
 std::optional<std::string> process_environment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) {
-    return std::nullopt;
-  }
-  return std::string(value);
+  return platform::environment_variable(name);
 }
 
 Settings built_in_settings() {

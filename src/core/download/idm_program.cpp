@@ -4,6 +4,7 @@
 
 #include "app/utf8_path.h"
 #include "platform/process.h"
+#include "platform/system_text.h"
 
 namespace reelnest::download {
 namespace {
@@ -21,8 +22,15 @@ std::optional<std::filesystem::path> existing_install_location() {
 }  // namespace
 
 std::vector<std::filesystem::path> idm_install_locations() {
-  return {app::path_from_utf8(R"(C:\Program Files (x86)\Internet Download Manager\IDMan.exe)"),
-          app::path_from_utf8(R"(C:\Program Files\Internet Download Manager\IDMan.exe)")};
+  std::vector<std::filesystem::path> locations;
+  for (const char* folder : {"ProgramFiles(x86)", "ProgramFiles"}) {
+    const std::optional<std::string> programs = platform::environment_variable(folder);
+    if (programs && !programs->empty()) {
+      locations.push_back(app::path_from_utf8(*programs) / "Internet Download Manager" /
+                          app::path_from_utf8(IDM_PROGRAM_NAME));
+    }
+  }
+  return locations;
 }
 
 std::filesystem::path choose_idm_program() {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/utf8_path.h"
 #include "platform/platform.h"
 
 namespace reelnest::platform {
@@ -38,8 +39,10 @@ std::filesystem::path user_data_folder() {
 }
 
 void use_utf8_console() noexcept {
-  // The program writes UTF-8 bytes; the console decodes them once its code page says so.
+  // The program writes UTF-8 bytes and reads answers as UTF-8; the console converts both ways
+  // once its code pages say so.
   ::SetConsoleOutputCP(CP_UTF8);
+  ::SetConsoleCP(CP_UTF8);
 }
 
 std::tm local_calendar_time(std::time_t time) {
@@ -55,18 +58,18 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
     file.release();
-    throw_last_error("cannot open " + path.string());
+    throw_last_error("cannot open " + app::utf8_of(path));
   }
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
     if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) {
-      throw_last_error("cannot write " + path.string());
+      throw_last_error("cannot write " + app::utf8_of(path));
     }
     bytes.remove_prefix(written);
   }
   if (!::FlushFileBuffers(file.get())) {
-    throw_last_error("cannot flush " + path.string());
+    throw_last_error("cannot flush " + app::utf8_of(path));
   }
 }
 
@@ -85,7 +88,7 @@ void set_file_attributes(const std::filesystem::path& path, FileAttributes attri
     flags |= FILE_ATTRIBUTE_SYSTEM;
   }
   if (!::SetFileAttributesW(path.c_str(), flags == 0 ? FILE_ATTRIBUTE_NORMAL : flags)) {
-    throw_last_error("cannot set the attributes of " + path.string());
+    throw_last_error("cannot set the attributes of " + app::utf8_of(path));
   }
 }
 
