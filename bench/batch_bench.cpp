@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "app/utf8_path.h"
-#include "imaging/image_codec.h"
-#include "platform/executable.h"
-#include "store/atomic_file.h"
-#include "store/json_text.h"
+#include "core/base/utf8_path.h"
+#include "core/imaging/image_codec.h"
+#include "core/platform/executable.h"
+#include "core/store/atomic_file.h"
+#include "core/store/json_text.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
 
@@ -209,7 +209,7 @@ bool is_proxy_variable(std::string_view entry) {
 std::vector<std::string> child_environment(const std::string& base_url,
                                            const std::filesystem::path& app_data) {
   const std::vector<std::string> own = {
-      "APPDATA=" + app::utf8_of(app_data),
+      "APPDATA=" + base::utf8_of(app_data),
       std::string("REELNEST_TMDB_API_KEY=") + test::FakeTmdb::API_KEY,
       "REELNEST_TMDB_API_BASE=" + base_url,
       "REELNEST_TMDB_IMAGE_BASE=" + base_url,
@@ -250,10 +250,10 @@ ChildResult run_child(const std::filesystem::path& program, std::vector<std::str
                       std::vector<std::string> environment, const std::filesystem::path& work) {
   std::vector<char*> argv = pointers_to(arguments);
   std::vector<char*> envp = pointers_to(environment);
-  const std::string work_dir = app::utf8_of(work);
-  const std::string out_file = app::utf8_of(work / "stdout.txt");
-  const std::string err_file = app::utf8_of(work / "stderr.txt");
-  const std::string program_file = app::utf8_of(program);
+  const std::string work_dir = base::utf8_of(work);
+  const std::string out_file = base::utf8_of(work / "stdout.txt");
+  const std::string err_file = base::utf8_of(work / "stderr.txt");
+  const std::string program_file = base::utf8_of(program);
   const pid_t pid = fork();
   if (pid == 0) {
     // Only async-signal-safe calls between fork and exec: the fake server's threads are not

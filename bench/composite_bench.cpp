@@ -2,8 +2,8 @@
 // loopback. Run with VIPS_CONCURRENCY=1.
 #include <benchmark/benchmark.h>
 
-#include "imaging/composite_poster.h"
-#include "imaging/image_codec.h"
+#include "core/imaging/composite_poster.h"
+#include "core/imaging/image_codec.h"
 #include "support/fake_http_server.h"
 #include "support/test_app.h"
 

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "app/app_paths.h"
-#include "app/clock.h"
-#include "app/context.h"
-#include "store/encrypted_store.h"
+#include "core/base/app_paths.h"
+#include "core/base/clock.h"
+#include "core/base/context.h"
+#include "core/store/encrypted_store.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ using reelnest::store::Json;
 Json index_of(std::int64_t titles) {
   Json index = Json::object();
   for (std::int64_t i = 0; i < titles; ++i) {
-    index["tt" + std::to_string(1000000 + i)] =
-        Json{{"path",
-              "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - "
-              "دوبله "
-              "فارسی"},
-             {"mode", "dub"}};
+    index["tt" + std::to_string(1000000 + i)] = Json{{"path",
+                                                      "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 "
+                                                      "- [اکشن, علمی‌تخیلی] - "
+                                                      "دوبله "
+                                                      "فارسی"},
+                                                     {"mode", "dub"}};
   }
   return index;
 }
@@ -29,15 +29,15 @@ Json index_of(std::int64_t titles) {
 struct BenchApp {
   BenchApp()
       : dir(std::filesystem::temp_directory_path() / "reelnest-bench"),
-        paths(reelnest::app::AppPaths::inside(dir / ".cinefold")),
+        paths(reelnest::base::AppPaths::inside(dir / ".cinefold")),
         log((std::filesystem::create_directories(paths.app_data_dir), paths.log_file), clock),
         context{log, clock, paths} {}
   ~BenchApp() { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
-  reelnest::app::SystemClock clock;
-  reelnest::app::AppPaths paths;
-  reelnest::app::LogFile log;
-  reelnest::app::Context context;
+  reelnest::base::SystemClock clock;
+  reelnest::base::AppPaths paths;
+  reelnest::base::LogFile log;
+  reelnest::base::Context context;
 };
 
 void BM_SaveIndex(benchmark::State& state) {

@@ -1,9 +1,9 @@
 // Folder icon from a 532 x 782 JPEG to the seven-image ICO. Run with VIPS_CONCURRENCY=1.
 #include <benchmark/benchmark.h>
 
-#include "imaging/folder_icon.h"
-#include "imaging/image_codec.h"
-#include "store/atomic_file.h"
+#include "core/imaging/folder_icon.h"
+#include "core/imaging/image_codec.h"
+#include "core/store/atomic_file.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

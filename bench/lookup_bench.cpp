@@ -7,8 +7,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "metadata/metadata_cache.h"
-#include "metadata/title_lookup.h"
+#include "core/metadata/metadata_cache.h"
+#include "core/metadata/title_lookup.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
 
@@ -19,7 +19,7 @@ using namespace reelnest;
 void BM_LookupWith50msLatency(benchmark::State& state) {
   test::TestApp app;
   test::FakeTmdb fake;
-  const app::Settings settings = fake.settings();
+  const base::Settings settings = fake.settings();
   metadata::setup_cache(app.context());
   fake.server().set_latency(std::chrono::milliseconds(50));
   for (auto _ : state) {

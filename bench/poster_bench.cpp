@@ -2,10 +2,10 @@
 // Run with VIPS_CONCURRENCY=1 for single-threaded figures.
 #include <benchmark/benchmark.h>
 
-#include "imaging/image_codec.h"
-#include "imaging/logo_and_text.h"
-#include "imaging/neon_border.h"
-#include "store/atomic_file.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/logo_and_text.h"
+#include "core/imaging/neon_border.h"
+#include "core/store/atomic_file.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

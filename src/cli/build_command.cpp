@@ -5,13 +5,13 @@
 #include <iostream>
 #include <random>
 
-#include "app/resource_path.h"
-#include "app/startup_services.h"
-#include "app/utf8_path.h"
-#include "batch/batch_run.h"
 #include "cli_options.h"
 #include "console_user_interface.h"
-#include "platform/executable.h"
+#include "core/app/startup_services.h"
+#include "core/base/resource_path.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/batch_run.h"
+#include "core/platform/executable.h"
 
 namespace reelnest::cli {
 namespace {
@@ -23,7 +23,7 @@ void add_links_from(CliOptions& options, const std::string& source, std::istream
     }
     return;
   }
-  std::ifstream file(app::path_from_utf8(source), std::ios::binary);
+  std::ifstream file(base::path_from_utf8(source), std::ios::binary);
   if (!file) {
     throw UsageError("cannot read the link file " + source);
   }
@@ -34,9 +34,9 @@ void add_links_from(CliOptions& options, const std::string& source, std::istream
 
 std::filesystem::path resource_dir() {
   try {
-    return app::find_resource_dir(platform::running_executable_path().parent_path());
+    return base::find_resource_dir(platform::running_executable_path().parent_path());
   } catch (const std::exception&) {
-    return app::find_resource_dir(std::filesystem::current_path());
+    return base::find_resource_dir(std::filesystem::current_path());
   }
 }
 
@@ -52,14 +52,14 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
   }
   std::error_code missing;
   if (options.poster &&
-      !std::filesystem::is_regular_file(app::path_from_utf8(*options.poster), missing)) {
+      !std::filesystem::is_regular_file(base::path_from_utf8(*options.poster), missing)) {
     throw UsageError("the poster file does not exist: " + *options.poster);
   }
 
   app::StartupServices services;
   if (options.poster) {
     services.state().custom_poster_path =
-        std::filesystem::absolute(app::path_from_utf8(*options.poster));
+        std::filesystem::absolute(base::path_from_utf8(*options.poster));
   }
   ConsoleUserInterface ui(services.context().clock, in, out, err, options.answer);
   imaging::RandomEngine random(std::random_device{}());

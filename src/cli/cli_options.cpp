@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <istream>
 
-#include "app/utf8_path.h"
-#include "batch/dubsub_label.h"
-#include "batch/plain_text.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/dubsub_label.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::cli {
 namespace {
@@ -47,7 +47,7 @@ CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
   if (arguments[0] != "build") {
     throw UsageError("unknown command: " + arguments[0]);
   }
-  options.request.save_path = app::utf8_of(std::filesystem::current_path());
+  options.request.save_path = base::utf8_of(std::filesystem::current_path());
   std::optional<std::string> mode;
   bool only_links = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -98,7 +98,7 @@ std::vector<std::string> read_link_lines(std::istream& in) {
       line.erase(0, 3);
     }
     first = false;
-    const std::string_view link = batch::strip_white_space(line);
+    const std::string_view link = store::strip_white_space(line);
     if (!link.empty()) {
       links.emplace_back(link);
     }

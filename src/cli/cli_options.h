@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_run.h"
+#include "core/batch/batch_run.h"
 
 namespace reelnest::cli {
 

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "app/operation_log.h"
-#include "app/utf8_path.h"
-#include "batch/plain_text.h"
+#include "core/base/operation_log.h"
+#include "core/base/utf8_path.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::cli {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr double PROGRESS_LINE_STEP = 10.0;  // percent between two download lines
 
 // Follows one download with a line on standard error every tenth of the way.
-class ConsoleDownloadWindow final : public app::DownloadProgressWindow {
+class ConsoleDownloadWindow final : public base::DownloadProgressWindow {
  public:
   explicit ConsoleDownloadWindow(std::ostream& err) : err_(err) {}
 
@@ -80,7 +80,7 @@ void ConsoleProgressBar::set(double value) {
   out_ << '\n' << std::flush;
 }
 
-ConsoleUserInterface::ConsoleUserInterface(const app::Clock& clock, std::istream& in,
+ConsoleUserInterface::ConsoleUserInterface(const base::Clock& clock, std::istream& in,
                                            std::ostream& out, std::ostream& err,
                                            std::optional<bool> answer)
     : clock_(clock), in_(in), out_(out), err_(err), answer_(answer), progress_bar_(out) {}
@@ -94,7 +94,7 @@ void ConsoleUserInterface::run_posted_tasks() {
 }
 
 void ConsoleUserInterface::log_message(std::string_view message) {
-  out_ << app::format_operation_log_line(clock_.now(), message) << '\n' << std::flush;
+  out_ << base::format_operation_log_line(clock_.now(), message) << '\n' << std::flush;
 }
 
 void ConsoleUserInterface::process_idle_tasks() {
@@ -132,14 +132,14 @@ void ConsoleUserInterface::show_error(std::string_view title, std::string_view t
   show_box("error", title, text);
 }
 
-std::unique_ptr<app::DownloadProgressWindow> ConsoleUserInterface::open_download_progress_window(
+std::unique_ptr<base::DownloadProgressWindow> ConsoleUserInterface::open_download_progress_window(
     std::string_view title, std::string_view heading) {
   err_ << title << ": " << heading << '\n' << std::flush;
   return std::make_unique<ConsoleDownloadWindow>(err_);
 }
 
 void ConsoleUserInterface::show_save_location(const std::filesystem::path& folder) {
-  out_ << "مسیر ذخیره: " << app::utf8_of(folder) << '\n' << std::flush;
+  out_ << "مسیر ذخیره: " << base::utf8_of(folder) << '\n' << std::flush;
 }
 
 void ConsoleUserInterface::open_url(std::string_view url) {
@@ -157,7 +157,7 @@ void ConsoleUserInterface::show_box(std::string_view kind, std::string_view titl
 }
 
 bool is_yes_answer(std::string_view line) {
-  const std::string answer = ascii_lower(batch::strip_white_space(line));
+  const std::string answer = ascii_lower(store::strip_white_space(line));
   return answer == "y" || answer == "yes" || answer == "بله" || answer == "آره";
 }
 

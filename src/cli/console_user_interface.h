@@ -5,14 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/user_interface.h"
+#include "core/base/clock.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::cli {
 
 // A progress bar drawn as a line "پیشرفت: {value}/{maximum}" each time it reaches a new whole
 // value, so a run prints one line per poster result instead of every animation step.
-class ConsoleProgressBar final : public app::ProgressBar {
+class ConsoleProgressBar final : public base::ProgressBar {
  public:
   explicit ConsoleProgressBar(std::ostream& out) : out_(out) {}
 
@@ -29,11 +29,11 @@ class ConsoleProgressBar final : public app::ProgressBar {
 
 // The user interface of the command line: operation-log lines on standard output, message boxes
 // as lines on standard error, questions answered by a fixed answer or asked on the terminal.
-class ConsoleUserInterface final : public app::UserInterface {
+class ConsoleUserInterface final : public base::UserInterface {
  public:
   // `answer`: the answer to every question; without it they are read from `in` (end of input
   // answers no).
-  ConsoleUserInterface(const app::Clock& clock, std::istream& in, std::ostream& out,
+  ConsoleUserInterface(const base::Clock& clock, std::istream& in, std::ostream& out,
                        std::ostream& err, std::optional<bool> answer);
 
   // Runs what was posted to the event loop; the command line calls it once the run returned.
@@ -46,8 +46,8 @@ class ConsoleUserInterface final : public app::UserInterface {
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
   void show_error(std::string_view title, std::string_view text) override;
-  app::ProgressBar& progress_bar() override { return progress_bar_; }
-  std::unique_ptr<app::DownloadProgressWindow> open_download_progress_window(
+  base::ProgressBar& progress_bar() override { return progress_bar_; }
+  std::unique_ptr<base::DownloadProgressWindow> open_download_progress_window(
       std::string_view title, std::string_view heading) override;
   void show_save_location(const std::filesystem::path& folder) override;
   void show_no_custom_poster() override {}
@@ -58,7 +58,7 @@ class ConsoleUserInterface final : public app::UserInterface {
  private:
   void show_box(std::string_view kind, std::string_view title, std::string_view text);
 
-  const app::Clock& clock_;
+  const base::Clock& clock_;
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "build_command.h"
-#include "platform/platform.h"
-#include "platform/system_text.h"
+#include "core/platform/platform.h"
+#include "core/platform/system_text.h"
 
 int main(int argc, char** argv) {
   reelnest::platform::use_utf8_console();

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/main_window.h"
-#include "app/rounded_progress_bar.h"
-#include "app/startup.h"
+#include "gui/app/main_window.h"
+#include "gui/app/rounded_progress_bar.h"
+#include "gui/app/startup.h"
 #include "screenshots/sample_content.h"
 #include "screenshots/views.h"
 #include "scripted_dialogs.h"

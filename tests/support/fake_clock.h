@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "app/clock.h"
+#include "core/base/clock.h"
 
 namespace reelnest::test {
 
-class FakeClock final : public app::Clock {
+class FakeClock final : public base::Clock {
  public:
   explicit FakeClock(std::chrono::system_clock::time_point now = {}) : now_(now) {}
   std::chrono::system_clock::time_point now() const override { return now_; }

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "store/atomic_file.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::test {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "store/atomic_file.h"
-#include "store/json_text.h"
+#include "core/store/atomic_file.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::test {
 namespace {
@@ -54,8 +54,8 @@ void FakeTmdb::serve_title_folder(const std::string& imdb_id) {
   serve("/videos", "en", "videos.json");
 }
 
-app::Settings FakeTmdb::settings() const {
-  app::Settings settings;
+base::Settings FakeTmdb::settings() const {
+  base::Settings settings;
   settings.tmdb_api_key = API_KEY;
   settings.tmdb_api_base = server_.base_url();
   settings.tmdb_image_base = server_.base_url();

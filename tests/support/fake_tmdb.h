@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "core/app/settings.h"
 #include "support/fake_http_server.h"
 
 namespace reelnest::test {
@@ -20,7 +20,7 @@ class FakeTmdb {
 
   FakeHttpServer& server() { return server_; }
   // Settings whose TMDB, image and translation addresses point at this server.
-  app::Settings settings() const;
+  base::Settings settings() const;
 
   static std::string find_path(const std::string& imdb_id) { return "/3/find/" + imdb_id; }
   static std::string title_path(const std::string& media_type, int id,

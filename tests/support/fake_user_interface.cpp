@@ -4,13 +4,13 @@
 
 #include <stdexcept>
 
-#include "app/utf8_path.h"
+#include "core/base/utf8_path.h"
 
 namespace reelnest::test {
 namespace {
 
 // Records its updates in the interface that opened it; reports itself closed when told to.
-class FakeDownloadWindow final : public app::DownloadProgressWindow {
+class FakeDownloadWindow final : public base::DownloadProgressWindow {
  public:
   FakeDownloadWindow(FakeUserInterface& ui, std::optional<int> close_after)
       : ui_(ui), close_after_(close_after) {}
@@ -111,7 +111,7 @@ void FakeUserInterface::show_error(std::string_view title, std::string_view text
   record({"error", std::string(title), std::string(text)});
 }
 
-std::unique_ptr<app::DownloadProgressWindow> FakeUserInterface::open_download_progress_window(
+std::unique_ptr<base::DownloadProgressWindow> FakeUserInterface::open_download_progress_window(
     std::string_view title, std::string_view heading) {
   record({"download_window", std::string(title), std::string(heading)});
   auto window = std::make_unique<FakeDownloadWindow>(*this, close_after_);
@@ -120,7 +120,7 @@ std::unique_ptr<app::DownloadProgressWindow> FakeUserInterface::open_download_pr
 }
 
 void FakeUserInterface::show_save_location(const std::filesystem::path& folder) {
-  record({"save_location", "", app::utf8_of(folder)});
+  record({"save_location", "", base::utf8_of(folder)});
 }
 
 void FakeUserInterface::show_no_custom_poster() {

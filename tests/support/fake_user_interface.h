@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/user_interface.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::test {
 
 // A progress bar that remembers every value it was asked to show.
-class FakeProgressBar final : public app::ProgressBar {
+class FakeProgressBar final : public base::ProgressBar {
  public:
   void configure(std::optional<double> maximum, std::optional<double> value) override;
   void set(double value) override;
@@ -39,7 +39,7 @@ struct UiCall {
 
 // A scripted user interface for core tests: records every call and answers questions from a
 // queue. A question without a queued answer fails the test and answers no.
-class FakeUserInterface final : public app::UserInterface {
+class FakeUserInterface final : public base::UserInterface {
  public:
   void answer_next(bool yes) { answers_.push_back(yes); }
   // The next download window opened reports itself closed after `updates` progress updates.
@@ -62,8 +62,8 @@ class FakeUserInterface final : public app::UserInterface {
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
   void show_error(std::string_view title, std::string_view text) override;
-  app::ProgressBar& progress_bar() override { return progress_bar_; }
-  std::unique_ptr<app::DownloadProgressWindow> open_download_progress_window(
+  base::ProgressBar& progress_bar() override { return progress_bar_; }
+  std::unique_ptr<base::DownloadProgressWindow> open_download_progress_window(
       std::string_view title, std::string_view heading) override;
   void show_save_location(const std::filesystem::path& folder) override;
   void show_no_custom_poster() override;

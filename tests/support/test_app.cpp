@@ -5,16 +5,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_paths.h"
-#include "store/atomic_file.h"
+#include "core/base/app_paths.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::test {
 
 TestApp::TestApp() : clock_(local_time(2026, 3, 14, 15, 9, 26, 535897)) {
   ::setenv("APPDATA", dir_.path().c_str(), 1);
-  const auto paths = app::AppPaths::inside(app::get_app_data_dir());
-  log_ = std::make_unique<app::LogFile>(paths.log_file, clock_);
-  context_ = std::make_unique<app::Context>(app::Context{*log_, clock_, paths});
+  const auto paths = base::AppPaths::inside(app::get_app_data_dir());
+  log_ = std::make_unique<base::LogFile>(paths.log_file, clock_);
+  context_ = std::make_unique<base::Context>(base::Context{*log_, clock_, paths});
 }
 
 TestApp::~TestApp() {

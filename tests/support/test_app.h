@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "core/base/context.h"
 #include "support/fake_clock.h"
 #include "support/temp_dir.h"
 
@@ -17,7 +17,7 @@ class TestApp {
   TestApp();
   ~TestApp();
 
-  const app::Context& context() const { return *context_; }
+  const base::Context& context() const { return *context_; }
   FakeClock& clock() { return clock_; }
   const std::filesystem::path& app_data_dir() const { return context_->paths.app_data_dir; }
   const std::filesystem::path& root() const { return dir_.path(); }
@@ -31,8 +31,8 @@ class TestApp {
  private:
   TempDir dir_;
   FakeClock clock_;
-  std::unique_ptr<app::LogFile> log_;
-  std::unique_ptr<app::Context> context_;
+  std::unique_ptr<base::LogFile> log_;
+  std::unique_ptr<base::Context> context_;
 };
 
 // A time point given as local wall-clock fields.

@@ -13,19 +13,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/app_paths.h"
-#include "app/app_state.h"
-#include "app/clock.h"
-#include "app/context.h"
-#include "app/log_file.h"
-#include "app/settings.h"
-#include "app/utf8_path.h"
-#include "batch/batch_run.h"
-#include "console_user_interface.h"
+#include "cli/console_user_interface.h"
+#include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/base/app_paths.h"
+#include "core/base/clock.h"
+#include "core/base/context.h"
+#include "core/base/log_file.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/batch_run.h"
+#include "core/imaging/image_file.h"
+#include "core/store/atomic_file.h"
 #include "docs_samples/ico_entry.h"
 #include "docs_samples/stand_in_artwork.h"
-#include "imaging/image_file.h"
-#include "store/atomic_file.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
 
@@ -37,9 +37,9 @@ constexpr unsigned NEON_SEED = 2024;
 constexpr int ICON_SAMPLE_SIZE = 256;
 
 // The built-in settings, with TMDB, its images and the translation service on the fake server.
-app::Settings sample_settings(const test::FakeTmdb& tmdb) {
-  app::Settings settings = app::built_in_settings();
-  const app::Settings fake = tmdb.settings();
+base::Settings sample_settings(const test::FakeTmdb& tmdb) {
+  base::Settings settings = app::built_in_settings();
+  const base::Settings fake = tmdb.settings();
   settings.tmdb_api_key = fake.tmdb_api_key;
   settings.tmdb_api_base = fake.tmdb_api_base;
   settings.tmdb_image_base = fake.tmdb_image_base;
@@ -66,7 +66,7 @@ std::filesystem::path only_folder_in(const std::filesystem::path& parent) {
 
 std::filesystem::path composite_poster_in(const std::filesystem::path& title_folder) {
   for (const auto& entry : std::filesystem::directory_iterator(title_folder)) {
-    const std::string name = app::utf8_of(entry.path().filename());
+    const std::string name = base::utf8_of(entry.path().filename());
     if (name.starts_with("composite_") && name.ends_with(".jpg")) {
       return entry.path();
     }
@@ -79,12 +79,12 @@ std::filesystem::path build_sample_title(const std::filesystem::path& work) {
   test::FakeTmdb tmdb;
   serve_stand_in_artwork(tmdb.server(), SAMPLE_TITLE);
 
-  const app::SystemClock clock;
-  const app::AppPaths paths = app::AppPaths::inside(work / "appdata");
+  const base::SystemClock clock;
+  const base::AppPaths paths = base::AppPaths::inside(work / "appdata");
   std::filesystem::create_directories(paths.app_data_dir);
-  app::LogFile log(paths.log_file, clock);
-  const app::Context context{log, clock, paths};
-  const app::Settings settings = sample_settings(tmdb);
+  base::LogFile log(paths.log_file, clock);
+  const base::Context context{log, clock, paths};
+  const base::Settings settings = sample_settings(tmdb);
   app::AppState state;
   std::istringstream no_input;
   std::ostringstream messages;
@@ -96,7 +96,7 @@ std::filesystem::path build_sample_title(const std::filesystem::path& work) {
   services.animation_time = std::chrono::milliseconds(0);
   batch::BatchRequest request;
   request.links = {std::string("https://reelnest.example/title/") + SAMPLE_TITLE + "/"};
-  request.save_path = app::utf8_of(work / "films");
+  request.save_path = base::utf8_of(work / "films");
   std::filesystem::create_directories(work / "films");
 
   const batch::BatchOutcome outcome = batch::save_movies(services, request);
@@ -127,10 +127,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const std::filesystem::path output_dir = reelnest::app::path_from_utf8(argv[1]);
+    const std::filesystem::path output_dir = reelnest::base::path_from_utf8(argv[1]);
     reelnest::docs_samples::render_samples(output_dir);
-    std::cout << "wrote " << reelnest::app::utf8_of(output_dir / "sample-info-poster.jpg")
-              << " and " << reelnest::app::utf8_of(output_dir / "sample-folder-icon.png") << '\n';
+    std::cout << "wrote " << reelnest::base::utf8_of(output_dir / "sample-info-poster.jpg")
+              << " and " << reelnest::base::utf8_of(output_dir / "sample-folder-icon.png") << '\n';
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "reelnest_render_docs_samples: " << error.what() << '\n';

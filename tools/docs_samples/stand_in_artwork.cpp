@@ -5,9 +5,9 @@
 #include <random>
 #include <set>
 
-#include "imaging/image_codec.h"
-#include "imaging/shapes.h"
-#include "store/json_text.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/shapes.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::docs_samples {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "imaging/raster.h"
+#include "core/imaging/raster.h"
 #include "support/fake_http_server.h"
 
 // The project holds none of TMDB's artwork, so the fake image server shows drawn stand-ins:

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "metadata/lookup_memo.h"
-#include "sharing/channel_links.h"
-#include "store/json_text.h"
+#include "core/metadata/lookup_memo.h"
+#include "core/sharing/channel_links.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::app {
 

@@ -1,28 +1,28 @@
-#include "app/settings.h"
+#include "core/app/settings.h"
 
 #include <cstdlib>
 
-#include "app/build_defaults.h"
-#include "platform/system_text.h"
+#include "core/app/build_defaults.h"
+#include "core/platform/system_text.h"
 
 namespace reelnest::app {
 namespace {
 
 struct Override {
-  std::string Settings::*member;
+  std::string base::Settings::*member;
   const char* settings_key;
   const char* environment_name;
 };
 
 constexpr Override kOverrides[] = {
-    {&Settings::tmdb_api_key, "tmdb_api_key", "REELNEST_TMDB_API_KEY"},
-    {&Settings::tmdb_api_base, "tmdb_api_base", "REELNEST_TMDB_API_BASE"},
-    {&Settings::tmdb_image_base, "tmdb_image_base", "REELNEST_TMDB_IMAGE_BASE"},
-    {&Settings::translate_url, "translate_url", "REELNEST_TRANSLATE_URL"},
-    {&Settings::update_url, "update_url", "REELNEST_UPDATE_URL"},
-    {&Settings::site_url, "site_url", "REELNEST_SITE_URL"},
-    {&Settings::watermark_text, "watermark_text", "REELNEST_WATERMARK"},
-    {&Settings::proxy, "proxy", "REELNEST_PROXY"},
+    {&base::Settings::tmdb_api_key, "tmdb_api_key", "REELNEST_TMDB_API_KEY"},
+    {&base::Settings::tmdb_api_base, "tmdb_api_base", "REELNEST_TMDB_API_BASE"},
+    {&base::Settings::tmdb_image_base, "tmdb_image_base", "REELNEST_TMDB_IMAGE_BASE"},
+    {&base::Settings::translate_url, "translate_url", "REELNEST_TRANSLATE_URL"},
+    {&base::Settings::update_url, "update_url", "REELNEST_UPDATE_URL"},
+    {&base::Settings::site_url, "site_url", "REELNEST_SITE_URL"},
+    {&base::Settings::watermark_text, "watermark_text", "REELNEST_WATERMARK"},
+    {&base::Settings::proxy, "proxy", "REELNEST_PROXY"},
 };
 
 }  // namespace
@@ -31,9 +31,9 @@ std::optional<std::string> process_environment(const char* name) {
   return platform::environment_variable(name);
 }
 
-Settings built_in_settings() {
+base::Settings built_in_settings() {
   namespace d = build_defaults;
-  return Settings{
+  return base::Settings{
       .tmdb_api_key = d::kTmdbApiKey,
       .tmdb_api_base = d::kTmdbApiBase,
       .tmdb_image_base = d::kTmdbImageBase,
@@ -47,8 +47,9 @@ Settings built_in_settings() {
   };
 }
 
-Settings resolve_settings(const store::Json& user_settings, const EnvironmentLookup& environment) {
-  Settings settings = built_in_settings();
+base::Settings resolve_settings(const store::Json& user_settings,
+                                const EnvironmentLookup& environment) {
+  base::Settings settings = built_in_settings();
   for (const Override& o : kOverrides) {
     if (user_settings.is_object()) {
       const auto stored = user_settings.find(o.settings_key);

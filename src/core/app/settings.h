@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::app {
 
 // The four credit texts of the about window.
-struct Credits {
+struct base::Credits {
   std::string developer_name;
   std::string developer_handle;
   std::string developer_email;
@@ -18,7 +18,7 @@ struct Credits {
 
 // The values a maker or user configures. Each starts at the build's default, a text member of
 // user_settings.json overrides it, and a non-empty environment variable overrides both.
-struct Settings {
+struct base::Settings {
   std::string tmdb_api_key;     // tmdb_api_key      REELNEST_TMDB_API_KEY
   std::string tmdb_api_base;    // tmdb_api_base     REELNEST_TMDB_API_BASE
   std::string tmdb_image_base;  // tmdb_image_base   REELNEST_TMDB_IMAGE_BASE
@@ -28,7 +28,7 @@ struct Settings {
   std::string watermark_text;   // watermark_text    REELNEST_WATERMARK
   std::string proxy;            // proxy             REELNEST_PROXY (empty: no proxy)
   std::string default_whatsapp_group_link;
-  Credits credits;
+  base::Credits credits;
 };
 
 // Reads one environment variable; nothing when it is not set.
@@ -36,9 +36,9 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 
 std::optional<std::string> process_environment(const char* name);
 
-Settings built_in_settings();
+base::Settings built_in_settings();
 
-Settings resolve_settings(const store::Json& user_settings,
-                          const EnvironmentLookup& environment = process_environment);
+base::Settings resolve_settings(const store::Json& user_settings,
+                                const EnvironmentLookup& environment = process_environment);
 
 }  // namespace reelnest::app

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/app_paths.h"
-#include "app/app_state.h"
-#include "app/clock.h"
-#include "app/context.h"
-#include "app/log_file.h"
-#include "app/settings.h"
+#include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/base/app_paths.h"
+#include "core/base/clock.h"
+#include "core/base/context.h"
+#include "core/base/log_file.h"
 
 namespace reelnest::app {
 
@@ -22,16 +22,16 @@ class StartupServices {
   StartupServices(const StartupServices&) = delete;
   StartupServices& operator=(const StartupServices&) = delete;
 
-  const Context& context() const { return context_; }
-  const Settings& settings() const { return settings_; }
+  const base::Context& context() const { return context_; }
+  const base::Settings& settings() const { return settings_; }
   AppState& state() { return state_; }
 
  private:
-  SystemClock clock_;
-  AppPaths paths_;
-  LogFile log_;
-  Context context_;
-  Settings settings_;
+  base::SystemClock clock_;
+  base::AppPaths paths_;
+  base::LogFile log_;
+  base::Context context_;
+  base::Settings settings_;
   AppState state_;
 };
 

@@ -1,18 +1,18 @@
-#include "batch/batch_run.h"
+#include "core/batch/batch_run.h"
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
 
-#include "app/utf8_path.h"
-#include "batch/failure_report.h"
-#include "batch/imdb_code.h"
-#include "batch/plain_text.h"
-#include "batch/poster_jobs.h"
-#include "batch/title_build.h"
-#include "batch/title_record_lists.h"
-#include "metadata/metadata_cache.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/failure_report.h"
+#include "core/batch/imdb_code.h"
+#include "core/batch/poster_jobs.h"
+#include "core/batch/title_build.h"
+#include "core/batch/title_record_lists.h"
+#include "core/metadata/metadata_cache.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 namespace {
@@ -72,17 +72,17 @@ void report_run_failure(const BatchServices& services, std::string_view where) {
 
 BatchOutcome save_movies(const BatchServices& services, const BatchRequest& request) {
   BatchOutcome outcome;
-  app::UserInterface& ui = services.ui;
+  base::UserInterface& ui = services.ui;
   std::vector<std::string> links;
   for (const std::string& row : request.links) {
-    links.emplace_back(strip_white_space(row));
+    links.emplace_back(store::strip_white_space(row));
   }
   if (std::ranges::any_of(links, [](const std::string& link) { return link.empty(); })) {
     ui.show_error("خطا", "لطفاً لینکهای فیلم را وارد کنید.");
     return outcome;
   }
-  const std::string folder_text(strip_white_space(request.save_path));
-  const std::filesystem::path target_dir = app::path_from_utf8(folder_text);
+  const std::string folder_text(store::strip_white_space(request.save_path));
+  const std::filesystem::path target_dir = base::path_from_utf8(folder_text);
   std::error_code missing;
   if (folder_text.empty() || !std::filesystem::exists(target_dir, missing)) {
     ui.show_error("خطا", "لطفاً یک مسیر معتبر برای ذخیره فایلها انتخاب کنید.");
@@ -137,7 +137,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
   return outcome;
 }
 
-void cleanup_memory(const app::Context& context) {
+void cleanup_memory(const base::Context& context) {
   try {
     context.log.info("حافظه پاکسازی شد");
   } catch (const std::exception& error) {

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/context.h"
-#include "app/settings.h"
-#include "app/user_interface.h"
-#include "imaging/folder_mask.h"
-#include "imaging/poster_assets.h"
-#include "metadata/title_lookup.h"
-#include "platform/path_limit.h"
+#include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/base/user_interface.h"
+#include "core/imaging/folder_mask.h"
+#include "core/imaging/poster_assets.h"
+#include "core/metadata/title_lookup.h"
+#include "core/platform/path_limit.h"
 
 // The batch build: every link of the list becomes a title folder with its markers, posters,
 // icons, trailer shortcut and season folders.
@@ -34,9 +34,9 @@ struct BatchRequest {
 
 // What a run reaches besides its request.
 struct BatchServices {
-  BatchServices(const app::Context& context_, const app::Settings& settings_, app::AppState& state_,
-                app::UserInterface& ui_, std::filesystem::path resource_dir_,
-                imaging::RandomEngine& random_)
+  BatchServices(const base::Context& context_, const base::Settings& settings_,
+                app::AppState& state_, base::UserInterface& ui_,
+                std::filesystem::path resource_dir_, imaging::RandomEngine& random_)
       : context(context_),
         settings(settings_),
         state(state_),
@@ -44,10 +44,10 @@ struct BatchServices {
         resource_dir(std::move(resource_dir_)),
         random(random_) {}
 
-  const app::Context& context;
-  const app::Settings& settings;
+  const base::Context& context;
+  const base::Settings& settings;
   app::AppState& state;
-  app::UserInterface& ui;
+  base::UserInterface& ui;
   std::filesystem::path resource_dir;  // the poster font and logo
   imaging::RandomEngine& random;
   std::filesystem::path folder_mask = imaging::FOLDER_MASK_FILE;
@@ -80,6 +80,6 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
 
 // Run at the end of a successful run. Nothing the run holds outlives it except what the
 // program keeps on purpose (the lookup memo, the last title), so it only logs.
-void cleanup_memory(const app::Context& context);
+void cleanup_memory(const base::Context& context);
 
 }  // namespace reelnest::batch

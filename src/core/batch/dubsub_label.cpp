@@ -1,4 +1,4 @@
-#include "batch/dubsub_label.h"
+#include "core/batch/dubsub_label.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "batch/duplicate_question.h"
+#include "core/batch/duplicate_question.h"
 
 #include <algorithm>
 
-#include "batch/dubsub_label.h"
+#include "core/batch/dubsub_label.h"
 
 namespace reelnest::batch {
 

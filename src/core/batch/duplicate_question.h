@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/imdb_index.h"
+#include "core/batch/imdb_index.h"
 
 // The question asked before a title that the duplicate index lists is built again.
 namespace reelnest::batch {

@@ -1,13 +1,13 @@
-#include "batch/failure_report.h"
+#include "core/batch/failure_report.h"
 
 #include <filesystem>
 #include <new>
 #include <system_error>
 
-#include "app/utf8_path.h"
-#include "imaging/image_codec.h"
-#include "metadata/title_lookup.h"
-#include "net/http_client.h"
+#include "core/base/utf8_path.h"
+#include "core/imaging/image_codec.h"
+#include "core/metadata/title_lookup.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::batch {
 namespace {
@@ -31,10 +31,10 @@ std::string http_error_kind(const net::HttpError& error) {
 std::string filesystem_error_kind(const std::filesystem::filesystem_error& error) {
   std::string kind = "filesystem_error (" + error.code().message() + ")";
   if (!error.path1().empty()) {
-    kind += "\npath: " + app::utf8_of(error.path1());
+    kind += "\npath: " + base::utf8_of(error.path1());
   }
   if (!error.path2().empty()) {
-    kind += "\npath: " + app::utf8_of(error.path2());
+    kind += "\npath: " + base::utf8_of(error.path2());
   }
   return kind;
 }

@@ -1,6 +1,6 @@
-#include "batch/genre_names.h"
+#include "core/batch/genre_names.h"
 
-#include "batch/plain_text.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 
@@ -15,7 +15,7 @@ std::string join_genre_names(const store::Json& genres) {
       joined += ", ";
     }
     first = false;
-    joined += text_of(genre);
+    joined += store::text_of(genre);
   }
   return joined;
 }

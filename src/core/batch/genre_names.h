@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::batch {
 

@@ -1,4 +1,4 @@
-#include "batch/imdb_code.h"
+#include "core/batch/imdb_code.h"
 
 namespace reelnest::batch {
 namespace {

@@ -1,18 +1,18 @@
-#include "batch/imdb_index.h"
+#include "core/batch/imdb_index.h"
 
 #include <algorithm>
 
-#include "app/constants.h"
-#include "app/utf8_path.h"
-#include "batch/plain_text.h"
-#include "batch/title_markers.h"
-#include "store/encrypted_store.h"
+#include "core/base/constants.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/title_markers.h"
+#include "core/store/encrypted_store.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 namespace {
 
 std::optional<std::string> text_member(const store::Json& entry, std::string_view key) {
-  const store::Json* value = find_member(entry, key);
+  const store::Json* value = store::find_member(entry, key);
   if (value == nullptr || !value->is_string()) {
     return std::nullopt;
   }
@@ -30,24 +30,24 @@ bool lists_path(const std::vector<ImdbIndexEntry>& items, const std::string& pat
 
 }  // namespace
 
-store::Json load_imdb_index(const app::Context& context) {
-  std::optional<store::Json> index = store::load_encrypted_file(context, app::IMDB_INDEX_FILE);
+store::Json load_imdb_index(const base::Context& context) {
+  std::optional<store::Json> index = store::load_encrypted_file(context, base::IMDB_INDEX_FILE);
   if (!index || !index->is_object()) {
     return store::Json::object();
   }
   return std::move(*index);
 }
 
-void save_imdb_index(const app::Context& context, const store::Json& index_data) {
+void save_imdb_index(const base::Context& context, const store::Json& index_data) {
   if (index_data.is_object()) {
-    store::save_encrypted_file(context, app::IMDB_INDEX_FILE, index_data);
+    store::save_encrypted_file(context, base::IMDB_INDEX_FILE, index_data);
   }
 }
 
 std::vector<ImdbIndexEntry> get_imdb_items(const store::Json& index_data,
                                            std::string_view imdb_code) {
   std::vector<ImdbIndexEntry> items;
-  const store::Json* entries = find_member(index_data, imdb_code);
+  const store::Json* entries = store::find_member(index_data, imdb_code);
   if (entries == nullptr || !entries->is_array()) {
     return items;
   }
@@ -56,7 +56,7 @@ std::vector<ImdbIndexEntry> get_imdb_items(const store::Json& index_data,
       items.push_back({text_member(entry, "path"), text_member(entry, "mode")});
     } else if (entry.is_string()) {
       const std::string& path = entry.get_ref<const std::string&>();
-      items.push_back({path, read_mode_from_folder(app::path_from_utf8(path))});
+      items.push_back({path, read_mode_from_folder(base::path_from_utf8(path))});
     }
   }
   return items;
@@ -74,13 +74,13 @@ void set_imdb_items(store::Json& index_data, std::string_view imdb_code,
   index_data[std::string(imdb_code)] = std::move(entries);
 }
 
-void add_imdb_to_index(const app::Context& context, std::string_view imdb_code,
+void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
                        const std::filesystem::path& folder_path,
                        const std::optional<std::string>& mode) {
   try {
     store::Json index = load_imdb_index(context);
     std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
-    const std::string path = app::utf8_of(folder_path);
+    const std::string path = base::utf8_of(folder_path);
     const auto listed = std::find_if(items.begin(), items.end(),
                                      [&](const ImdbIndexEntry& item) { return item.path == path; });
     if (listed == items.end()) {
@@ -95,10 +95,10 @@ void add_imdb_to_index(const app::Context& context, std::string_view imdb_code,
   }
 }
 
-bool add_found_folder_to_index(const app::Context& context, store::Json& index_data,
+bool add_found_folder_to_index(const base::Context& context, store::Json& index_data,
                                std::string_view imdb_code, std::vector<ImdbIndexEntry>& items,
                                const std::filesystem::path& found_folder) {
-  const std::string path = app::utf8_of(found_folder);
+  const std::string path = base::utf8_of(found_folder);
   if (lists_path(items, path)) {
     return false;
   }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
-#include "store/json_text.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
 
 // The duplicate index "imdb_index.json" in the encrypted store: which title folders were built
 // for each IMDb code, across program runs and target folders. Its value is an object
@@ -26,11 +26,11 @@ struct ImdbIndexEntry {
 };
 
 // The stored index; an empty object when it is missing, unreadable or not an object.
-store::Json load_imdb_index(const app::Context& context);
+store::Json load_imdb_index(const base::Context& context);
 
 // Stores `index_data` when it is an object and does nothing otherwise. Store failures reach the
 // caller.
-void save_imdb_index(const app::Context& context, const store::Json& index_data);
+void save_imdb_index(const base::Context& context, const store::Json& index_data);
 
 // The entries of `imdb_code` in stored order. A bare path gets the mode of its folder's ".mode"
 // read now; an object's members that are not text count as absent; entries of any other type
@@ -46,14 +46,14 @@ void set_imdb_items(store::Json& index_data, std::string_view imdb_code,
 // Records that `folder_path` was built for `imdb_code`. A folder already listed keeps its entry
 // and takes `mode` only when that is given and non-empty; a new folder is appended. Never
 // throws: a failure leaves the index as it was (DEBUG log line).
-void add_imdb_to_index(const app::Context& context, std::string_view imdb_code,
+void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
                        const std::filesystem::path& folder_path,
                        const std::optional<std::string>& mode = std::nullopt);
 
 // Adds a folder that the marker scan found to `items` and to the stored index, with the mode of
 // its ".mode" marker, when `items` does not list it yet. Returns whether it was added. Store
 // failures reach the caller.
-bool add_found_folder_to_index(const app::Context& context, store::Json& index_data,
+bool add_found_folder_to_index(const base::Context& context, store::Json& index_data,
                                std::string_view imdb_code, std::vector<ImdbIndexEntry>& items,
                                const std::filesystem::path& found_folder);
 

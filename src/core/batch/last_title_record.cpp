@@ -1,13 +1,13 @@
-#include "batch/last_title_record.h"
+#include "core/batch/last_title_record.h"
 
-#include "app/utf8_path.h"
-#include "batch/plain_text.h"
+#include "core/base/utf8_path.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 namespace {
 
 store::Json member_or(const store::Json& record, std::string_view key, store::Json fallback) {
-  const store::Json* value = find_member(record, key);
+  const store::Json* value = store::find_member(record, key);
   return value ? *value : std::move(fallback);
 }
 
@@ -28,8 +28,8 @@ store::Json make_last_movie_info(const store::Json& title_info, const store::Jso
 
 void attach_first_poster(store::Json& last_movie_info, const std::filesystem::path& poster_path,
                          const std::filesystem::path& poster_folder) {
-  last_movie_info["poster_path"] = app::utf8_of(poster_path);
-  last_movie_info["poster_folder"] = app::utf8_of(poster_folder);
+  last_movie_info["poster_path"] = base::utf8_of(poster_path);
+  last_movie_info["poster_folder"] = base::utf8_of(poster_folder);
 }
 
 }  // namespace reelnest::batch

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 // `last_movie_info`: the record of the last title a batch run built, read by the share window
 // and the post text. Members, in this order:

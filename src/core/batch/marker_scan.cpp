@@ -1,8 +1,8 @@
-#include "batch/marker_scan.h"
+#include "core/batch/marker_scan.h"
 
 #include <string>
 
-#include "batch/title_markers.h"
+#include "core/batch/title_markers.h"
 
 namespace reelnest::batch {
 namespace {
@@ -16,7 +16,7 @@ bool is_folder(const fs::directory_entry& entry) {
 
 }  // namespace
 
-std::optional<fs::path> find_existing_folder_by_imdb(const app::Context& context,
+std::optional<fs::path> find_existing_folder_by_imdb(const base::Context& context,
                                                      const fs::path& base_dir,
                                                      std::string_view imdb_code) {
   std::error_code error;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/context.h"
+#include "core/base/context.h"
 
 namespace reelnest::batch {
 
@@ -13,6 +13,7 @@ namespace reelnest::batch {
 // empty or not a folder, the code is empty, no folder matches or the listing fails (DEBUG log
 // line). Unreadable markers are passed over.
 std::optional<std::filesystem::path> find_existing_folder_by_imdb(
-    const app::Context& context, const std::filesystem::path& base_dir, std::string_view imdb_code);
+    const base::Context& context, const std::filesystem::path& base_dir,
+    std::string_view imdb_code);
 
 }  // namespace reelnest::batch

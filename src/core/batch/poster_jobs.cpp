@@ -1,10 +1,10 @@
-#include "batch/poster_jobs.h"
+#include "core/batch/poster_jobs.h"
 
 #include <exception>
 #include <memory>
 
-#include "imaging/image_codec.h"
-#include "net/http_client.h"
+#include "core/imaging/image_codec.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::batch {
 
@@ -35,9 +35,9 @@ std::optional<std::string> fetch_composite_source(const BatchServices& services,
   }
 }
 
-PosterJobs::PosterJobs(const app::Context& context, imaging::PosterStudio& studio,
+PosterJobs::PosterJobs(const base::Context& context, imaging::PosterStudio& studio,
                        std::optional<std::filesystem::path> custom_poster_path,
-                       std::vector<imaging::PosterRequest> requests) {
+                       std::vector<artwork::PosterRequest> requests) {
   auto promises = std::make_shared<std::vector<std::promise<bool>>>(requests.size());
   for (auto& promise : *promises) {
     results_.push_back(promise.get_future());
@@ -49,7 +49,7 @@ PosterJobs::PosterJobs(const app::Context& context, imaging::PosterStudio& studi
                            jobs = std::move(requests)] {
         for (std::size_t i = 0; i < jobs.size(); ++i) {
           try {
-            (*promises)[i].set_value(imaging::download_poster(context, studio, custom, jobs[i]));
+            (*promises)[i].set_value(artwork::download_poster(context, studio, custom, jobs[i]));
           } catch (...) {
             (*promises)[i].set_exception(std::current_exception());
           }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "batch/batch_run.h"
-#include "imaging/poster_download.h"
-#include "imaging/poster_studio.h"
+#include "core/artwork/poster_download.h"
+#include "core/base/context.h"
+#include "core/batch/batch_run.h"
+#include "core/imaging/poster_studio.h"
 
 namespace reelnest::batch {
 
@@ -25,9 +25,9 @@ std::optional<std::string> fetch_composite_source(const BatchServices& services,
 // taken in submission order; the worker is waited for when this is destroyed.
 class PosterJobs {
  public:
-  PosterJobs(const app::Context& context, imaging::PosterStudio& studio,
+  PosterJobs(const base::Context& context, imaging::PosterStudio& studio,
              std::optional<std::filesystem::path> custom_poster_path,
-             std::vector<imaging::PosterRequest> requests);
+             std::vector<artwork::PosterRequest> requests);
   PosterJobs(const PosterJobs&) = delete;
   PosterJobs& operator=(const PosterJobs&) = delete;
   ~PosterJobs();

@@ -1,17 +1,17 @@
-#include "batch/season_folders.h"
+#include "core/batch/season_folders.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "app/utf8_path.h"
-#include "batch/plain_text.h"
-#include "batch/title_folder_name.h"
-#include "batch/title_record_lists.h"
-#include "imaging/folder_icon.h"
-#include "imaging/folder_shell_settings.h"
-#include "imaging/image_codec.h"
-#include "net/http_client.h"
-#include "store/atomic_file.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/title_folder_name.h"
+#include "core/batch/title_record_lists.h"
+#include "core/imaging/folder_icon.h"
+#include "core/imaging/folder_shell_settings.h"
+#include "core/imaging/image_codec.h"
+#include "core/net/http_client.h"
+#include "core/store/atomic_file.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 namespace {
@@ -72,11 +72,11 @@ std::optional<std::string> choose_season_poster(const std::vector<std::string>& 
 }
 
 std::optional<long long> series_season_count(const metadata::TitleInfo& info) {
-  const store::Json* media_type = find_member(info, "media_type");
+  const store::Json* media_type = store::find_member(info, "media_type");
   if (media_type == nullptr || !media_type->is_string() || *media_type != "tv") {
     return std::nullopt;
   }
-  const store::Json* seasons = find_member(info, "number_of_seasons");
+  const store::Json* seasons = store::find_member(info, "number_of_seasons");
   if (seasons == nullptr || seasons->is_null()) {
     return std::nullopt;
   }
@@ -97,11 +97,12 @@ void create_season_folders(const BatchServices& services, const imaging::PosterA
     }
     const std::string title_en = member_text(info, "title_en");
     const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
-    const NameRoom room = room_inside(title_folder, services.path_limit, SEASON_CONTENT_ROOM);
+    const base::NameRoom room =
+        base::room_inside(title_folder, services.path_limit, SEASON_CONTENT_ROOM);
     for (long long season = 1; season <= *count; ++season) {
       const std::filesystem::path season_folder =
           title_folder /
-          app::path_from_utf8(season_folder_name(title_en, mode, static_cast<int>(season), room));
+          base::path_from_utf8(season_folder_name(title_en, mode, static_cast<int>(season), room));
       std::filesystem::create_directories(season_folder);
       if (!make_icon || poster_urls.empty()) {
         continue;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batch_run.h"
-#include "imaging/poster_assets.h"
-#include "metadata/title_info.h"
+#include "core/batch/batch_run.h"
+#include "core/imaging/poster_assets.h"
+#include "core/metadata/title_info.h"
 
 namespace reelnest::batch {
 

@@ -1,35 +1,35 @@
-#include "batch/title_build.h"
+#include "core/batch/title_build.h"
 
 #include <algorithm>
 #include <exception>
 #include <optional>
 #include <vector>
 
-#include "app/progress_animation.h"
-#include "app/utf8_path.h"
-#include "batch/duplicate_question.h"
-#include "batch/fact_table.h"
-#include "batch/failure_report.h"
-#include "batch/file_name.h"
-#include "batch/imdb_code.h"
-#include "batch/imdb_index.h"
-#include "batch/last_title_record.h"
-#include "batch/marker_scan.h"
-#include "batch/name_fitting.h"
-#include "batch/plain_text.h"
-#include "batch/poster_jobs.h"
-#include "batch/season_folders.h"
-#include "batch/title_folder_name.h"
-#include "batch/title_markers.h"
-#include "batch/title_record_lists.h"
-#include "batch/unique_folder_path.h"
-#include "download/idm_handoff.h"
-#include "download/idm_program.h"
-#include "download/internal_download.h"
-#include "imaging/folder_icon.h"
-#include "imaging/folder_shell_settings.h"
-#include "imaging/trailer_shortcut.h"
-#include "store/title_history.h"
+#include "core/base/file_name.h"
+#include "core/base/name_fitting.h"
+#include "core/base/progress_animation.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/duplicate_question.h"
+#include "core/batch/fact_table.h"
+#include "core/batch/failure_report.h"
+#include "core/batch/imdb_code.h"
+#include "core/batch/imdb_index.h"
+#include "core/batch/last_title_record.h"
+#include "core/batch/marker_scan.h"
+#include "core/batch/poster_jobs.h"
+#include "core/batch/season_folders.h"
+#include "core/batch/title_folder_name.h"
+#include "core/batch/title_markers.h"
+#include "core/batch/title_record_lists.h"
+#include "core/batch/unique_folder_path.h"
+#include "core/download/idm_handoff.h"
+#include "core/download/idm_program.h"
+#include "core/download/internal_download.h"
+#include "core/imaging/folder_icon.h"
+#include "core/imaging/folder_shell_settings.h"
+#include "core/imaging/trailer_shortcut.h"
+#include "core/store/plain_text.h"
+#include "core/store/title_history.h"
 
 namespace reelnest::batch {
 namespace {
@@ -52,16 +52,17 @@ std::string fitted_title_folder_name(const BatchServices& services,
   if (!services.path_limit) {
     return title_folder_name(info, mode);
   }
-  const NameRoom room =
-      room_inside(target, services.path_limit, TITLE_CONTENT_ROOM).less(UNIQUE_SUFFIX_ROOM);
+  const base::NameRoom room =
+      base::room_inside(target, services.path_limit, TITLE_CONTENT_ROOM).less(UNIQUE_SUFFIX_ROOM);
   if (auto name = fit_title_folder_name(info, mode, room)) {
     return std::move(*name);
   }
   throw LinkFailure("مسیر پوشه مقصد برای پوشه این فیلم جا ندارد: ویندوز مسیرهای بلندتر از " +
                     std::to_string(*services.path_limit) +
-                    " نویسه را نمی‌سازد. پوشه‌ای با مسیر کوتاه‌تر انتخاب "
+                    " نویسه را نمی‌سازد. پوشه‌ای با مسیر کوتاه‌تر "
+                    "انتخاب "
                     "کنید: " +
-                    app::utf8_of(target));
+                    base::utf8_of(target));
 }
 
 // Asks before a code that an earlier run built; answers whether to build it again.
@@ -74,11 +75,11 @@ bool confirm_cross_run_duplicate(const BatchServices& services, const std::strin
 }
 
 std::optional<std::string> release_year_of(const metadata::TitleInfo& info) {
-  const store::Json* year = find_member(info, "release_year");
+  const store::Json* year = store::find_member(info, "release_year");
   if (year == nullptr || year->is_null()) {
     return std::nullopt;
   }
-  return text_of(*year);
+  return store::text_of(*year);
 }
 
 void record_in_history(const BatchServices& services, const metadata::TitleInfo& info,
@@ -104,7 +105,7 @@ void write_markers(const BatchServices& services, const std::filesystem::path& f
 void hand_off_direct_download(const BatchServices& services, std::string_view link,
                               const std::filesystem::path& folder) {
   services.ui.log_message("افزودن دانلود دلخواه به پوشه فیلم...");
-  const std::string destination = app::utf8_of(folder);
+  const std::string destination = base::utf8_of(folder);
   try {
     if (download::find_installed_idm()) {
       download::download_with_idm(services.context, services.ui, link, destination);
@@ -140,17 +141,18 @@ struct TitleFacts {
 // "{title_en}_{n}.jpg", the title shortened so that the composite's name fits too.
 std::string poster_file_name(const TitleFacts& title, const std::string& number,
                              std::optional<std::size_t> path_limit) {
-  const NameRoom room = room_inside(title.folder, path_limit).less(COMPOSITE_PREFIX_LENGTH);
+  const base::NameRoom room =
+      base::room_inside(title.folder, path_limit).less(COMPOSITE_PREFIX_LENGTH);
   const auto compose = [&number](const std::vector<std::string>& parts) {
-    return sanitize_filename(parts[0] + number);
+    return base::sanitize_filename(parts[0] + number);
   };
-  if (auto name = fit_name({title.title_en}, compose, room)) {
+  if (auto name = base::fit_name({title.title_en}, compose, room)) {
     return std::move(*name);
   }
-  return sanitize_filename(cut_to_room(compose({""}), room));
+  return base::sanitize_filename(base::cut_to_room(compose({""}), room));
 }
 
-std::vector<imaging::PosterRequest> poster_requests(const BatchServices& services,
+std::vector<artwork::PosterRequest> poster_requests(const BatchServices& services,
                                                     const TitleFacts& title) {
   std::vector<std::string> posters(
       title.poster_urls.begin(),
@@ -159,14 +161,14 @@ std::vector<imaging::PosterRequest> poster_requests(const BatchServices& service
   if (posters.empty() && custom_poster_chosen(services.state)) {
     posters.emplace_back(CUSTOM_POSTER_PLACEHOLDER);
   }
-  std::vector<imaging::PosterRequest> requests;
+  std::vector<artwork::PosterRequest> requests;
   for (std::size_t i = 0; i < posters.size(); ++i) {
-    imaging::PosterRequest request;
+    artwork::PosterRequest request;
     request.poster_url = posters[i];
     request.full_path = title.folder;
     const std::string number = "_" + std::to_string(i + 1) + ".jpg";
     request.filename = poster_file_name(title, number, services.path_limit);
-    request.trailer_room = room_inside(title.folder, services.path_limit);
+    request.trailer_room = base::room_inside(title.folder, services.path_limit);
     request.info_dict = title.info_dict;
     request.summary = member_text(title.info, "overview");
     if (i == 0) {
@@ -176,7 +178,7 @@ std::vector<imaging::PosterRequest> poster_requests(const BatchServices& service
       request.extra_posters_urls = thumbnail_posters(title.poster_urls);
       request.trailer_urls = text_list(title.info, "trailer_urls");
       request.title = member_text(title.info, "title_fa");
-      if (const store::Json* credits = find_member(title.info, "credits_data")) {
+      if (const store::Json* credits = store::find_member(title.info, "credits_data")) {
         request.credits_data = *credits;
       }
     }
@@ -207,7 +209,7 @@ void report_poster_failure(const BatchServices& services, std::size_t number) {
 // Runs the title's poster jobs on a worker and takes their results in order.
 void process_posters(TitleRun& run, const TitleFacts& title) {
   const BatchServices& services = run.services;
-  std::vector<imaging::PosterRequest> requests = poster_requests(services, title);
+  std::vector<artwork::PosterRequest> requests = poster_requests(services, title);
   for (std::size_t i = 0; i < requests.size(); ++i) {
     services.ui.log_message("در حال دانلود پوستر شماره " + std::to_string(i + 1) + " ...");
   }
@@ -232,7 +234,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
           services.ui.log_message("پوستر شماره " + std::to_string(i + 1) + " با موفقیت دانلود شد.");
           if (i == 0) {
             const std::filesystem::path poster_file =
-                title.folder / app::path_from_utf8(file_names[i]);
+                title.folder / base::path_from_utf8(file_names[i]);
             if (services.state.last_movie_info) {
               attach_first_poster(*services.state.last_movie_info, poster_file, title.folder);
             }
@@ -245,8 +247,8 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
         report_poster_failure(services, i + 1);
       }
       ++run.poster_progress;
-      app::animate_progress_bar(services.ui, services.ui.progress_bar().get(), run.poster_progress,
-                                services.animation_time);
+      base::animate_progress_bar(services.ui, services.ui.progress_bar().get(), run.poster_progress,
+                                 services.animation_time);
     }
   }
   if (saved == 0) {
@@ -267,7 +269,7 @@ void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
   try {
     imaging::save_trailer_urls(run.services.context, trailers, title.folder,
                                member_text(title.info, "title_fa"),
-                               room_inside(title.folder, run.services.path_limit));
+                               base::room_inside(title.folder, run.services.path_limit));
     run.services.ui.log_message("فایل تیزر با موفقیت ساخته شد.");
   } catch (const std::exception& error) {
     const std::string line = std::string("خطا در ساخت فایل تیزر: ") + error.what();
@@ -285,7 +287,7 @@ bool custom_poster_chosen(const app::AppState& state) {
 
 LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& where) {
   const BatchServices& services = run.services;
-  app::UserInterface& ui = services.ui;
+  base::UserInterface& ui = services.ui;
   const std::string mode = run.request.dubsub_mode;
 
   where = "save_movies > extract_imdb_id_from_url";
@@ -337,7 +339,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   services.state.last_movie_folder = folder;
 
   where = "save_movies > direct download";
-  const std::string_view direct_link = strip_white_space(run.request.direct_link);
+  const std::string_view direct_link = store::strip_white_space(run.request.direct_link);
   if (!direct_link.empty()) {
     hand_off_direct_download(services, direct_link, folder);
   }

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "batch/batch_run.h"
-#include "imaging/poster_assets.h"
+#include "core/batch/batch_run.h"
+#include "core/imaging/poster_assets.h"
 
 namespace reelnest::batch {
 

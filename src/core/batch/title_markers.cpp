@@ -1,8 +1,8 @@
-#include "batch/title_markers.h"
+#include "core/batch/title_markers.h"
 
-#include "app/utf8_text.h"
-#include "batch/plain_text.h"
-#include "store/atomic_file.h"
+#include "core/base/utf8_text.h"
+#include "core/store/atomic_file.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 
@@ -20,10 +20,10 @@ std::optional<std::string> read_marker(const std::filesystem::path& folder,
       return std::nullopt;
     }
     const std::string content = store::read_whole_file(marker);
-    if (!app::is_valid_utf8(content)) {
+    if (!base::is_valid_utf8(content)) {
       return std::nullopt;
     }
-    return std::string(strip_white_space(content));
+    return std::string(store::strip_white_space(content));
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -1,12 +1,12 @@
-#include "batch/title_record_lists.h"
+#include "core/batch/title_record_lists.h"
 
-#include "batch/plain_text.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 
 std::vector<std::string> text_list(const store::Json& record, std::string_view key) {
   std::vector<std::string> texts;
-  const store::Json* list = find_member(record, key);
+  const store::Json* list = store::find_member(record, key);
   if (list == nullptr || !list->is_array()) {
     return texts;
   }
@@ -19,8 +19,8 @@ std::vector<std::string> text_list(const store::Json& record, std::string_view k
 }
 
 std::string member_text(const store::Json& record, std::string_view key) {
-  const store::Json* member = find_member(record, key);
-  return member == nullptr ? std::string() : text_of(*member);
+  const store::Json* member = store::find_member(record, key);
+  return member == nullptr ? std::string() : store::text_of(*member);
 }
 
 }  // namespace reelnest::batch

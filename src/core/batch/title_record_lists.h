@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 // Reading a title record's members as the batch run uses them.
 namespace reelnest::batch {

@@ -1,10 +1,10 @@
-#include "batch/unique_folder_path.h"
+#include "core/batch/unique_folder_path.h"
 
 #include <string>
 #include <system_error>
 
-#include "app/utf8_path.h"
-#include "batch/file_name.h"
+#include "core/base/file_name.h"
+#include "core/base/utf8_path.h"
 
 namespace reelnest::batch {
 namespace {
@@ -28,26 +28,26 @@ bool something_exists_at(const fs::path& path) {
 }
 
 std::string numbered_name(std::string_view base_name, unsigned long long n) {
-  return sanitize_filename(std::string(base_name) + " (" + std::to_string(n) + ")");
+  return base::sanitize_filename(std::string(base_name) + " (" + std::to_string(n) + ")");
 }
 
 }  // namespace
 
 fs::path get_unique_folder_path(const fs::path& parent_dir, std::string_view base_name) {
-  const std::string base = sanitize_filename(base_name);
+  const std::string base = base::sanitize_filename(base_name);
   const std::string fallback = names_a_child(base) ? base : numbered_name(base, 2);
   try {
-    if (names_a_child(base) && !something_exists_at(parent_dir / app::path_from_utf8(base))) {
-      return parent_dir / app::path_from_utf8(base);
+    if (names_a_child(base) && !something_exists_at(parent_dir / base::path_from_utf8(base))) {
+      return parent_dir / base::path_from_utf8(base);
     }
     for (unsigned long long n = 2;; ++n) {
-      const fs::path candidate = parent_dir / app::path_from_utf8(numbered_name(base, n));
+      const fs::path candidate = parent_dir / base::path_from_utf8(numbered_name(base, n));
       if (!something_exists_at(candidate)) {
         return candidate;
       }
     }
   } catch (const std::exception&) {
-    return parent_dir / app::path_from_utf8(fallback);
+    return parent_dir / base::path_from_utf8(fallback);
   }
 }
 

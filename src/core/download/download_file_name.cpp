@@ -1,15 +1,15 @@
-#include "download/download_file_name.h"
+#include "core/download/download_file_name.h"
 
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <regex>
 
-#include "app/local_time.h"
-#include "batch/file_name.h"
-#include "batch/name_fitting.h"
-#include "download/percent_decoding.h"
-#include "download/url_path.h"
+#include "core/base/file_name.h"
+#include "core/base/local_time.h"
+#include "core/base/name_fitting.h"
+#include "core/download/percent_decoding.h"
+#include "core/download/url_path.h"
 
 namespace reelnest::download {
 namespace {
@@ -29,7 +29,7 @@ const std::regex& plain_filename_pattern() {
 // A name that sanitising leaves empty, "." or ".." names the folder, not a file in it. A long
 // name is shortened before its extension so that the file system can hold it.
 std::optional<std::string> usable_name(std::string_view found) {
-  std::string name = batch::sanitize_filename(batch::fit_file_name(found, {}));
+  std::string name = base::sanitize_filename(base::fit_file_name(found, {}));
   if (name.empty() || name == "." || name == "..") {
     return std::nullopt;
   }
@@ -56,8 +56,8 @@ std::optional<std::string> name_from_header(const net::Response& response) {
   return std::nullopt;
 }
 
-std::string time_stamped_name(const app::Context& ctx) {
-  const app::LocalDateTime now = app::to_local_date_time(ctx.clock.now());
+std::string time_stamped_name(const base::Context& ctx) {
+  const base::LocalDateTime now = base::to_local_date_time(ctx.clock.now());
   char text[64];
   std::snprintf(text, sizeof(text), "download_%04d%02d%02d_%02d%02d%02d", now.year, now.month,
                 now.day, now.hour, now.minute, now.second);
@@ -66,7 +66,7 @@ std::string time_stamped_name(const app::Context& ctx) {
 
 }  // namespace
 
-std::string _guess_filename_from_url(const app::Context& ctx, std::string_view url,
+std::string _guess_filename_from_url(const base::Context& ctx, std::string_view url,
                                      const net::Response* response) {
   try {
     if (auto name = name_from_url(url)) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "net/http_client.h"
+#include "core/base/context.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::download {
 
@@ -13,7 +13,7 @@ namespace reelnest::download {
 // as filename*=UTF-8''{percent-encoded} or as filename={name} with or without quotes; failing
 // both, "download_{YYYYMMDD}_{HHMMSS}" of the local time, without an extension. Every result is
 // free of the characters Windows forbids in file names. Never fails.
-std::string _guess_filename_from_url(const app::Context& ctx, std::string_view url,
+std::string _guess_filename_from_url(const base::Context& ctx, std::string_view url,
                                      const net::Response* response = nullptr);
 
 }  // namespace reelnest::download

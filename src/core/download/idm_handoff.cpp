@@ -1,14 +1,14 @@
-#include "download/idm_handoff.h"
+#include "core/download/idm_handoff.h"
 
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "download/download_file_name.h"
-#include "download/download_request_check.h"
-#include "download/idm_program.h"
-#include "platform/process.h"
+#include "core/download/download_file_name.h"
+#include "core/download/download_request_check.h"
+#include "core/download/idm_program.h"
+#include "core/platform/process.h"
 
 namespace reelnest::download {
 namespace {
@@ -24,7 +24,7 @@ std::optional<std::filesystem::path> locate_idm() {
 
 }  // namespace
 
-bool download_with_idm(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
+bool download_with_idm(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
                        std::string_view dest_folder) {
   if (!check_download_request(ui, url, dest_folder)) {
     return false;

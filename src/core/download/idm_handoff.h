@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/context.h"
-#include "app/user_interface.h"
+#include "core/base/context.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::download {
 
@@ -12,7 +12,7 @@ namespace reelnest::download {
 // outcome is not seen. IDM is started directly, without a command shell, so no character of the
 // link, folder or name can change what runs. Answers whether IDM was started; every failure has
 // been shown and logged by then.
-bool download_with_idm(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
+bool download_with_idm(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
                        std::string_view dest_folder);
 
 }  // namespace reelnest::download

@@ -1,10 +1,10 @@
-#include "download/idm_program.h"
+#include "core/download/idm_program.h"
 
 #include <system_error>
 
-#include "app/utf8_path.h"
-#include "platform/process.h"
-#include "platform/system_text.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/process.h"
+#include "core/platform/system_text.h"
 
 namespace reelnest::download {
 namespace {
@@ -26,15 +26,15 @@ std::vector<std::filesystem::path> idm_install_locations() {
   for (const char* folder : {"ProgramFiles(x86)", "ProgramFiles"}) {
     const std::optional<std::string> programs = platform::environment_variable(folder);
     if (programs && !programs->empty()) {
-      locations.push_back(app::path_from_utf8(*programs) / "Internet Download Manager" /
-                          app::path_from_utf8(IDM_PROGRAM_NAME));
+      locations.push_back(base::path_from_utf8(*programs) / "Internet Download Manager" /
+                          base::path_from_utf8(IDM_PROGRAM_NAME));
     }
   }
   return locations;
 }
 
 std::filesystem::path choose_idm_program() {
-  return existing_install_location().value_or(app::path_from_utf8(IDM_PROGRAM_NAME));
+  return existing_install_location().value_or(base::path_from_utf8(IDM_PROGRAM_NAME));
 }
 
 std::optional<std::filesystem::path> find_installed_idm() {
@@ -46,7 +46,7 @@ std::optional<std::filesystem::path> find_installed_idm() {
 
 std::vector<std::string> idm_arguments(const std::filesystem::path& program, std::string_view url,
                                        std::string_view dest_folder, std::string_view file_name) {
-  return {app::utf8_of(program),
+  return {base::utf8_of(program),
           "/d",
           std::string(url),
           "/p",

@@ -1,4 +1,4 @@
-#include "download/internal_download.h"
+#include "core/download/internal_download.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/utf8_path.h"
-#include "download/download_file_name.h"
-#include "download/download_request_check.h"
-#include "download/partial_file.h"
-#include "net/http_client.h"
+#include "core/base/utf8_path.h"
+#include "core/download/download_file_name.h"
+#include "core/download/download_request_check.h"
+#include "core/download/partial_file.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::download {
 namespace {
@@ -41,7 +41,7 @@ std::string progress_line(std::uint64_t received, std::uint64_t expected) {
 }
 
 // Streams the answer into the file named from its head; returns the file's full path.
-std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
+std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
                            std::string_view dest_folder, std::string_view proxy) {
   net::RequestOptions options;
   options.proxy = proxy;
@@ -59,7 +59,7 @@ std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std:
   handlers.on_head = [&](const net::Response& head) {
     // Named after the link as given, not the address reached after redirects.
     const std::string name = _guess_filename_from_url(ctx, url, &head);
-    full_path = app::path_from_utf8(dest_folder) / app::path_from_utf8(name);
+    full_path = base::path_from_utf8(dest_folder) / base::path_from_utf8(name);
     expected = expected_length(head);
     file = std::make_unique<PartialFile>(full_path);
   };
@@ -76,12 +76,12 @@ std::string stream_to_file(const app::Context& ctx, app::UserInterface& ui, std:
   };
   net::http_get_streamed(url, options, handlers);
   file->complete();
-  return app::utf8_of(full_path);
+  return base::utf8_of(full_path);
 }
 
 }  // namespace
 
-bool download_file_internal(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
+bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
                             std::string_view dest_folder, std::string_view proxy) {
   if (!check_download_request(ui, url, dest_folder)) {
     return false;

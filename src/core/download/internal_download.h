@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/context.h"
-#include "app/user_interface.h"
+#include "core/base/context.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::download {
 
@@ -19,7 +19,7 @@ inline constexpr std::size_t DOWNLOAD_CHUNK_SIZE = 65536;
 // the file was completed; every failure has been shown and logged by then. The file appears
 // under its name only when complete; an existing file of that name is replaced. `proxy` is the
 // program's proxy setting (empty: libcurl's proxy environment variables decide).
-bool download_file_internal(const app::Context& ctx, app::UserInterface& ui, std::string_view url,
+bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
                             std::string_view dest_folder, std::string_view proxy = {});
 
 }  // namespace reelnest::download

@@ -1,4 +1,4 @@
-#include "download/partial_file.h"
+#include "core/download/partial_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <system_error>
 #include <utility>
 
-#include "app/utf8_path.h"
-#include "platform/file_replace.h"
-#include "platform/platform.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/platform.h"
 
 namespace reelnest::download {
 namespace {
@@ -44,7 +44,7 @@ void set_attributes_if_possible(const std::filesystem::path& path,
 
 [[noreturn]] void throw_file_error(const std::filesystem::path& path) {
   const int error = errno != 0 ? errno : EIO;
-  throw std::system_error(error, std::generic_category(), app::utf8_of(path));
+  throw std::system_error(error, std::generic_category(), base::utf8_of(path));
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void PartialFile::complete() {
   try {
     platform::replace_file(temporary_, target_);
   } catch (const std::filesystem::filesystem_error& error) {
-    throw std::system_error(error.code(), app::utf8_of(target_));
+    throw std::system_error(error.code(), base::utf8_of(target_));
   }
   completed_ = true;
 }

@@ -1,8 +1,8 @@
-#include "download/percent_decoding.h"
+#include "core/download/percent_decoding.h"
 
 #include <optional>
 
-#include "app/utf8_text.h"
+#include "core/base/utf8_text.h"
 
 namespace reelnest::download {
 namespace {
@@ -38,7 +38,7 @@ std::string percent_decode(std::string_view text) {
       ++i;
     }
   }
-  return app::replace_invalid_utf8(bytes);
+  return base::replace_invalid_utf8(bytes);
 }
 
 }  // namespace reelnest::download

@@ -1,4 +1,4 @@
-#include "download/url_path.h"
+#include "core/download/url_path.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "imaging/composite_poster.h"
+#include "core/imaging/composite_poster.h"
 
 #include <algorithm>
 #include <array>
@@ -7,17 +7,17 @@
 #include <string>
 #include <utility>
 
-#include "app/constants.h"
-#include "app/utf8_path.h"
-#include "imaging/image_codec.h"
-#include "imaging/image_file.h"
-#include "imaging/neon_border.h"
-#include "imaging/persian_text.h"
-#include "imaging/poster_font.h"
-#include "imaging/shapes.h"
-#include "imaging/soft_shadow_text.h"
-#include "imaging/text_drawing.h"
-#include "net/http_client.h"
+#include "core/base/constants.h"
+#include "core/base/utf8_path.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/image_file.h"
+#include "core/imaging/neon_border.h"
+#include "core/imaging/persian_text.h"
+#include "core/imaging/poster_font.h"
+#include "core/imaging/shapes.h"
+#include "core/imaging/soft_shadow_text.h"
+#include "core/imaging/text_drawing.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -222,7 +222,7 @@ std::optional<std::string_view> usable_body(const net::Outcome& outcome) {
   return body;
 }
 
-void draw_thumbnails(const app::Context& ctx, Raster& canvas,
+void draw_thumbnails(const base::Context& ctx, Raster& canvas,
                      std::span<const net::Outcome> outcomes) {
   const int n = static_cast<int>(outcomes.size());
   const int row_width = n * 236 + (n - 1) * 30;
@@ -284,7 +284,8 @@ std::string name_of(const store::Json& entry) {
   return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-std::vector<Portrait> decode_portraits(const app::Context& ctx, const std::vector<CastMember>& cast,
+std::vector<Portrait> decode_portraits(const base::Context& ctx,
+                                       const std::vector<CastMember>& cast,
                                        const std::vector<net::Outcome>& outcomes) {
   std::vector<Portrait> portraits;
   for (const CastMember& member : cast) {
@@ -299,13 +300,13 @@ std::vector<Portrait> decode_portraits(const app::Context& ctx, const std::vecto
   return portraits;
 }
 
-void save_composite(const app::Context& ctx, const Raster& poster,
+void save_composite(const base::Context& ctx, const Raster& poster,
                     const std::filesystem::path& output_path) {
   try {
-    write_image_file(output_path, encode_jpeg(poster, app::IMAGE_QUALITY));
+    write_image_file(output_path, encode_jpeg(poster, base::IMAGE_QUALITY));
   } catch (const std::exception& e) {
     ctx.log.error(std::string("خطا در ذخیره پوستر ترکیبی: ") + e.what() +
-                  " | مسیر: " + app::utf8_of(output_path) + " | حالت تصویر: RGB");
+                  " | مسیر: " + base::utf8_of(output_path) + " | حالت تصویر: RGB");
     std::error_code ignored;
     std::filesystem::remove(output_path, ignored);
     throw;
@@ -377,7 +378,7 @@ std::vector<std::string> wrap_summary(std::string_view summary, const PosterFont
   return lines;
 }
 
-Raster create_composite_poster(const app::Context& ctx, PosterStudio& studio,
+Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
-#include "imaging/poster_studio.h"
-#include "imaging/raster.h"
-#include "store/json_text.h"
+#include "core/base/context.h"
+#include "core/imaging/poster_studio.h"
+#include "core/imaging/raster.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::imaging {
 
@@ -20,7 +20,7 @@ inline constexpr int COMPOSITE_HEIGHT = 1500;
 // the second poster on the right, the facts and summary in a framed panel on the left, the
 // branding, up to five further posters and four actor portraits along the bottom) and saves it
 // as JPEG at `output_path`. Throws on failure, leaving no file behind.
-Raster create_composite_poster(const app::Context& ctx, PosterStudio& studio,
+Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,

@@ -1,15 +1,15 @@
-#include "imaging/folder_icon.h"
+#include "core/imaging/folder_icon.h"
 
 #include <cmath>
 #include <exception>
 
-#include "imaging/ico_file.h"
-#include "imaging/image_codec.h"
-#include "imaging/image_file.h"
-#include "imaging/persian_text.h"
-#include "imaging/poster_font.h"
-#include "imaging/shapes.h"
-#include "imaging/text_drawing.h"
+#include "core/imaging/ico_file.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/image_file.h"
+#include "core/imaging/persian_text.h"
+#include "core/imaging/poster_font.h"
+#include "core/imaging/shapes.h"
+#include "core/imaging/text_drawing.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -19,7 +19,7 @@ constexpr int TITLE_FONT_SIZE = 38;
 
 // The saved mask, or (when it is missing and cannot be saved) one drawn in memory: an icon does
 // not fail only because the working directory is not writable.
-Raster folder_mask(const app::Context& ctx, const std::filesystem::path& mask_path) {
+Raster folder_mask(const base::Context& ctx, const std::filesystem::path& mask_path) {
   if (!std::filesystem::exists(mask_path)) {
     try {
       create_folder_mask_png(mask_path, FOLDER_MASK_SIZE, FOLDER_MASK_SIZE);
@@ -66,7 +66,7 @@ Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const
   return icon;
 }
 
-bool create_folder_icon_from_poster(const app::Context& ctx, const PosterAssets& assets,
+bool create_folder_icon_from_poster(const base::Context& ctx, const PosterAssets& assets,
                                     const std::filesystem::path& poster_path,
                                     const std::filesystem::path& icon_path,
                                     const std::filesystem::path& mask_path,

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "imaging/folder_mask.h"
-#include "imaging/poster_assets.h"
-#include "imaging/raster.h"
+#include "core/base/context.h"
+#include "core/imaging/folder_mask.h"
+#include "core/imaging/poster_assets.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 
@@ -25,7 +25,7 @@ Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const
 // Turns the poster file into the ICO file at `icon_path`. The silhouette is read from
 // `mask_path`, which is drawn there first when missing. Logs the error and returns false on
 // failure.
-bool create_folder_icon_from_poster(const app::Context& ctx, const PosterAssets& assets,
+bool create_folder_icon_from_poster(const base::Context& ctx, const PosterAssets& assets,
                                     const std::filesystem::path& poster_path,
                                     const std::filesystem::path& icon_path,
                                     const std::filesystem::path& mask_path = FOLDER_MASK_FILE,

@@ -1,8 +1,8 @@
-#include "imaging/folder_mask.h"
+#include "core/imaging/folder_mask.h"
 
-#include "imaging/image_codec.h"
-#include "imaging/image_file.h"
-#include "imaging/shapes.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/image_file.h"
+#include "core/imaging/shapes.h"
 
 namespace reelnest::imaging {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "imaging/raster.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 

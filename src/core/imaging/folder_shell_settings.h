@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "core/base/context.h"
 
 namespace reelnest::imaging {
 
@@ -16,7 +16,7 @@ std::string desktop_ini_text(std::string_view icon_filename);
 // Writes "desktop.ini" (hidden, system), hides the icon file, makes the folder read-only and
 // asks the shell to redraw. Logs the error and returns false on failure; steps already done
 // stay done.
-bool set_folder_icon(const app::Context& ctx, const std::filesystem::path& folder_path,
+bool set_folder_icon(const base::Context& ctx, const std::filesystem::path& folder_path,
                      std::string_view icon_filename = FOLDER_ICON_FILE);
 
 }  // namespace reelnest::imaging

@@ -1,10 +1,10 @@
-#include "imaging/ico_file.h"
+#include "core/imaging/ico_file.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "imaging/image_codec.h"
+#include "core/imaging/image_codec.h"
 
 namespace reelnest::imaging {
 namespace {

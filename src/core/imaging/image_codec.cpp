@@ -1,13 +1,13 @@
-#include "imaging/image_codec.h"
+#include "core/imaging/image_codec.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vips/vips8>
 
-#include "imaging/jpeg_codec.h"
-#include "imaging/png_encoder.h"
-#include "store/atomic_file.h"
+#include "core/imaging/jpeg_codec.h"
+#include "core/imaging/png_encoder.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::imaging {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "imaging/raster.h"
-#include "imaging/resampling.h"
+#include "core/imaging/raster.h"
+#include "core/imaging/resampling.h"
 
 namespace reelnest::imaging {
 

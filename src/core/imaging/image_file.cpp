@@ -1,6 +1,6 @@
-#include "imaging/image_file.h"
+#include "core/imaging/image_file.h"
 
-#include "store/atomic_file.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::imaging {
 

@@ -1,4 +1,4 @@
-#include "imaging/jpeg_codec.h"
+#include "core/imaging/jpeg_codec.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-#include "imaging/image_codec.h"
+#include "core/imaging/image_codec.h"
 
 namespace reelnest::imaging {
 namespace {

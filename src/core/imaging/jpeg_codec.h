@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "imaging/raster.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 

@@ -1,13 +1,13 @@
-#include "imaging/logo_and_text.h"
+#include "core/imaging/logo_and_text.h"
 
 #include <exception>
 #include <iostream>
 
-#include "imaging/image_codec.h"
-#include "imaging/neon_border.h"
-#include "imaging/persian_text.h"
-#include "imaging/poster_font.h"
-#include "imaging/text_drawing.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/neon_border.h"
+#include "core/imaging/persian_text.h"
+#include "core/imaging/poster_font.h"
+#include "core/imaging/text_drawing.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -28,7 +28,7 @@ void paste_logo(Raster& image, const std::filesystem::path& logo_path, Point at,
   }
 }
 
-Raster branded(const app::Context& ctx, const PosterAssets& assets, RandomEngine& random,
+Raster branded(const base::Context& ctx, const PosterAssets& assets, RandomEngine& random,
                const Raster& image, const std::optional<std::filesystem::path>& logo_path,
                const std::optional<std::string>& logo_text, std::string_view position,
                LogoSize size) {
@@ -73,7 +73,7 @@ Point logo_position(std::string_view position, int w, int h, LogoSize size) {
   return {10, 10};
 }
 
-Raster add_logo_and_text(const app::Context& ctx, const PosterAssets& assets, RandomEngine& random,
+Raster add_logo_and_text(const base::Context& ctx, const PosterAssets& assets, RandomEngine& random,
                          const Raster& image, const std::optional<std::filesystem::path>& logo_path,
                          const std::optional<std::string>& logo_text, std::string_view position,
                          LogoSize size) {

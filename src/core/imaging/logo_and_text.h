@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "imaging/poster_assets.h"
-#include "imaging/raster.h"
+#include "core/base/context.h"
+#include "core/imaging/poster_assets.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 
@@ -20,7 +20,7 @@ struct LogoSize {
 // "bottom-right", "bottom-left"; anything else counts as top-left), the watermark text and the
 // brand line centred under it in neon-outlined text, then the neon frame. A logo that cannot be
 // drawn is left out; any other failure returns the input unchanged (both reported on stdout).
-Raster add_logo_and_text(const app::Context& ctx, const PosterAssets& assets, RandomEngine& random,
+Raster add_logo_and_text(const base::Context& ctx, const PosterAssets& assets, RandomEngine& random,
                          const Raster& image, const std::optional<std::filesystem::path>& logo_path,
                          const std::optional<std::string>& logo_text,
                          std::string_view position = "top-right", LogoSize size = {});

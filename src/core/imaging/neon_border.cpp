@@ -1,10 +1,10 @@
-#include "imaging/neon_border.h"
+#include "core/imaging/neon_border.h"
 
 #include <exception>
 #include <string>
 #include <utility>
 
-#include "imaging/shapes.h"
+#include "core/imaging/shapes.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -34,7 +34,7 @@ Raster framed(const Raster& image, int b, Rgb neon_color) {
 
 }  // namespace
 
-Raster add_neon_border(const app::Context& ctx, const Raster& image, int border_width,
+Raster add_neon_border(const base::Context& ctx, const Raster& image, int border_width,
                        Rgb neon_color) {
   try {
     return framed(image, border_width, neon_color);

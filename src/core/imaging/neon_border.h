@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/context.h"
-#include "imaging/raster.h"
+#include "core/base/context.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 
@@ -12,7 +12,7 @@ inline constexpr Rgb DEFAULT_NEON_COLOR{0, 150, 255};
 // frame: border_width + 2 deep at the top and left, border_width + 1 at the bottom and right,
 // with solid (2 border_width + 1)-square blocks at the corners. On failure the error is logged
 // and the input comes back unchanged.
-Raster add_neon_border(const app::Context& ctx, const Raster& image,
+Raster add_neon_border(const base::Context& ctx, const Raster& image,
                        int border_width = DEFAULT_NEON_BORDER_WIDTH,
                        Rgb neon_color = DEFAULT_NEON_COLOR);
 

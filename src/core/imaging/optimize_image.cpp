@@ -1,11 +1,11 @@
-#include "imaging/optimize_image.h"
+#include "core/imaging/optimize_image.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
 
-#include "imaging/image_codec.h"
+#include "core/imaging/image_codec.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -14,7 +14,7 @@ int rounded(double value) {
   return std::max(1, static_cast<int>(std::lround(value)));
 }
 
-void shrink_to_fit(Raster& image, app::ImageSize box) {
+void shrink_to_fit(Raster& image, base::ImageSize box) {
   if (image.width <= box.width && image.height <= box.height) {
     return;
   }
@@ -42,7 +42,7 @@ Raster on_white(const Raster& image) {
 
 }  // namespace
 
-Raster optimize_image(const app::Context& ctx, Raster image, app::ImageSize max_size) {
+Raster optimize_image(const base::Context& ctx, Raster image, base::ImageSize max_size) {
   try {
     shrink_to_fit(image, max_size);
     if (image.bands != 3) {

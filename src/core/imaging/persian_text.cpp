@@ -1,4 +1,4 @@
-#include "imaging/persian_text.h"
+#include "core/imaging/persian_text.h"
 
 #include <fribidi.h>
 

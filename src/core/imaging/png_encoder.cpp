@@ -1,4 +1,4 @@
-#include "imaging/png_encoder.h"
+#include "core/imaging/png_encoder.h"
 
 #include <zlib.h>
 

@@ -1,13 +1,13 @@
-#include "imaging/poster_assets.h"
+#include "core/imaging/poster_assets.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
 #include <optional>
 
-#include "app/resource_path.h"
-#include "app/utf8_path.h"
-#include "store/atomic_file.h"
+#include "core/base/resource_path.h"
+#include "core/base/utf8_path.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -42,7 +42,7 @@ std::optional<std::filesystem::path> system_font_for(FcConfig* config, const cha
       FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
     return std::nullopt;
   }
-  return app::path_from_utf8(reinterpret_cast<const char*>(file));
+  return base::path_from_utf8(reinterpret_cast<const char*>(file));
 }
 
 FontFile read_font(const std::filesystem::path& path) {
@@ -75,13 +75,14 @@ Rgb pick_neon_color(std::span<const Rgb> colors, RandomEngine& random) {
 PosterAssets load_poster_assets(const std::filesystem::path& resource_dir,
                                 std::string watermark_text) {
   PosterAssets assets;
-  const auto poster_font = app::resource_path(resource_dir, app::path_from_utf8(POSTER_FONT_FILE));
+  const auto poster_font =
+      base::resource_path(resource_dir, base::path_from_utf8(POSTER_FONT_FILE));
   if (std::filesystem::exists(poster_font)) {
     assets.fonts.push_back(read_font(poster_font));
   } else {
     assets.fonts = system_fonts();
   }
-  assets.logo_file = app::resource_path(resource_dir, app::path_from_utf8(LOGO_FILE));
+  assets.logo_file = base::resource_path(resource_dir, base::path_from_utf8(LOGO_FILE));
   assets.watermark_text = std::move(watermark_text);
   return assets;
 }

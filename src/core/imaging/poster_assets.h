@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "imaging/raster.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 

@@ -1,4 +1,4 @@
-#include "imaging/poster_font.h"
+#include "core/imaging/poster_font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/utf8_path.h"
-#include "imaging/persian_text.h"
+#include "core/base/utf8_path.h"
+#include "core/imaging/persian_text.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -70,12 +70,12 @@ PosterFont::PosterFont(const PosterAssets& assets, int pixel_size) : pixel_size_
     if (FT_New_Memory_Face(faces->library.get(),
                            reinterpret_cast<const FT_Byte*>(file.bytes->data()),
                            static_cast<FT_Long>(file.bytes->size()), 0, &face) != 0) {
-      throw std::runtime_error("cannot open resource: " + app::utf8_of(file.path));
+      throw std::runtime_error("cannot open resource: " + base::utf8_of(file.path));
     }
     faces->faces.emplace_back(face);
     faces->bytes.push_back(file.bytes);
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
-      throw std::runtime_error("cannot size font: " + app::utf8_of(file.path));
+      throw std::runtime_error("cannot size font: " + base::utf8_of(file.path));
     }
   }
   const FT_Face primary = faces->faces.front().get();

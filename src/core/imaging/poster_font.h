@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "imaging/poster_assets.h"
-#include "imaging/raster.h"
+#include "core/imaging/poster_assets.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "imaging/poster_assets.h"
+#include "core/imaging/poster_assets.h"
 
 namespace reelnest::imaging {
 

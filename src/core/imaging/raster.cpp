@@ -1,4 +1,4 @@
-#include "imaging/raster.h"
+#include "core/imaging/raster.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "imaging/resampling.h"
+#include "core/imaging/resampling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imaging/raster.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 

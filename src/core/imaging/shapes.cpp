@@ -1,4 +1,4 @@
-#include "imaging/shapes.h"
+#include "core/imaging/shapes.h"
 
 #include <algorithm>
 #include <cmath>

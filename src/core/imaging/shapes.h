@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imaging/raster.h"
+#include "core/imaging/raster.h"
 
 // Filled and outlined shapes without anti-aliasing. Boxes are given by inclusive corners
 // (x0, y0)-(x1, y1) and clipped at the image's edges.

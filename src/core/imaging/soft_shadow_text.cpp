@@ -1,9 +1,9 @@
-#include "imaging/soft_shadow_text.h"
+#include "core/imaging/soft_shadow_text.h"
 
 #include <cmath>
 
-#include "imaging/image_codec.h"
-#include "imaging/text_drawing.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/text_drawing.h"
 
 namespace reelnest::imaging {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "imaging/poster_font.h"
-#include "imaging/raster.h"
+#include "core/imaging/poster_font.h"
+#include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
 

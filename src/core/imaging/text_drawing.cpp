@@ -1,4 +1,4 @@
-#include "imaging/text_drawing.h"
+#include "core/imaging/text_drawing.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "imaging/trailer_shortcut.h"
+#include "core/imaging/trailer_shortcut.h"
 
-#include "app/utf8_path.h"
-#include "batch/file_name.h"
-#include "store/atomic_file.h"
+#include "core/base/file_name.h"
+#include "core/base/utf8_path.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::imaging {
 
@@ -11,19 +11,19 @@ std::string trailer_shortcut_text(std::string_view url) {
          "\r\nIconFile=shell32.dll,13\r\nIconIndex=13\r\n";
 }
 
-void save_trailer_urls(const app::Context& ctx, const std::vector<std::string>& trailer_urls,
+void save_trailer_urls(const base::Context& ctx, const std::vector<std::string>& trailer_urls,
                        const std::filesystem::path& full_path, std::string_view title,
-                       batch::NameRoom room) {
+                       base::NameRoom room) {
   if (trailer_urls.empty()) {
     return;
   }
   const auto compose = [](const std::vector<std::string>& parts) {
-    return batch::sanitize_filename(parts[0] + " - تیزر.url");
+    return base::sanitize_filename(parts[0] + " - تیزر.url");
   };
   const std::string filename =
-      batch::fit_name({std::string(title)}, compose, room)
-          .value_or(batch::sanitize_filename(batch::cut_to_room(compose({""}), room)));
-  store::write_file_atomically(full_path / app::path_from_utf8(filename),
+      base::fit_name({std::string(title)}, compose, room)
+          .value_or(base::sanitize_filename(base::cut_to_room(compose({""}), room)));
+  store::write_file_atomically(full_path / base::path_from_utf8(filename),
                                trailer_shortcut_text(trailer_urls.front()));
   ctx.log.info("تیزر با موفقیت ذخیره شد: " + filename);
 }

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
-#include "batch/name_fitting.h"
+#include "core/base/context.h"
+#include "core/base/name_fitting.h"
 
 namespace reelnest::imaging {
 
@@ -16,8 +16,8 @@ std::string trailer_shortcut_text(std::string_view url);
 // Writes "{title} - تیزر.url" (cleaned by sanitize_filename, the title shortened when the name
 // does not fit `room`) into `full_path` for the first trailer URL, replacing a file of that
 // name. No URLs: nothing is written. Throws on write failures.
-void save_trailer_urls(const app::Context& ctx, const std::vector<std::string>& trailer_urls,
+void save_trailer_urls(const base::Context& ctx, const std::vector<std::string>& trailer_urls,
                        const std::filesystem::path& full_path, std::string_view title,
-                       batch::NameRoom room = {});
+                       base::NameRoom room = {});
 
 }  // namespace reelnest::imaging

@@ -1,4 +1,4 @@
-#include "metadata/genre_translate.h"
+#include "core/metadata/genre_translate.h"
 
 #include <algorithm>
 

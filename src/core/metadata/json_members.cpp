@@ -1,4 +1,4 @@
-#include "metadata/json_members.h"
+#include "core/metadata/json_members.h"
 
 namespace reelnest::metadata {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 // Tolerant readers of answers from outside services: a member of the wrong type counts as
 // missing, and a value that is not an object has no members.

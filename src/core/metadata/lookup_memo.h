@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "metadata/title_info.h"
-#include "net/http_client.h"
+#include "core/metadata/title_info.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::metadata {
 

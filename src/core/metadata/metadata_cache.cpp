@@ -1,4 +1,4 @@
-#include "metadata/metadata_cache.h"
+#include "core/metadata/metadata_cache.h"
 
 #include <openssl/evp.h>
 
@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/constants.h"
-#include "app/local_time.h"
-#include "app/utf8_path.h"
-#include "store/atomic_file.h"
+#include "core/base/constants.h"
+#include "core/base/local_time.h"
+#include "core/base/utf8_path.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::metadata {
 namespace {
@@ -29,13 +29,13 @@ std::string md5_hex(std::string_view bytes) {
   return hex;
 }
 
-bool is_older_than_expiry(const app::LocalDateTime& now, const app::LocalDateTime& then) {
-  return app::wall_clock_difference(now, then) > app::CACHE_EXPIRY;
+bool is_older_than_expiry(const base::LocalDateTime& now, const base::LocalDateTime& then) {
+  return base::wall_clock_difference(now, then) > base::CACHE_EXPIRY;
 }
 
-app::LocalDateTime modification_time(const std::filesystem::path& file) {
+base::LocalDateTime modification_time(const std::filesystem::path& file) {
   const auto written = std::filesystem::last_write_time(file);
-  return app::to_local_date_time(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+  return base::to_local_date_time(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
       std::chrono::file_clock::to_sys(written)));
 }
 
@@ -47,10 +47,10 @@ store::Json read_entry(const std::filesystem::path& path) {
   return entry;
 }
 
-app::LocalDateTime entry_time(const store::Json& entry) {
+base::LocalDateTime entry_time(const store::Json& entry) {
   const store::Json& stamp = entry["timestamp"];
   const auto time =
-      stamp.is_string() ? app::parse_iso_date_time(stamp.get<std::string>()) : std::nullopt;
+      stamp.is_string() ? base::parse_iso_date_time(stamp.get<std::string>()) : std::nullopt;
   if (!time) {
     throw std::runtime_error("invalid isoformat string: " + stamp.dump());
   }
@@ -59,25 +59,25 @@ app::LocalDateTime entry_time(const store::Json& entry) {
 
 }  // namespace
 
-void setup_cache(const app::Context& context) {
+void setup_cache(const base::Context& context) {
   std::filesystem::create_directories(context.paths.cache_dir);
   clear_old_cache(context);
 }
 
-void clear_old_cache(const app::Context& context) {
+void clear_old_cache(const base::Context& context) {
   const auto& dir = context.paths.cache_dir;
   try {
     if (!std::filesystem::exists(dir)) {
       return;
     }
-    const app::LocalDateTime now = app::to_local_date_time(context.clock.now());
+    const base::LocalDateTime now = base::to_local_date_time(context.clock.now());
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       if (!entry.is_regular_file()) {
         continue;
       }
       if (is_older_than_expiry(now, modification_time(entry.path()))) {
         std::filesystem::remove(entry.path());
-        context.log.info("فایل کش قدیمی حذف شد: " + app::utf8_of(entry.path().filename()));
+        context.log.info("فایل کش قدیمی حذف شد: " + base::utf8_of(entry.path().filename()));
       }
     }
   } catch (const std::exception& e) {
@@ -85,14 +85,14 @@ void clear_old_cache(const app::Context& context) {
   }
 }
 
-std::filesystem::path get_cache_path(const app::Context& context, std::string_view key) {
+std::filesystem::path get_cache_path(const base::Context& context, std::string_view key) {
   return context.paths.cache_dir / (md5_hex(key) + ".json");
 }
 
-void save_to_cache(const app::Context& context, std::string_view key, const store::Json& data) {
+void save_to_cache(const base::Context& context, std::string_view key, const store::Json& data) {
   try {
     store::Json entry = store::Json::object();
-    entry["timestamp"] = app::format_iso_date_time(app::to_local_date_time(context.clock.now()));
+    entry["timestamp"] = base::format_iso_date_time(base::to_local_date_time(context.clock.now()));
     entry["data"] = data;
     store::write_file_atomically(get_cache_path(context, key),
                                  store::to_json_text(entry, store::JsonLayout::one_line));
@@ -101,14 +101,14 @@ void save_to_cache(const app::Context& context, std::string_view key, const stor
   }
 }
 
-std::optional<store::Json> get_from_cache(const app::Context& context, std::string_view key) {
+std::optional<store::Json> get_from_cache(const base::Context& context, std::string_view key) {
   try {
     const auto path = get_cache_path(context, key);
     if (!std::filesystem::exists(path)) {
       return std::nullopt;
     }
     store::Json entry = read_entry(path);
-    const app::LocalDateTime now = app::to_local_date_time(context.clock.now());
+    const base::LocalDateTime now = base::to_local_date_time(context.clock.now());
     if (is_older_than_expiry(now, entry_time(entry))) {
       std::filesystem::remove(path);
       return std::nullopt;

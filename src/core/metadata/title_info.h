@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::metadata {
 

@@ -1,14 +1,14 @@
-#include "metadata/title_lookup.h"
+#include "core/metadata/title_lookup.h"
 
 #include <string>
 #include <vector>
 
-#include "metadata/json_members.h"
-#include "metadata/metadata_cache.h"
-#include "metadata/title_record.h"
-#include "metadata/translation_client.h"
-#include "net/secret_redaction.h"
-#include "net/url_encoding.h"
+#include "core/metadata/json_members.h"
+#include "core/metadata/metadata_cache.h"
+#include "core/metadata/title_record.h"
+#include "core/metadata/translation_client.h"
+#include "core/net/secret_redaction.h"
+#include "core/net/url_encoding.h"
 
 namespace reelnest::metadata {
 namespace {
@@ -20,8 +20,8 @@ struct Match {
 };
 
 struct Lookup {
-  const app::Context& context;
-  const app::Settings& settings;
+  const base::Context& context;
+  const base::Settings& settings;
   const std::string& imdb_id;
   const std::optional<net::Proxies>& proxies;
   const LookupLimits& limits;
@@ -108,7 +108,7 @@ std::string resolved_persian_title(const Lookup& lookup, const store::Json& deta
 }
 
 LookupResult fetch_title(const Lookup& lookup) {
-  const app::Settings& settings = lookup.settings;
+  const base::Settings& settings = lookup.settings;
   const store::Json find_result =
       fetch_one_json(lookup, tmdb_url(settings, "/3/find/" + net::percent_encode(lookup.imdb_id),
                                       "&language=fa&external_source=imdb_id"));
@@ -154,7 +154,7 @@ MissingApiKeyError::MissingApiKeyError()
           "کلید API سایت TMDB تنظیم نشده است؛ آن را در user_settings.json (tmdb_api_key) یا "
           "متغیر محیطی REELNEST_TMDB_API_KEY وارد کنید.") {}
 
-LookupResult look_up_title(const app::Context& context, const app::Settings& settings,
+LookupResult look_up_title(const base::Context& context, const base::Settings& settings,
                            std::string_view imdb_id, const std::optional<net::Proxies>& proxies,
                            const LookupLimits& limits) {
   const std::string id(imdb_id);

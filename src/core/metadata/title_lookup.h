@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/context.h"
-#include "app/settings.h"
-#include "metadata/lookup_memo.h"
-#include "metadata/title_info.h"
-#include "metadata/tmdb_requests.h"
-#include "net/http_client.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/metadata/lookup_memo.h"
+#include "core/metadata/title_info.h"
+#include "core/metadata/tmdb_requests.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::metadata {
 
@@ -22,8 +22,8 @@ struct LookupLimits {
 // What a lookup reaches besides its arguments. The memo belongs to the thread that looks titles
 // up (the GUI thread) and lives as long as the process.
 struct LookupServices {
-  const app::Context& context;
-  const app::Settings& settings;
+  const base::Context& context;
+  const base::Settings& settings;
   LookupMemo& memo;
   LookupLimits limits{};
 };
@@ -44,7 +44,7 @@ LookupResult get_movie_or_tv_info(const LookupServices& services, std::string_vi
                                   const std::optional<net::Proxies>& proxies = std::nullopt);
 
 // The same lookup without the memo: the metadata cache, then TMDB.
-LookupResult look_up_title(const app::Context& context, const app::Settings& settings,
+LookupResult look_up_title(const base::Context& context, const base::Settings& settings,
                            std::string_view imdb_id, const std::optional<net::Proxies>& proxies,
                            const LookupLimits& limits = {});
 

@@ -1,10 +1,10 @@
-#include "metadata/title_record.h"
+#include "core/metadata/title_record.h"
 
 #include <algorithm>
 
-#include "metadata/genre_translate.h"
-#include "metadata/json_members.h"
-#include "net/url_encoding.h"
+#include "core/metadata/genre_translate.h"
+#include "core/metadata/json_members.h"
+#include "core/net/url_encoding.h"
 
 namespace reelnest::metadata {
 namespace {

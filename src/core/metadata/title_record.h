@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "metadata/title_info.h"
-#include "store/json_text.h"
+#include "core/metadata/title_info.h"
+#include "core/store/json_text.h"
 
 // The pieces of a TitleInfo record, read from TMDB's answers. Members of unexpected types count
 // as missing and take their defaults.

@@ -1,13 +1,13 @@
-#include "metadata/tmdb_requests.h"
+#include "core/metadata/tmdb_requests.h"
 
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <thread>
 
-#include "net/secret_redaction.h"
-#include "net/status_text.h"
-#include "net/url_encoding.h"
+#include "core/net/secret_redaction.h"
+#include "core/net/status_text.h"
+#include "core/net/url_encoding.h"
 
 namespace reelnest::metadata {
 namespace {
@@ -34,13 +34,13 @@ net::Outcome throttled_failure(const net::Response& response) {
 
 }  // namespace
 
-std::string tmdb_url(const app::Settings& settings, std::string_view path,
+std::string tmdb_url(const base::Settings& settings, std::string_view path,
                      std::string_view query_after_key) {
   return without_trailing_slash(settings.tmdb_api_base) + std::string(path) +
          "?api_key=" + net::percent_encode(settings.tmdb_api_key) + std::string(query_after_key);
 }
 
-net::RequestOptions tmdb_request_options(const app::Settings& settings,
+net::RequestOptions tmdb_request_options(const base::Settings& settings,
                                          const std::optional<net::Proxies>& proxies,
                                          const TmdbLimits& limits) {
   net::RequestOptions options;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
-#include "net/http_client.h"
-#include "store/json_text.h"
+#include "core/app/settings.h"
+#include "core/net/http_client.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::metadata {
 
@@ -23,10 +23,10 @@ struct TmdbLimits {
 };
 
 // "{api base}{path}?api_key={key}{query_after_key}"; `path` must already be encoded.
-std::string tmdb_url(const app::Settings& settings, std::string_view path,
+std::string tmdb_url(const base::Settings& settings, std::string_view path,
                      std::string_view query_after_key);
 
-net::RequestOptions tmdb_request_options(const app::Settings& settings,
+net::RequestOptions tmdb_request_options(const base::Settings& settings,
                                          const std::optional<net::Proxies>& proxies,
                                          const TmdbLimits& limits);
 

@@ -1,9 +1,9 @@
-#include "metadata/translation_client.h"
+#include "core/metadata/translation_client.h"
 
 #include <stdexcept>
 
-#include "net/secret_redaction.h"
-#include "net/url_encoding.h"
+#include "core/net/secret_redaction.h"
+#include "core/net/url_encoding.h"
 
 namespace reelnest::metadata {
 namespace {
@@ -19,7 +19,7 @@ std::string without_trailing_slash(std::string url) {
   return url;
 }
 
-std::string translation_url(const app::Settings& settings, std::string_view text) {
+std::string translation_url(const base::Settings& settings, std::string_view text) {
   return without_trailing_slash(settings.translate_url) +
          "/translate_a/single?client=gtx&sl=auto&tl=fa&dt=t&q=" + net::percent_encode(text);
 }
@@ -40,7 +40,7 @@ std::string read_translation_answer(std::string_view body) {
   return translated;
 }
 
-std::string translate_text(const app::Context& context, const app::Settings& settings,
+std::string translate_text(const base::Context& context, const base::Settings& settings,
                            std::string_view text, const TranslationOptions& options) {
   if (is_blank(text)) {
     return {};

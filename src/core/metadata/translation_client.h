@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "app/settings.h"
-#include "net/http_client.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::metadata {
 
@@ -21,7 +21,7 @@ struct TranslationOptions {
 // settings.translate_url (source language detected). Empty or all-blank text gives empty text;
 // an empty answer gives the input back. Never throws: a failure writes "خطا در ترجمه: {e}" and
 // gives the input back.
-std::string translate_text(const app::Context& context, const app::Settings& settings,
+std::string translate_text(const base::Context& context, const base::Settings& settings,
                            std::string_view text, const TranslationOptions& options = {});
 
 // The translated text of the service's answer: a JSON list whose first element lists the

@@ -1,4 +1,4 @@
-#include "net/ascii_text.h"
+#include "core/net/ascii_text.h"
 
 #include <algorithm>
 

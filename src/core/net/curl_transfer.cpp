@@ -1,11 +1,11 @@
-#include "net/curl_transfer.h"
+#include "core/net/curl_transfer.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "app/constants.h"
-#include "net/ascii_text.h"
-#include "net/status_text.h"
+#include "core/base/constants.h"
+#include "core/net/ascii_text.h"
+#include "core/net/status_text.h"
 
 namespace reelnest::net {
 namespace {
@@ -71,7 +71,7 @@ CurlTransfer::CurlTransfer(std::string url, const RequestOptions& options,
 
 void CurlTransfer::configure() {
   CURL* h = handle_.get();
-  const std::string user_agent = "Reelnest/" + std::string(app::VERSION);
+  const std::string user_agent = "Reelnest/" + std::string(base::VERSION);
   curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer_);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "net/curl_handles.h"
-#include "net/http_client.h"
+#include "core/net/curl_handles.h"
+#include "core/net/http_client.h"
 
 namespace reelnest::net {
 

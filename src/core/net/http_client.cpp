@@ -1,9 +1,9 @@
-#include "net/http_client.h"
+#include "core/net/http_client.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "net/curl_transfer.h"
+#include "core/net/curl_transfer.h"
 
 namespace reelnest::net {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/http_headers.h"
+#include "core/net/http_headers.h"
 
 // The program's HTTP client (libcurl). Every fetch is a GET:
 //

@@ -1,5 +1,5 @@
-#include "net/http_client.h"
-#include "net/secret_redaction.h"
+#include "core/net/http_client.h"
+#include "core/net/secret_redaction.h"
 
 namespace reelnest::net {
 

@@ -1,8 +1,8 @@
-#include "net/http_headers.h"
+#include "core/net/http_headers.h"
 
 #include <algorithm>
 
-#include "net/ascii_text.h"
+#include "core/net/ascii_text.h"
 
 namespace reelnest::net {
 

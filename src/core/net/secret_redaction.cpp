@@ -1,4 +1,4 @@
-#include "net/secret_redaction.h"
+#include "core/net/secret_redaction.h"
 
 namespace reelnest::net {
 namespace {

@@ -1,6 +1,6 @@
-#include "net/status_text.h"
+#include "core/net/status_text.h"
 
-#include "net/secret_redaction.h"
+#include "core/net/secret_redaction.h"
 
 namespace reelnest::net {
 

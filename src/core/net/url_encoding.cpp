@@ -1,4 +1,4 @@
-#include "net/url_encoding.h"
+#include "core/net/url_encoding.h"
 
 namespace reelnest::net {
 namespace {

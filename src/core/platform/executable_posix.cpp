@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/executable.h"
-#include "platform/posix_file_descriptor.h"
+#include "core/platform/executable.h"
+#include "core/platform/posix_file_descriptor.h"
 
 namespace reelnest::platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/executable.h"
+#include "core/platform/executable.h"
 
 namespace reelnest::platform {
 namespace {

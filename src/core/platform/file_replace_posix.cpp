@@ -1,4 +1,4 @@
-#include "platform/file_replace.h"
+#include "core/platform/file_replace.h"
 
 namespace reelnest::platform {
 

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/utf8_path.h"
-#include "platform/file_replace.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/file_replace.h"
 
 namespace reelnest::platform {
 namespace {
@@ -36,7 +36,7 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
     }
   }
   throw std::system_error(static_cast<int>(error), std::system_category(),
-                          "cannot replace " + app::utf8_of(to));
+                          "cannot replace " + base::utf8_of(to));
 }
 
 }  // namespace reelnest::platform

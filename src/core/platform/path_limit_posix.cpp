@@ -1,4 +1,4 @@
-#include "platform/path_limit.h"
+#include "core/platform/path_limit.h"
 
 namespace reelnest::platform {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/path_limit.h"
+#include "core/platform/path_limit.h"
 
 namespace reelnest::platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/platform.h"
-#include "platform/posix_file_descriptor.h"
+#include "core/platform/platform.h"
+#include "core/platform/posix_file_descriptor.h"
 
 namespace reelnest::platform {
 namespace {

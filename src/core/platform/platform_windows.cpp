@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/utf8_path.h"
-#include "platform/platform.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/platform.h"
 
 namespace reelnest::platform {
 namespace {
@@ -58,18 +58,18 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
     file.release();
-    throw_last_error("cannot open " + app::utf8_of(path));
+    throw_last_error("cannot open " + base::utf8_of(path));
   }
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
     if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) {
-      throw_last_error("cannot write " + app::utf8_of(path));
+      throw_last_error("cannot write " + base::utf8_of(path));
     }
     bytes.remove_prefix(written);
   }
   if (!::FlushFileBuffers(file.get())) {
-    throw_last_error("cannot flush " + app::utf8_of(path));
+    throw_last_error("cannot flush " + base::utf8_of(path));
   }
 }
 
@@ -88,7 +88,7 @@ void set_file_attributes(const std::filesystem::path& path, FileAttributes attri
     flags |= FILE_ATTRIBUTE_SYSTEM;
   }
   if (!::SetFileAttributesW(path.c_str(), flags == 0 ? FILE_ATTRIBUTE_NORMAL : flags)) {
-    throw_last_error("cannot set the attributes of " + app::utf8_of(path));
+    throw_last_error("cannot set the attributes of " + base::utf8_of(path));
   }
 }
 

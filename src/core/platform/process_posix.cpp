@@ -9,8 +9,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/utf8_path.h"
-#include "platform/process.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/process.h"
 
 extern char** environ;
 
@@ -25,7 +25,7 @@ void start_detached_process(const std::filesystem::path& program,
   }
   argv.push_back(nullptr);
 
-  const std::string file = app::utf8_of(program);
+  const std::string file = base::utf8_of(program);
   pid_t child = 0;
   // posix_spawnp searches PATH only for a name without a slash, as the shell would.
   const int error = ::posix_spawnp(&child, file.c_str(), nullptr, nullptr, argv.data(), environ);
@@ -46,7 +46,7 @@ std::optional<std::filesystem::path> find_program_on_path(std::string_view name)
     return ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(candidate.c_str(), X_OK) == 0;
   };
-  const std::filesystem::path program = app::path_from_utf8(name);
+  const std::filesystem::path program = base::path_from_utf8(name);
   if (name.find('/') != std::string_view::npos) {
     return is_startable(program) ? std::optional(program) : std::nullopt;
   }
@@ -58,7 +58,7 @@ std::optional<std::filesystem::path> find_program_on_path(std::string_view name)
     // An empty entry names the current folder.
     const std::string_view folder = folders.substr(start, end - start);
     const std::filesystem::path candidate =
-        (folder.empty() ? std::filesystem::path(".") : app::path_from_utf8(folder)) / program;
+        (folder.empty() ? std::filesystem::path(".") : base::path_from_utf8(folder)) / program;
     if (is_startable(candidate)) {
       return candidate;
     }

@@ -3,9 +3,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/utf8_path.h"
-#include "platform/process.h"
-#include "platform/windows_command_line.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/process.h"
+#include "core/platform/windows_command_line.h"
 
 namespace reelnest::platform {
 namespace {
@@ -25,7 +25,7 @@ std::wstring path_variable() {
 
 void start_detached_process(const std::filesystem::path& program,
                             const std::vector<std::string>& arguments) {
-  std::wstring command_line = app::path_from_utf8(windows_command_line(arguments)).wstring();
+  std::wstring command_line = base::path_from_utf8(windows_command_line(arguments)).wstring();
   // A program given with its folder is started from there; a bare name is left to the
   // system's own search, which reads it from the command line's first argument.
   const bool has_folder = program.has_parent_path();
@@ -36,7 +36,7 @@ void start_detached_process(const std::filesystem::path& program,
   if (CreateProcessW(has_folder ? application.c_str() : nullptr, command_line.data(), nullptr,
                      nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) == 0) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "cannot start " + app::utf8_of(program));
+                            "cannot start " + base::utf8_of(program));
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
@@ -47,7 +47,7 @@ std::optional<std::filesystem::path> find_program_on_path(std::string_view name)
     std::error_code error;
     return std::filesystem::is_regular_file(candidate, error);
   };
-  const std::filesystem::path program = app::path_from_utf8(name);
+  const std::filesystem::path program = base::path_from_utf8(name);
   if (program.has_parent_path()) {
     return is_startable(program) ? std::optional(program) : std::nullopt;
   }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/system_text.h"
+#include "core/platform/system_text.h"
 
 namespace reelnest::platform {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/system_text.h"
-#include "platform/windows_wide_text.h"
+#include "core/platform/system_text.h"
+#include "core/platform/windows_wide_text.h"
 
 namespace reelnest::platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "sharing/channel_links.h"
+#include "core/sharing/channel_links.h"
 
-#include "app/user_settings.h"
+#include "core/store/user_settings.h"
 
 namespace reelnest::sharing {
 namespace {
@@ -56,29 +56,30 @@ ChannelLinks read_channel_links(const store::Json& user_settings,
   };
 }
 
-void change_one_setting(const app::Context& context, std::string_view key,
+void change_one_setting(const base::Context& context, std::string_view key,
                         const store::Json& value) {
-  store::Json settings = app::load_user_settings(context);
+  store::Json settings = store::load_user_settings(context);
   settings[std::string(key)] = value;
-  app::save_user_settings(context, settings);
+  store::save_user_settings(context, settings);
 }
 
-void set_telegram_channel_link(const app::Context& context, ChannelLinks& links, std::string link) {
+void set_telegram_channel_link(const base::Context& context, ChannelLinks& links,
+                               std::string link) {
   links.telegram_channel_link = std::move(link);
   change_one_setting(context, TELEGRAM_CHANNEL_LINK_KEY, links.telegram_channel_link);
 }
 
-void set_whatsapp_group_link(const app::Context& context, ChannelLinks& links, std::string link) {
+void set_whatsapp_group_link(const base::Context& context, ChannelLinks& links, std::string link) {
   links.whatsapp_group_link = std::move(link);
   change_one_setting(context, WHATSAPP_GROUP_LINK_KEY, links.whatsapp_group_link);
 }
 
-void set_show_telegram_link(const app::Context& context, ChannelLinks& links, bool show) {
+void set_show_telegram_link(const base::Context& context, ChannelLinks& links, bool show) {
   links.show_telegram_link = show;
   change_one_setting(context, SHOW_TELEGRAM_LINK_KEY, show);
 }
 
-void set_show_whatsapp_link(const app::Context& context, ChannelLinks& links, bool show) {
+void set_show_whatsapp_link(const base::Context& context, ChannelLinks& links, bool show) {
   links.show_whatsapp_link = show;
   change_one_setting(context, SHOW_WHATSAPP_LINK_KEY, show);
 }

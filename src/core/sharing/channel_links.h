@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "store/json_text.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
 
 // The Telegram channel and WhatsApp group links that end a post, with their show switches.
 // Start-up reads them from the user settings; every later change is stored under its key.
@@ -38,12 +38,12 @@ ChannelLinks read_channel_links(const store::Json& user_settings,
 
 // Stores one member: reads the settings file, sets `key` in what it read and writes it back,
 // so that every other member survives.
-void change_one_setting(const app::Context& context, std::string_view key,
+void change_one_setting(const base::Context& context, std::string_view key,
                         const store::Json& value);
 
-void set_telegram_channel_link(const app::Context& context, ChannelLinks& links, std::string link);
-void set_whatsapp_group_link(const app::Context& context, ChannelLinks& links, std::string link);
-void set_show_telegram_link(const app::Context& context, ChannelLinks& links, bool show);
-void set_show_whatsapp_link(const app::Context& context, ChannelLinks& links, bool show);
+void set_telegram_channel_link(const base::Context& context, ChannelLinks& links, std::string link);
+void set_whatsapp_group_link(const base::Context& context, ChannelLinks& links, std::string link);
+void set_show_telegram_link(const base::Context& context, ChannelLinks& links, bool show);
+void set_show_whatsapp_link(const base::Context& context, ChannelLinks& links, bool show);
 
 }  // namespace reelnest::sharing

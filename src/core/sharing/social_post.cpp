@@ -1,11 +1,11 @@
-#include "sharing/social_post.h"
+#include "core/sharing/social_post.h"
 
 #include <charconv>
 #include <vector>
 
-#include "batch/fact_table.h"
-#include "batch/plain_text.h"
-#include "batch/rating_text.h"
+#include "core/base/rating_text.h"
+#include "core/batch/fact_table.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::sharing {
 namespace {
@@ -33,15 +33,15 @@ bool is_non_empty(const Json* value) {
 
 // Non-empty and not the "-" of a missing fact.
 bool is_present(const Json* value) {
-  return is_non_empty(value) && !(value->is_string() && *value == batch::NO_FACT);
+  return is_non_empty(value) && !(value->is_string() && *value == base::NO_FACT);
 }
 
 const Json* fact(const Json& info_dict, std::string_view label) {
-  return batch::find_member(info_dict, label);
+  return store::find_member(info_dict, label);
 }
 
 std::optional<double> number_in_text(std::string_view text) {
-  text = batch::strip_white_space(text);
+  text = store::strip_white_space(text);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
   }
@@ -61,21 +61,21 @@ std::string rating_line(const Json& rating) {
     number = number_in_text(rating.get_ref<const std::string&>());
   }
   if (number) {
-    return "⭐ امتیاز IMDb: " + batch::format_rating(*number) + "/10";
+    return "⭐ امتیاز IMDb: " + base::format_rating(*number) + "/10";
   }
-  return "⭐ امتیاز IMDb: " + batch::text_of(rating);
+  return "⭐ امتیاز IMDb: " + store::text_of(rating);
 }
 
 std::string title_line(const Json& info_dict, std::string_view media_type,
                        const Json* number_of_seasons) {
-  const Json* title = fact(info_dict, batch::INFO_TITLE);
+  const Json* title = fact(info_dict, base::INFO_TITLE);
   const std::string title_bold =
-      "*" + (title && !title->is_null() ? batch::text_of(*title) : std::string("نامشخص")) + "*";
+      "*" + (title && !title->is_null() ? store::text_of(*title) : std::string("نامشخص")) + "*";
   if (media_type != "tv") {
     return "فیلم " + title_bold;
   }
   if (is_non_empty(number_of_seasons)) {
-    return "سریال " + title_bold + " (" + batch::text_of(*number_of_seasons) + " فصل)";
+    return "سریال " + title_bold + " (" + store::text_of(*number_of_seasons) + " فصل)";
   }
   return "سریال " + title_bold;
 }
@@ -86,7 +86,7 @@ std::optional<std::string> cast_from_credits(const Json& credits_data) {
   if (!is_non_empty(&credits_data)) {
     return std::nullopt;
   }
-  const Json* cast = batch::find_member(credits_data, "cast");
+  const Json* cast = store::find_member(credits_data, "cast");
   if (cast == nullptr || !cast->is_array() || cast->empty()) {
     return std::nullopt;
   }
@@ -99,8 +99,8 @@ std::optional<std::string> cast_from_credits(const Json& credits_data) {
     if (collected > 0) {
       names += "، ";
     }
-    const Json* name = batch::find_member(member, "name");
-    names += name ? batch::text_of(*name) : std::string();
+    const Json* name = store::find_member(member, "name");
+    names += name ? store::text_of(*name) : std::string();
     ++collected;
   }
   if (cast->size() > collected) {
@@ -114,14 +114,14 @@ const Json* first_crew_director(const Json& credits_data) {
   if (!is_non_empty(&credits_data)) {
     return nullptr;
   }
-  const Json* crew = batch::find_member(credits_data, "crew");
+  const Json* crew = store::find_member(credits_data, "crew");
   if (crew == nullptr || !crew->is_array()) {
     return nullptr;
   }
   for (const Json& member : *crew) {
-    const Json* job = batch::find_member(member, "job");
+    const Json* job = store::find_member(member, "job");
     if (job && job->is_string() && *job == "Director") {
-      const Json* name = batch::find_member(member, "name");
+      const Json* name = store::find_member(member, "name");
       return is_non_empty(name) ? name : nullptr;
     }
   }
@@ -135,7 +135,7 @@ std::vector<std::string> genre_pieces(const std::string& genre) {
     const std::size_t comma = genre.find(',', begin);
     const std::size_t end = comma == std::string::npos ? genre.size() : comma;
     pieces.emplace_back(
-        batch::strip_white_space(std::string_view(genre).substr(begin, end - begin)));
+        store::strip_white_space(std::string_view(genre).substr(begin, end - begin)));
     if (comma == std::string::npos) {
       return pieces;
     }
@@ -150,19 +150,19 @@ std::string hashtag_line(const Json& info_dict, std::string_view media_type, con
   } else if (mode && *mode == "sub") {
     tags.emplace_back("#زیرنویس");
   }
-  if (const Json* language = fact(info_dict, batch::INFO_LANGUAGE); is_present(language)) {
-    tags.push_back("#" + batch::text_of(*language));
+  if (const Json* language = fact(info_dict, base::INFO_LANGUAGE); is_present(language)) {
+    tags.push_back("#" + store::text_of(*language));
   }
-  if (const Json* genre = fact(info_dict, batch::INFO_GENRE); is_present(genre)) {
-    const std::vector<std::string> pieces = genre_pieces(batch::text_of(*genre));
+  if (const Json* genre = fact(info_dict, base::INFO_GENRE); is_present(genre)) {
+    const std::vector<std::string> pieces = genre_pieces(store::text_of(*genre));
     for (std::size_t i = 0; i < pieces.size() && i < 3; ++i) {
       tags.push_back("#" + pieces[i]);
     }
   }
   tags.emplace_back(media_type == "movie" ? "#فیلم" : "#سریال");
   tags.emplace_back("#LumoraMovie");
-  if (const Json* year = fact(info_dict, batch::INFO_YEAR); is_present(year)) {
-    tags.push_back("#فیلم" + batch::text_of(*year));
+  if (const Json* year = fact(info_dict, base::INFO_YEAR); is_present(year)) {
+    tags.push_back("#فیلم" + store::text_of(*year));
   }
   std::string line;
   for (const std::string& tag : tags) {
@@ -194,8 +194,8 @@ std::string format_movie_info_for_social(const Json& info_dict, const Json& summ
   }
   const Json no_record;
   const Json& record = last_movie_info ? *last_movie_info : no_record;
-  const Json* mode = batch::find_member(record, "mode");
-  const Json* title_en = batch::find_member(record, "title_en");
+  const Json* mode = store::find_member(record, "mode");
+  const Json* title_en = store::find_member(record, "title_en");
 
   std::vector<std::string> lines;
   if (!status_message.empty()) {
@@ -203,20 +203,20 @@ std::string format_movie_info_for_social(const Json& info_dict, const Json& summ
     lines.emplace_back();
   }
   lines.push_back(
-      title_line(info_dict, media_type, batch::find_member(record, "number_of_seasons")));
+      title_line(info_dict, media_type, store::find_member(record, "number_of_seasons")));
   if (is_non_empty(title_en)) {
-    lines.push_back("🇬🇧 " + batch::text_of(*title_en));
+    lines.push_back("🇬🇧 " + store::text_of(*title_en));
   }
   const auto fact_line = [&](std::string_view label, std::string_view caption) {
     if (const Json* value = fact(info_dict, label); is_present(value)) {
-      lines.push_back(std::string(caption) + batch::text_of(*value));
+      lines.push_back(std::string(caption) + store::text_of(*value));
     }
   };
-  fact_line(batch::INFO_GENRE, "🔰 ژانر: ");
-  fact_line(batch::INFO_YEAR, "🗓 سال تولید: ");
-  fact_line(batch::INFO_LANGUAGE, "🌐 زبان: ");
-  fact_line(batch::INFO_COUNTRY, "🌍 کشور سازنده: ");
-  if (const Json* rating = fact(info_dict, batch::INFO_RATING); is_present(rating)) {
+  fact_line(base::INFO_GENRE, "🔰 ژانر: ");
+  fact_line(base::INFO_YEAR, "🗓 سال تولید: ");
+  fact_line(base::INFO_LANGUAGE, "🌐 زبان: ");
+  fact_line(base::INFO_COUNTRY, "🌍 کشور سازنده: ");
+  if (const Json* rating = fact(info_dict, base::INFO_RATING); is_present(rating)) {
     lines.push_back(rating_line(*rating));
   }
   if (mode && *mode == "dub") {
@@ -227,17 +227,17 @@ std::string format_movie_info_for_social(const Json& info_dict, const Json& summ
   if (const auto cast = cast_from_credits(credits_data)) {
     lines.push_back("👥 بازیگران: " + *cast);
   } else {
-    fact_line(batch::INFO_ACTORS, "👥 بازیگران: ");
+    fact_line(base::INFO_ACTORS, "👥 بازیگران: ");
   }
   const Json* director = first_crew_director(credits_data);
   if (director == nullptr) {
-    director = fact(info_dict, batch::INFO_DIRECTOR);
+    director = fact(info_dict, base::INFO_DIRECTOR);
   }
   if (is_present(director)) {
-    lines.push_back("👤 کارگردان: " + batch::text_of(*director));
+    lines.push_back("👤 کارگردان: " + store::text_of(*director));
   }
   if (is_non_empty(&summary)) {
-    lines.push_back("📄 خلاصه داستان: " + batch::text_of(summary));
+    lines.push_back("📄 خلاصه داستان: " + store::text_of(summary));
   }
   lines.emplace_back();
   lines.emplace_back("━━━━━━━━━━━━━━");
@@ -265,7 +265,7 @@ std::string format_last_movie_for_social(const std::optional<Json>& last_movie_i
   const Json no_record;
   const Json& record = last_movie_info ? *last_movie_info : no_record;
   const auto member = [&](std::string_view key) -> const Json& {
-    const Json* value = batch::find_member(record, key);
+    const Json* value = store::find_member(record, key);
     return value ? *value : no_record;
   };
   const Json& media_type = member("media_type");

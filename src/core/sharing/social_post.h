@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "sharing/channel_links.h"
-#include "store/json_text.h"
+#include "core/sharing/channel_links.h"
+#include "core/store/json_text.h"
 
 // The ready-to-post Persian text for a Telegram channel or WhatsApp group: an optional status
 // line, the bold title line, one line per known fact, cast, director and summary, a separator,

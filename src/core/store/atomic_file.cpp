@@ -1,14 +1,14 @@
-#include "store/atomic_file.h"
+#include "core/store/atomic_file.h"
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "app/utf8_path.h"
-#include "platform/file_replace.h"
-#include "platform/platform.h"
-#include "platform/system_text.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/platform.h"
+#include "core/platform/system_text.h"
 
 namespace reelnest::store {
 namespace {
@@ -31,12 +31,12 @@ void write_file_plainly(const std::filesystem::path& path, std::string_view byte
   std::ofstream stream(path, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!stream) {
     throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
-                            "cannot open " + app::utf8_of(path));
+                            "cannot open " + base::utf8_of(path));
   }
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   stream.close();
   if (!stream) {
-    throw std::system_error(EIO, std::generic_category(), "cannot write " + app::utf8_of(path));
+    throw std::system_error(EIO, std::generic_category(), "cannot write " + base::utf8_of(path));
   }
 }
 
@@ -63,11 +63,11 @@ std::string read_whole_file(const std::filesystem::path& path) {
   std::ifstream stream(path, std::ios::in | std::ios::binary);
   if (!stream) {
     throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
-                            "cannot open " + app::utf8_of(path));
+                            "cannot open " + base::utf8_of(path));
   }
   std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   if (stream.bad()) {
-    throw std::system_error(EIO, std::generic_category(), "cannot read " + app::utf8_of(path));
+    throw std::system_error(EIO, std::generic_category(), "cannot read " + base::utf8_of(path));
   }
   return content;
 }

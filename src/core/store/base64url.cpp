@@ -1,4 +1,4 @@
-#include "store/base64url.h"
+#include "core/store/base64url.h"
 
 #include <array>
 #include <cstdint>

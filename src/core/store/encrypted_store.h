@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "store/json_text.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
 
 // JSON documents kept as Fernet tokens in the application data directory, under one key per
 // installation stored beside them in ".key". An unreadable document reads like a missing one.
@@ -15,18 +15,18 @@ inline constexpr std::string_view KEY_FILE_NAME = ".key";
 
 // The content of ".key", unchanged and unchecked; a new key is made and written when the file
 // is absent. Throws when the file can be neither read nor created.
-std::string get_encryption_key(const app::Context& context);
+std::string get_encryption_key(const base::Context& context);
 
 // A new token holding `data` as ASCII JSON. Throws when the key is missing or not a valid key.
-std::string encrypt_data(const app::Context& context, const Json& data);
+std::string encrypt_data(const base::Context& context, const Json& data);
 
 // The value inside a token, or nothing for any failure on the way.
-std::optional<Json> decrypt_data(const app::Context& context, std::string_view encrypted_data);
+std::optional<Json> decrypt_data(const base::Context& context, std::string_view encrypted_data);
 
 // Replaces the document `filename`; failures reach the caller.
-void save_encrypted_file(const app::Context& context, std::string_view filename, const Json& data);
+void save_encrypted_file(const base::Context& context, std::string_view filename, const Json& data);
 
 // The stored value, or nothing when the document is missing or unreadable. Never throws.
-std::optional<Json> load_encrypted_file(const app::Context& context, std::string_view filename);
+std::optional<Json> load_encrypted_file(const base::Context& context, std::string_view filename);
 
 }  // namespace reelnest::store

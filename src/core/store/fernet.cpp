@@ -1,4 +1,4 @@
-#include "store/fernet.h"
+#include "core/store/fernet.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "store/base64url.h"
+#include "core/store/base64url.h"
 
 namespace reelnest::store {
 namespace {

@@ -1,11 +1,11 @@
-#include "store/json_text.h"
+#include "core/store/json_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/utf8_text.h"
+#include "core/base/utf8_text.h"
 
 namespace reelnest::store {
 namespace {
@@ -150,7 +150,7 @@ class JsonWriter {
   }
 
   static std::size_t utf8_sequence_length(const std::string& text, std::size_t i) {
-    const std::size_t length = app::utf8_sequence_length(text, i);
+    const std::size_t length = base::utf8_sequence_length(text, i);
     if (length == 0) {
       throw std::invalid_argument("text is not valid UTF-8");
     }

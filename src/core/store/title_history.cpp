@@ -1,16 +1,16 @@
-#include "store/title_history.h"
+#include "core/store/title_history.h"
 
 #include <stdexcept>
 
-#include "app/local_time.h"
-#include "store/atomic_file.h"
+#include "core/base/local_time.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::store {
 namespace {
 
 constexpr std::string_view kSaveError = "خطا در ذخیره تاریخچه: ";
 
-Json history_entry(const app::Context& context, std::string_view title_fa,
+Json history_entry(const base::Context& context, std::string_view title_fa,
                    std::string_view title_en, std::string_view imdb_code,
                    const std::optional<std::string>& year) {
   Json entry = Json::object();
@@ -18,17 +18,17 @@ Json history_entry(const app::Context& context, std::string_view title_fa,
   entry["title_en"] = title_en;
   entry["imdb_code"] = imdb_code;
   entry["year"] = year ? Json(*year) : Json(nullptr);
-  entry["date"] = app::format_history_date(app::to_local_date_time(context.clock.now()));
+  entry["date"] = base::format_history_date(base::to_local_date_time(context.clock.now()));
   return entry;
 }
 
-void write_history(const app::Context& context, const Json& history) {
+void write_history(const base::Context& context, const Json& history) {
   write_file_atomically(context.paths.history_file, to_json_text(history, JsonLayout::indented));
 }
 
 }  // namespace
 
-void save_to_history(const app::Context& context, std::string_view title_fa,
+void save_to_history(const base::Context& context, std::string_view title_fa,
                      std::string_view title_en, std::string_view imdb_code,
                      const std::optional<std::string>& year) {
   try {
@@ -54,7 +54,7 @@ void save_to_history(const app::Context& context, std::string_view title_fa,
   }
 }
 
-Json load_history(const app::Context& context) {
+Json load_history(const base::Context& context) {
   const auto& file = context.paths.history_file;
   try {
     if (!std::filesystem::exists(file)) {
@@ -67,7 +67,7 @@ Json load_history(const app::Context& context) {
   }
 }
 
-void save_history(const app::Context& context, const Json& history) {
+void save_history(const base::Context& context, const Json& history) {
   try {
     write_history(context, history);
   } catch (const std::exception& e) {

@@ -1,4 +1,4 @@
-#include "update/archive_extraction.h"
+#include "core/update/archive_extraction.h"
 
 #include <zip.h>
 
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/utf8_path.h"
+#include "core/base/utf8_path.h"
 
 namespace reelnest::update {
 namespace {
@@ -35,13 +35,13 @@ std::string archive_error_text(zip_t* archive) {
 
 ArchiveHandle open_archive(const std::filesystem::path& archive) {
   int code = 0;
-  zip_t* opened = zip_open(app::utf8_of(archive).c_str(), ZIP_RDONLY, &code);
+  zip_t* opened = zip_open(base::utf8_of(archive).c_str(), ZIP_RDONLY, &code);
   if (opened == nullptr) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     const std::string text = zip_error_strerror(&error);
     zip_error_fini(&error);
-    throw std::runtime_error("cannot open the archive " + app::utf8_of(archive) + ": " + text);
+    throw std::runtime_error("cannot open the archive " + base::utf8_of(archive) + ": " + text);
   }
   return ArchiveHandle(opened);
 }
@@ -92,21 +92,21 @@ void extract_file(zip_t* archive, zip_uint64_t index, const std::filesystem::pat
                   ExpansionBudget& budget) {
   EntryHandle entry(zip_fopen_index(archive, index, 0));
   if (!entry) {
-    throw std::runtime_error("cannot read " + app::utf8_of(target.filename()) +
+    throw std::runtime_error("cannot read " + base::utf8_of(target.filename()) +
                              " from the archive: " + archive_error_text(archive));
   }
   std::filesystem::create_directories(target.parent_path());
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!out) {
     throw std::system_error(std::make_error_code(std::errc::io_error),
-                            "cannot create " + app::utf8_of(target));
+                            "cannot create " + base::utf8_of(target));
   }
   std::array<char, 65536> buffer{};
   for (;;) {
     const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
     if (got < 0) {
       throw std::runtime_error(
-          "cannot read " + app::utf8_of(target.filename()) +
+          "cannot read " + base::utf8_of(target.filename()) +
           " from the archive: " + zip_error_strerror(zip_file_get_error(entry.get())));
     }
     if (got == 0) {
@@ -118,7 +118,7 @@ void extract_file(zip_t* archive, zip_uint64_t index, const std::filesystem::pat
   out.close();
   if (!out) {
     throw std::system_error(std::make_error_code(std::errc::io_error),
-                            "cannot write " + app::utf8_of(target));
+                            "cannot write " + base::utf8_of(target));
   }
 }
 
@@ -135,7 +135,7 @@ std::optional<std::filesystem::path> confined_entry_path(std::string_view entry_
     }
     first = false;
     if (!part.empty() && part != "." && part != "..") {
-      confined /= app::path_from_utf8(part);
+      confined /= base::path_from_utf8(part);
     }
     if (separator == std::string_view::npos) {
       break;
@@ -148,7 +148,7 @@ std::optional<std::filesystem::path> confined_entry_path(std::string_view entry_
   return confined;
 }
 
-void extract_zip_archive(const app::Context& context, const std::filesystem::path& archive,
+void extract_zip_archive(const base::Context& context, const std::filesystem::path& archive,
                          const std::filesystem::path& folder, std::uint64_t max_bytes) {
   const ArchiveHandle handle = open_archive(archive);
   zip_t* zip = handle.get();

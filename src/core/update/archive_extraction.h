@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/context.h"
+#include "core/base/context.h"
 
 namespace reelnest::update {
 
@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> confined_entry_path(std::string_view entry_
 // warning in the log. Throws std::runtime_error for an archive that cannot be read and when
 // the entries would expand beyond `max_bytes` in total, and std::filesystem::filesystem_error
 // or std::system_error for a file that cannot be written.
-void extract_zip_archive(const app::Context& context, const std::filesystem::path& archive,
+void extract_zip_archive(const base::Context& context, const std::filesystem::path& archive,
                          const std::filesystem::path& folder, std::uint64_t max_bytes);
 
 }  // namespace reelnest::update

@@ -1,15 +1,15 @@
-#include "update/background_check.h"
+#include "core/update/background_check.h"
 
 #include <chrono>
 #include <exception>
 #include <string>
 
-#include "app/constants.h"
-#include "store/encrypted_store.h"
-#include "update/server_version.h"
-#include "update/update_record.h"
-#include "update/version_text.h"
-#include "update/window_title.h"
+#include "core/base/constants.h"
+#include "core/store/encrypted_store.h"
+#include "core/update/server_version.h"
+#include "core/update/update_record.h"
+#include "core/update/version_text.h"
+#include "core/update/window_title.h"
 
 namespace reelnest::update {
 namespace {
@@ -19,14 +19,14 @@ constexpr std::chrono::seconds kBackgroundTimeout{5};
 }  // namespace
 
 bool check_updates_in_background(const UpdateServices& services) {
-  const app::Context& context = services.context;
+  const base::Context& context = services.context;
   try {
     const std::optional<std::string> server_version =
         fetch_server_version(services, kBackgroundTimeout);
     if (!server_version) {
       return false;
     }
-    const bool newer = is_newer_version(*server_version, app::VERSION);
+    const bool newer = is_newer_version(*server_version, base::VERSION);
     if (newer) {
       store::save_encrypted_file(context, UPDATE_INFO_FILE,
                                  make_update_record(context, *server_version));

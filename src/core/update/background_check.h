@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/update_services.h"
+#include "core/update/update_services.h"
 
 namespace reelnest::update {
 

@@ -1,5 +1,5 @@
-#include "platform/executable.h"
-#include "update/update_services.h"
+#include "core/platform/executable.h"
+#include "core/update/update_services.h"
 
 namespace reelnest::update {
 

@@ -1,20 +1,20 @@
-#include "update/interactive_check.h"
+#include "core/update/interactive_check.h"
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
 
-#include "app/constants.h"
-#include "net/ascii_text.h"
-#include "net/http_client.h"
-#include "update/server_version.h"
-#include "update/update_addresses.h"
-#include "update/update_download.h"
-#include "update/update_install.h"
-#include "update/update_record.h"
-#include "update/version_text.h"
-#include "update/window_title.h"
+#include "core/base/constants.h"
+#include "core/net/ascii_text.h"
+#include "core/net/http_client.h"
+#include "core/update/server_version.h"
+#include "core/update/update_addresses.h"
+#include "core/update/update_download.h"
+#include "core/update/update_install.h"
+#include "core/update/update_record.h"
+#include "core/update/version_text.h"
+#include "core/update/window_title.h"
 
 namespace reelnest::update {
 namespace {
@@ -38,7 +38,7 @@ bool is_timeout(const std::exception& error) {
 }
 
 std::string update_offer_text(const std::string& server_version) {
-  const std::string current(app::VERSION);
+  const std::string current(base::VERSION);
   return "نسخه جدید " + server_version + " در دسترس است.\n\nنسخه فعلی: " + current +
          "\nنسخه جدید: " + server_version + "\n\nآیا میخواهید آپدیت را دانلود و نصب کنید؟";
 }
@@ -51,7 +51,7 @@ void offer_product_page(const UpdateServices& services, std::string_view title,
 }
 
 void download_and_install(const UpdateServices& services, const std::string& server_version) {
-  app::UserInterface& ui = services.ui;
+  base::UserInterface& ui = services.ui;
   const std::string url = archive_url(services.settings.update_url, server_version);
   const std::filesystem::path archive =
       services.context.paths.app_data_dir / archive_file_name(server_version);
@@ -77,7 +77,7 @@ bool check_for_updates(const UpdateServices& services) {
   try {
     const std::optional<std::string> server_version =
         fetch_server_version(services, kInteractiveTimeout);
-    if (!server_version || !is_newer_version(*server_version, app::VERSION)) {
+    if (!server_version || !is_newer_version(*server_version, base::VERSION)) {
       return false;
     }
     if (!services.ui.ask_yes_no("آپدیت جدید 🔄", update_offer_text(*server_version))) {

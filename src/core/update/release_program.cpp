@@ -1,6 +1,6 @@
-#include "update/release_program.h"
+#include "core/update/release_program.h"
 
-#include "app/utf8_path.h"
+#include "core/base/utf8_path.h"
 
 namespace reelnest::update {
 namespace {
@@ -17,7 +17,7 @@ void collect_release_programs(const std::filesystem::path& folder, std::string_v
     if (entry.is_directory()) {
       subfolders.push_back(entry.path());
     } else if (entry.is_regular_file() &&
-               is_release_program(app::utf8_of(entry.path().filename()), suffix, program_name)) {
+               is_release_program(base::utf8_of(entry.path().filename()), suffix, program_name)) {
       found.push_back(entry.path());
     }
   }

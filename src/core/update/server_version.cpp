@@ -1,8 +1,8 @@
-#include "update/server_version.h"
+#include "core/update/server_version.h"
 
-#include "net/http_client.h"
-#include "update/update_addresses.h"
-#include "update/version_text.h"
+#include "core/net/http_client.h"
+#include "core/update/update_addresses.h"
+#include "core/update/version_text.h"
 
 namespace reelnest::update {
 

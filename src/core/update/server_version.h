@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "update/update_services.h"
+#include "core/update/update_services.h"
 
 namespace reelnest::update {
 

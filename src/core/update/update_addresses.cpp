@@ -1,9 +1,9 @@
-#include "update/update_addresses.h"
+#include "core/update/update_addresses.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/constants.h"
+#include "core/base/constants.h"
 
 namespace reelnest::update {
 namespace {
@@ -73,7 +73,7 @@ bool is_loopback_host(const std::string& host) {
 }  // namespace
 
 std::string version_file_url(std::string_view update_url) {
-  return std::string(without_trailing_slashes(update_url)) + "/" + std::string(app::VERSION_FILE);
+  return std::string(without_trailing_slashes(update_url)) + "/" + std::string(base::VERSION_FILE);
 }
 
 std::string archive_url(std::string_view update_url, std::string_view version) {

@@ -1,4 +1,4 @@
-#include "update/update_download.h"
+#include "core/update/update_download.h"
 
 #include <array>
 #include <charconv>
@@ -10,9 +10,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/utf8_path.h"
-#include "net/http_client.h"
-#include "update/update_addresses.h"
+#include "core/base/utf8_path.h"
+#include "core/net/http_client.h"
+#include "core/update/update_addresses.h"
 
 namespace reelnest::update {
 namespace {
@@ -56,7 +56,7 @@ class ArchiveDownload {
     file_.open(filename_, std::ios::binary | std::ios::trunc);
     if (!file_) {
       throw std::system_error(std::make_error_code(std::errc::io_error),
-                              "cannot create " + app::utf8_of(filename_));
+                              "cannot create " + base::utf8_of(filename_));
     }
   }
 
@@ -67,7 +67,7 @@ class ArchiveDownload {
     file_.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     if (!file_) {
       throw std::system_error(std::make_error_code(std::errc::io_error),
-                              "cannot write " + app::utf8_of(filename_));
+                              "cannot write " + base::utf8_of(filename_));
     }
     count_ += chunk.size();
     if (length_ > 0) {
@@ -79,7 +79,7 @@ class ArchiveDownload {
     file_.close();
     if (!file_) {
       throw std::system_error(std::make_error_code(std::errc::io_error),
-                              "cannot close " + app::utf8_of(filename_));
+                              "cannot close " + base::utf8_of(filename_));
     }
     window_.reset();
   }
@@ -102,7 +102,7 @@ class ArchiveDownload {
 
   const UpdateServices& services_;
   const std::filesystem::path& filename_;
-  std::unique_ptr<app::DownloadProgressWindow> window_;
+  std::unique_ptr<base::DownloadProgressWindow> window_;
   std::ofstream file_;
   std::uint64_t length_ = 0;
   std::uint64_t count_ = 0;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "update/update_services.h"
+#include "core/update/update_services.h"
 
 namespace reelnest::update {
 

@@ -1,11 +1,11 @@
-#include "update/update_install.h"
+#include "core/update/update_install.h"
 
 #include <exception>
 #include <string>
 
-#include "app/utf8_path.h"
-#include "update/archive_extraction.h"
-#include "update/release_program.h"
+#include "core/base/utf8_path.h"
+#include "core/update/archive_extraction.h"
+#include "core/update/release_program.h"
 
 namespace reelnest::update {
 namespace {
@@ -43,7 +43,7 @@ bool install_update(const UpdateServices& services, const std::filesystem::path&
     const std::filesystem::path folder = update_file.parent_path() / kExtractionFolder;
     extract_zip_archive(services.context, update_file, folder, target.max_extracted_bytes);
     const std::vector<std::filesystem::path> programs = find_release_programs(
-        folder, target.executable_suffix, app::utf8_of(target.executable.filename()));
+        folder, target.executable_suffix, base::utf8_of(target.executable.filename()));
     if (programs.empty()) {
       services.context.log.warning("فایل اجرایی برنامه در آرشیو آپدیت پیدا نشد");
       return false;

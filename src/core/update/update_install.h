@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "update/update_services.h"
+#include "core/update/update_services.h"
 
 namespace reelnest::update {
 

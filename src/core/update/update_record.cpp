@@ -1,23 +1,23 @@
-#include "update/update_record.h"
+#include "core/update/update_record.h"
 
 #include <filesystem>
 
-#include "app/constants.h"
-#include "app/local_time.h"
-#include "store/encrypted_store.h"
+#include "core/base/constants.h"
+#include "core/base/local_time.h"
+#include "core/store/encrypted_store.h"
 
 namespace reelnest::update {
 
-store::Json make_update_record(const app::Context& context, std::string_view new_version) {
+store::Json make_update_record(const base::Context& context, std::string_view new_version) {
   store::Json record = store::Json::object();
   record["available"] = true;
-  record["current_version"] = std::string(app::VERSION);
+  record["current_version"] = std::string(base::VERSION);
   record["new_version"] = std::string(new_version);
-  record["timestamp"] = app::format_history_date(app::to_local_date_time(context.clock.now()));
+  record["timestamp"] = base::format_history_date(base::to_local_date_time(context.clock.now()));
   return record;
 }
 
-std::optional<store::Json> load_available_update(const app::Context& context) {
+std::optional<store::Json> load_available_update(const base::Context& context) {
   std::optional<store::Json> record = store::load_encrypted_file(context, UPDATE_INFO_FILE);
   if (!record || !record->is_object()) {
     return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<store::Json> load_available_update(const app::Context& context) {
   return record;
 }
 
-void delete_update_record(const app::Context& context) {
+void delete_update_record(const base::Context& context) {
   std::filesystem::remove(context.paths.app_data_dir / UPDATE_INFO_FILE);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
-#include "store/json_text.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
 
 // The update record "update_info.json" in the encrypted store: present only while a newer
 // version is known. Its plain content, members in this order:
@@ -16,13 +16,13 @@ namespace reelnest::update {
 inline constexpr std::string_view UPDATE_INFO_FILE = "update_info.json";
 
 // A record of `new_version` found now (the timestamp is local time, to the second).
-store::Json make_update_record(const app::Context& context, std::string_view new_version);
+store::Json make_update_record(const base::Context& context, std::string_view new_version);
 
 // The stored record when it can be read and its "available" member is true.
-std::optional<store::Json> load_available_update(const app::Context& context);
+std::optional<store::Json> load_available_update(const base::Context& context);
 
 // Deletes the record as a plain file when it exists. Throws std::filesystem::filesystem_error.
-void delete_update_record(const app::Context& context);
+void delete_update_record(const base::Context& context);
 
 // A member of the record as text: texts as they are, anything else as JSON.
 std::string record_text(const store::Json& record, const char* member);

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "app/context.h"
-#include "app/settings.h"
-#include "app/user_interface.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::update {
 
@@ -36,9 +36,9 @@ struct InstallTarget {
 // What the update operations reach. The title refresh they schedule on the event loop refers to
 // the context and the user interface, which live as long as the event loop.
 struct UpdateServices {
-  const app::Context& context;
-  const app::Settings& settings;
-  app::UserInterface& ui;
+  const base::Context& context;
+  const base::Settings& settings;
+  base::UserInterface& ui;
   InstallTarget install_target;
 };
 

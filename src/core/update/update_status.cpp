@@ -1,9 +1,9 @@
-#include "update/update_status.h"
+#include "core/update/update_status.h"
 
 #include <string>
 
-#include "update/interactive_check.h"
-#include "update/update_record.h"
+#include "core/update/interactive_check.h"
+#include "core/update/update_record.h"
 
 namespace reelnest::update {
 

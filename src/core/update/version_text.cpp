@@ -1,4 +1,4 @@
-#include "update/version_text.h"
+#include "core/update/version_text.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "update/window_title.h"
+#include "core/update/window_title.h"
 
 #include <string>
 
-#include "update/update_record.h"
+#include "core/update/update_record.h"
 
 namespace reelnest::update {
 
-void update_title(const app::Context& context, app::UserInterface& ui) {
+void update_title(const base::Context& context, base::UserInterface& ui) {
   std::string title = "Reelnest 🎬";
   if (load_available_update(context)) {
     title += " 🔄";
@@ -14,7 +14,7 @@ void update_title(const app::Context& context, app::UserInterface& ui) {
   ui.set_window_title(title);
 }
 
-void schedule_update_title(const app::Context& context, app::UserInterface& ui) {
+void schedule_update_title(const base::Context& context, base::UserInterface& ui) {
   ui.post_to_event_loop([&context, &ui] { update_title(context, ui); });
 }
 

@@ -1,4 +1,4 @@
-#include "app/context_menu.h"
+#include "gui/app/context_menu.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -1,16 +1,16 @@
-#include "app/custom_poster_card.h"
+#include "gui/app/custom_poster_card.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/dialog_provider.h"
-#include "app/log_pane.h"
-#include "app/palette.h"
-#include "app/styles.h"
-#include "app/utf8_path.h"
-#include "app/window_parts.h"
+#include "core/base/utf8_path.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/log_pane.h"
+#include "gui/app/palette.h"
+#include "gui/app/styles.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 
@@ -77,7 +77,7 @@ void CustomPosterCard::select_custom_poster() {
   if (!file) {
     return;
   }
-  state_.custom_poster_path = app::path_from_utf8(file->toStdString());
+  state_.custom_poster_path = base::path_from_utf8(file->toStdString());
   const QString name = QFileInfo(*file).fileName();
   custom_poster_label_->setText(QStringLiteral("📁 %1").arg(name));
   set_label_colour(*custom_poster_label_, colours::CHOSEN);

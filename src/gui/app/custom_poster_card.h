@@ -2,8 +2,8 @@
 
 #include <QFrame>
 
-#include "app/app_state.h"
-#include "app/widget_kit.h"
+#include "core/app/app_state.h"
+#include "gui/app/widget_kit.h"
 
 class QLabel;
 

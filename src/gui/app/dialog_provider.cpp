@@ -1,4 +1,4 @@
-#include "app/dialog_provider.h"
+#include "gui/app/dialog_provider.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/direct_download_card.h"
+#include "gui/app/direct_download_card.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/context_menu.h"
-#include "app/log_pane.h"
-#include "app/palette.h"
-#include "app/styles.h"
-#include "app/window_parts.h"
+#include "gui/app/context_menu.h"
+#include "gui/app/log_pane.h"
+#include "gui/app/palette.h"
+#include "gui/app/styles.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "app/widget_kit.h"
+#include "gui/app/widget_kit.h"
 
 namespace reelnest::gui {
 

@@ -1,4 +1,4 @@
-#include "app/download_progress_window.h"
+#include "gui/app/download_progress_window.h"
 
 #include <QFont>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "app/user_interface.h"
+#include "core/base/user_interface.h"
 
 class QLabel;
 class QProgressBar;
@@ -29,7 +29,7 @@ class DownloadProgressDialog : public QDialog {
 };
 
 // The core's handle on one such window; destroying it destroys the window.
-class QtDownloadProgressWindow final : public app::DownloadProgressWindow {
+class QtDownloadProgressWindow final : public base::DownloadProgressWindow {
  public:
   QtDownloadProgressWindow(QWidget* parent, const QString& title, const QString& heading);
   ~QtDownloadProgressWindow() override;

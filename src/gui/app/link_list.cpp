@@ -1,12 +1,12 @@
-#include "app/link_list.h"
+#include "gui/app/link_list.h"
 
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
-#include "app/context_menu.h"
-#include "app/log_pane.h"
+#include "gui/app/context_menu.h"
+#include "gui/app/log_pane.h"
 
 namespace reelnest::gui {
 namespace {

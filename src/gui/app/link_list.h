@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "app/widget_kit.h"
+#include "gui/app/widget_kit.h"
 
 class QVBoxLayout;
 

@@ -1,4 +1,4 @@
-#include "app/log_pane.h"
+#include "gui/app/log_pane.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -15,7 +15,7 @@ void report_on_console(const char* what) {
 
 }  // namespace
 
-LogPane::LogPane(const app::Clock& clock, std::function<void()> process_idle_tasks)
+LogPane::LogPane(const base::Clock& clock, std::function<void()> process_idle_tasks)
     : clock_(clock), process_idle_tasks_(std::move(process_idle_tasks)) {}
 
 void LogPane::attach(QPlainTextEdit& text_log) {
@@ -31,7 +31,7 @@ void LogPane::log_message(std::string_view message) {
     if (!text_log_) {
       throw std::runtime_error("the operation log pane does not exist");
     }
-    const std::string line = app::format_operation_log_line(clock_.now(), message);
+    const std::string line = base::format_operation_log_line(clock_.now(), message);
     text_log_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     text_log_->verticalScrollBar()->setValue(text_log_->verticalScrollBar()->maximum());
     if (counter_.count_line() && process_idle_tasks_) {

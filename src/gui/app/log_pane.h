@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "app/clock.h"
-#include "app/operation_log.h"
+#include "core/base/clock.h"
+#include "core/base/operation_log.h"
 
 class QPlainTextEdit;
 
@@ -15,7 +15,7 @@ namespace reelnest::gui {
 // The operation log: the read-only pane `text_log` and the line counter of the program run.
 class LogPane {
  public:
-  LogPane(const app::Clock& clock, std::function<void()> process_idle_tasks);
+  LogPane(const base::Clock& clock, std::function<void()> process_idle_tasks);
 
   // The pane the lines go to; until it is attached (or after it is gone) a line only reaches
   // the console.
@@ -32,10 +32,10 @@ class LogPane {
   std::uint64_t line_count() const { return counter_.count(); }
 
  private:
-  const app::Clock& clock_;
+  const base::Clock& clock_;
   std::function<void()> process_idle_tasks_;
   QPointer<QPlainTextEdit> text_log_;
-  app::OperationLogCounter counter_;
+  base::OperationLogCounter counter_;
 };
 
 }  // namespace reelnest::gui

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "gui/app/main_window.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -6,21 +6,21 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "app/constants.h"
-#include "app/custom_poster_card.h"
-#include "app/direct_download_card.h"
-#include "app/link_list.h"
-#include "app/palette.h"
-#include "app/qt_user_interface.h"
-#include "app/rounded_progress_bar.h"
-#include "app/save_card.h"
-#include "app/styles.h"
-#include "app/switch_cards.h"
-#include "app/ui_fonts.h"
-#include "app/utf8_path.h"
-#include "app/window_parts.h"
-#include "batch/batch_actions.h"
-#include "sharing/share_window.h"
+#include "core/base/constants.h"
+#include "core/base/utf8_path.h"
+#include "gui/app/custom_poster_card.h"
+#include "gui/app/direct_download_card.h"
+#include "gui/app/link_list.h"
+#include "gui/app/palette.h"
+#include "gui/app/qt_user_interface.h"
+#include "gui/app/rounded_progress_bar.h"
+#include "gui/app/save_card.h"
+#include "gui/app/styles.h"
+#include "gui/app/switch_cards.h"
+#include "gui/app/ui_fonts.h"
+#include "gui/app/window_parts.h"
+#include "gui/batch/batch_actions.h"
+#include "gui/sharing/share_window.h"
 
 namespace reelnest::gui {
 namespace {
@@ -38,7 +38,7 @@ QHBoxLayout* card_pair(QWidget* left, QWidget* right) {
 
 }  // namespace
 
-MainWindow::MainWindow(const app::Context& context, app::AppState& state, DialogProvider& dialogs,
+MainWindow::MainWindow(const base::Context& context, app::AppState& state, DialogProvider& dialogs,
                        QWidget* parent)
     : QMainWindow(parent),
       state_(state),
@@ -84,7 +84,7 @@ MainWindow::MainWindow(const app::Context& context, app::AppState& state, Dialog
 
 MainWindow::~MainWindow() = default;
 
-app::UserInterface& MainWindow::ui() {
+base::UserInterface& MainWindow::ui() {
   return *ui_;
 }
 
@@ -138,7 +138,7 @@ QWidget* MainWindow::build_header(QWidget* parent) {
   heading->setAlignment(Qt::AlignCenter);
   layout->addWidget(heading);
   auto* version_label =
-      make_label(header, QStringLiteral("نسخه %1").arg(QString::fromUtf8(app::VERSION.data())), 11,
+      make_label(header, QStringLiteral("نسخه %1").arg(QString::fromUtf8(base::VERSION.data())), 11,
                  false, colours::MUTED);
   version_label->setObjectName(QStringLiteral("version_label"));
   version_label->setAlignment(Qt::AlignCenter);
@@ -255,7 +255,7 @@ DirectDownloadTarget MainWindow::direct_download_target() const {
   DirectDownloadTarget target;
   target.link = direct_download_card_->entry_custom_url().text().trimmed();
   if (state_.last_movie_folder) {
-    target.destination = QString::fromStdString(app::utf8_of(*state_.last_movie_folder));
+    target.destination = QString::fromStdString(base::utf8_of(*state_.last_movie_folder));
   } else {
     target.destination = save_card_->entry_save_path().text().trimmed();
   }

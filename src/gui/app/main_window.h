@@ -4,11 +4,11 @@
 #include <QString>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/context.h"
-#include "app/log_pane.h"
-#include "app/user_interface.h"
-#include "app/widget_kit.h"
+#include "core/app/app_state.h"
+#include "core/base/context.h"
+#include "core/base/user_interface.h"
+#include "gui/app/log_pane.h"
+#include "gui/app/widget_kit.h"
 
 class QCheckBox;
 class QLabel;
@@ -38,12 +38,12 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  MainWindow(const app::Context& context, app::AppState& state, DialogProvider& dialogs,
+  MainWindow(const base::Context& context, app::AppState& state, DialogProvider& dialogs,
              QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // How the core drives this window.
-  app::UserInterface& ui();
+  base::UserInterface& ui();
 
   void log_message(std::string_view message) { log_.log_message(message); }
   LogPane& operation_log() { return log_; }

@@ -1,17 +1,17 @@
-#include "app/qt_user_interface.h"
+#include "gui/app/qt_user_interface.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 
-#include "app/custom_poster_card.h"
-#include "app/dialog_provider.h"
-#include "app/download_progress_window.h"
-#include "app/main_window.h"
-#include "app/rounded_progress_bar.h"
-#include "app/save_card.h"
-#include "app/utf8_path.h"
+#include "core/base/utf8_path.h"
+#include "gui/app/custom_poster_card.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/download_progress_window.h"
+#include "gui/app/main_window.h"
+#include "gui/app/rounded_progress_bar.h"
+#include "gui/app/save_card.h"
 
 namespace reelnest::gui {
 namespace {
@@ -57,17 +57,17 @@ void QtUserInterface::show_error(std::string_view title, std::string_view text) 
   dialogs_.show_message(&window_, MessageKind::error, text_of(title), text_of(text));
 }
 
-app::ProgressBar& QtUserInterface::progress_bar() {
+base::ProgressBar& QtUserInterface::progress_bar() {
   return window_.progress_bar();
 }
 
-std::unique_ptr<app::DownloadProgressWindow> QtUserInterface::open_download_progress_window(
+std::unique_ptr<base::DownloadProgressWindow> QtUserInterface::open_download_progress_window(
     std::string_view title, std::string_view heading) {
   return std::make_unique<QtDownloadProgressWindow>(&window_, text_of(title), text_of(heading));
 }
 
 void QtUserInterface::show_save_location(const std::filesystem::path& folder) {
-  window_.save_card().show_save_location(QString::fromStdString(app::utf8_of(folder)));
+  window_.save_card().show_save_location(QString::fromStdString(base::utf8_of(folder)));
 }
 
 void QtUserInterface::show_no_custom_poster() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/user_interface.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::gui {
 
@@ -9,7 +9,7 @@ class DialogProvider;
 
 // The window's side of the core's user interface: the operation log, the progress bar and the
 // labels of the main window, boxes through the dialog provider.
-class QtUserInterface final : public app::UserInterface {
+class QtUserInterface final : public base::UserInterface {
  public:
   QtUserInterface(MainWindow& window, DialogProvider& dialogs);
 
@@ -20,8 +20,8 @@ class QtUserInterface final : public app::UserInterface {
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
   void show_error(std::string_view title, std::string_view text) override;
-  app::ProgressBar& progress_bar() override;
-  std::unique_ptr<app::DownloadProgressWindow> open_download_progress_window(
+  base::ProgressBar& progress_bar() override;
+  std::unique_ptr<base::DownloadProgressWindow> open_download_progress_window(
       std::string_view title, std::string_view heading) override;
   void show_save_location(const std::filesystem::path& folder) override;
   void show_no_custom_poster() override;

@@ -1,13 +1,13 @@
-#include "app/rounded_progress_bar.h"
+#include "gui/app/rounded_progress_bar.h"
 
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/palette.h"
-#include "app/progress_geometry.h"
-#include "app/rounded_rectangle_path.h"
+#include "core/base/progress_geometry.h"
+#include "gui/app/palette.h"
+#include "gui/app/rounded_rectangle_path.h"
 
 namespace reelnest::gui {
 namespace {
@@ -21,7 +21,7 @@ QColor colour(const char* name) {
 }  // namespace
 
 ProgressCanvas::ProgressCanvas(QWidget* parent) : QWidget(parent) {
-  setFixedHeight(app::PROGRESS_CANVAS_HEIGHT);
+  setFixedHeight(base::PROGRESS_CANVAS_HEIGHT);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -30,7 +30,7 @@ ProgressCanvas::ProgressCanvas(QWidget* parent) : QWidget(parent) {
 }
 
 QSize ProgressCanvas::sizeHint() const {
-  return {200, app::PROGRESS_CANVAS_HEIGHT};
+  return {200, base::PROGRESS_CANVAS_HEIGHT};
 }
 
 void ProgressCanvas::draw_percentage(double percentage) {
@@ -54,11 +54,11 @@ void ProgressCanvas::draw_percentage(double percentage) {
 void ProgressCanvas::draw_now(double percentage) {
   last_percentage_ = percentage;
   const int canvas_width = width();
-  trough_ = rounded_rectangle_path(0, 0, canvas_width, app::PROGRESS_CANVAS_HEIGHT, 10);
+  trough_ = rounded_rectangle_path(0, 0, canvas_width, base::PROGRESS_CANVAS_HEIGHT, 10);
   if (percentage > 0) {
-    const int fill_width = app::progress_fill_width(canvas_width, percentage);
+    const int fill_width = base::progress_fill_width(canvas_width, percentage);
     if (fill_width > 0) {
-      fill_ = rounded_rectangle_path(2, 2, fill_width + 2, app::PROGRESS_CANVAS_HEIGHT - 2, 9);
+      fill_ = rounded_rectangle_path(2, 2, fill_width + 2, base::PROGRESS_CANVAS_HEIGHT - 2, 9);
     }
   }
   update();
@@ -107,7 +107,7 @@ void RoundedProgressBar::configure(std::optional<double> maximum, std::optional<
 
 void RoundedProgressBar::set(double value) {
   value_ = value;
-  canvas_->draw_percentage(app::progress_percentage(maximum_, value));
+  canvas_->draw_percentage(base::progress_percentage(maximum_, value));
 }
 
 }  // namespace reelnest::gui

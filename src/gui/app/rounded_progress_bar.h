@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <optional>
 
-#include "app/user_interface.h"
+#include "core/base/user_interface.h"
 
 namespace reelnest::gui {
 
@@ -37,7 +37,7 @@ class ProgressCanvas : public QWidget {
 };
 
 // The rounded progress bar: a plain frame around the canvas, 2 pixels of margin.
-class RoundedProgressBar : public QFrame, public app::ProgressBar {
+class RoundedProgressBar : public QFrame, public base::ProgressBar {
   Q_OBJECT
 
  public:

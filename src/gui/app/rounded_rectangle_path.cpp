@@ -1,18 +1,18 @@
-#include "app/rounded_rectangle_path.h"
+#include "gui/app/rounded_rectangle_path.h"
 
-#include "app/progress_geometry.h"
+#include "core/base/progress_geometry.h"
 
 namespace reelnest::gui {
 namespace {
 
-QPointF midpoint(const app::CanvasPoint& a, const app::CanvasPoint& b) {
+QPointF midpoint(const base::CanvasPoint& a, const base::CanvasPoint& b) {
   return {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
 }  // namespace
 
 QPainterPath rounded_rectangle_path(double x1, double y1, double x2, double y2, double radius) {
-  const auto points = app::rounded_rectangle_points(x1, y1, x2, y2, radius);
+  const auto points = base::rounded_rectangle_points(x1, y1, x2, y2, radius);
   const std::size_t count = points.size();
   QPainterPath path;
   path.moveTo(midpoint(points[count - 1], points[0]));

@@ -1,15 +1,15 @@
-#include "app/save_card.h"
+#include "gui/app/save_card.h"
 
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/context_menu.h"
-#include "app/dialog_provider.h"
-#include "app/palette.h"
-#include "app/styles.h"
-#include "app/window_parts.h"
+#include "gui/app/context_menu.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/palette.h"
+#include "gui/app/styles.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 

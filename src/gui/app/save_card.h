@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QString>
 
-#include "app/widget_kit.h"
+#include "gui/app/widget_kit.h"
 
 class QLabel;
 

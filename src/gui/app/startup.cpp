@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "gui/app/startup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,14 +8,14 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/dialog_provider.h"
-#include "app/main_window.h"
-#include "app/resource_path.h"
-#include "app/utf8_path.h"
-#include "platform/platform.h"
-#include "ui/advertisement_strip.h"
-#include "ui/menu_bar.h"
-#include "update/update_timer.h"
+#include "core/base/resource_path.h"
+#include "core/base/utf8_path.h"
+#include "core/platform/platform.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/main_window.h"
+#include "gui/ui/advertisement_strip.h"
+#include "gui/ui/menu_bar.h"
+#include "gui/update/update_timer.h"
 
 namespace reelnest::gui {
 
@@ -31,9 +31,9 @@ StartedProgram::~StartedProgram() = default;
 
 void load_window_icon(QWidget& window, const std::filesystem::path& icon_file) {
   try {
-    const QIcon icon(QString::fromStdString(app::utf8_of(icon_file)));
+    const QIcon icon(QString::fromStdString(base::utf8_of(icon_file)));
     if (icon.availableSizes().isEmpty()) {
-      throw std::runtime_error("cannot read the icon file " + app::utf8_of(icon_file));
+      throw std::runtime_error("cannot read the icon file " + base::utf8_of(icon_file));
     }
     window.setWindowIcon(icon);
   } catch (const std::exception& e) {
@@ -51,7 +51,7 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   auto program = std::make_unique<StartedProgram>(std::move(services), dialogs);
   MainWindow& window = program->window();
   arm_background_update_check(window, program->updates());
-  load_window_icon(window, app::resource_path(resource_dir, "icon.ico"));
+  load_window_icon(window, base::resource_path(resource_dir, "icon.ico"));
   app::StartupServices& started = program->services();
   create_menu({window, dialogs, started.context(), started.settings(), started.state(),
                &program->updates()});
@@ -68,7 +68,7 @@ int run_reelnest(int argc, char** argv) {
   QtDialogProvider dialogs;
   std::unique_ptr<StartedProgram> program;
   try {
-    program = start_reelnest(dialogs, app::find_resource_dir(app::path_from_utf8(
+    program = start_reelnest(dialogs, base::find_resource_dir(base::path_from_utf8(
                                           QCoreApplication::applicationDirPath().toStdString())));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Reelnest cannot start: %s\n", e.what());

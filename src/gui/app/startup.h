@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/settings.h"
-#include "app/startup_services.h"
-#include "update/update_services.h"
+#include "core/app/settings.h"
+#include "core/app/startup_services.h"
+#include "core/update/update_services.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "app/styles.h"
+#include "gui/app/styles.h"
 
 #include <QColor>
 #include <QPalette>
@@ -6,8 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "app/palette.h"
-#include "app/ui_fonts.h"
+#include "gui/app/palette.h"
+#include "gui/app/ui_fonts.h"
 
 namespace reelnest::gui {
 

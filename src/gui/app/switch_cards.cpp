@@ -1,4 +1,4 @@
-#include "app/switch_cards.h"
+#include "gui/app/switch_cards.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -6,10 +6,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/palette.h"
-#include "app/styles.h"
-#include "app/ui_fonts.h"
-#include "app/window_parts.h"
+#include "gui/app/palette.h"
+#include "gui/app/styles.h"
+#include "gui/app/ui_fonts.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 

@@ -1,12 +1,12 @@
-#include "app/widget_kit.h"
+#include "gui/app/widget_kit.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QStringList>
 
-#include "app/rounded_progress_bar.h"
-#include "app/styles.h"
-#include "app/ui_fonts.h"
+#include "gui/app/rounded_progress_bar.h"
+#include "gui/app/styles.h"
+#include "gui/app/ui_fonts.h"
 
 namespace reelnest::gui {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/window_parts.h"
+#include "gui/app/window_parts.h"
 
 #include <QVBoxLayout>
 
-#include "app/styles.h"
-#include "app/ui_fonts.h"
+#include "gui/app/styles.h"
+#include "gui/app/ui_fonts.h"
 
 namespace reelnest::gui {
 

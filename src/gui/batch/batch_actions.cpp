@@ -1,18 +1,18 @@
-#include "batch/batch_actions.h"
+#include "gui/batch/batch_actions.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <random>
 
-#include "app/direct_download_card.h"
-#include "app/link_list.h"
-#include "app/main_window.h"
-#include "app/resource_path.h"
-#include "app/save_card.h"
-#include "app/user_settings.h"
-#include "app/utf8_path.h"
-#include "download/idm_handoff.h"
-#include "download/internal_download.h"
+#include "core/base/resource_path.h"
+#include "core/base/utf8_path.h"
+#include "core/download/idm_handoff.h"
+#include "core/download/internal_download.h"
+#include "core/store/user_settings.h"
+#include "gui/app/direct_download_card.h"
+#include "gui/app/link_list.h"
+#include "gui/app/main_window.h"
+#include "gui/app/save_card.h"
 
 namespace reelnest::gui {
 
@@ -29,29 +29,29 @@ batch::BatchRequest batch_request_of(MainWindow& window) {
   return request;
 }
 
-void save_movies(MainWindow& window, const app::Context& context, app::AppState& state) {
-  const app::Settings settings = app::resolve_settings(app::load_user_settings(context));
+void save_movies(MainWindow& window, const base::Context& context, app::AppState& state) {
+  const base::Settings settings = app::resolve_settings(store::load_user_settings(context));
   save_movies(window, context, settings, state);
 }
 
-void save_movies(MainWindow& window, const app::Context& context, const app::Settings& settings,
+void save_movies(MainWindow& window, const base::Context& context, const base::Settings& settings,
                  app::AppState& state) {
   imaging::RandomEngine random(std::random_device{}());
   const batch::BatchServices services(context, settings, state, window.ui(),
-                                      app::find_resource_dir(app::path_from_utf8(
+                                      base::find_resource_dir(base::path_from_utf8(
                                           QCoreApplication::applicationDirPath().toStdString())),
                                       random);
   batch::save_movies(services, batch_request_of(window));
 }
 
-void on_download_internal(MainWindow& window, const app::Context& context) {
+void on_download_internal(MainWindow& window, const base::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
-  const app::Settings settings = app::resolve_settings(app::load_user_settings(context));
+  const base::Settings settings = app::resolve_settings(store::load_user_settings(context));
   download::download_file_internal(context, window.ui(), target.link.toStdString(),
                                    target.destination.toStdString(), settings.proxy);
 }
 
-void on_download_idm(MainWindow& window, const app::Context& context) {
+void on_download_idm(MainWindow& window, const base::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
   download::download_with_idm(context, window.ui(), target.link.toStdString(),
                               target.destination.toStdString());

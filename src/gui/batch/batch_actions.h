@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "app/context.h"
-#include "app/settings.h"
-#include "batch/batch_run.h"
+#include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/batch/batch_run.h"
 
 namespace reelnest::gui {
 
@@ -13,14 +13,14 @@ class MainWindow;
 batch::BatchRequest batch_request_of(MainWindow& window);
 
 // "🚀 ساخت پوشه و دانلود": a batch run of what the window shows, with the settings read now.
-void save_movies(MainWindow& window, const app::Context& context, app::AppState& state);
+void save_movies(MainWindow& window, const base::Context& context, app::AppState& state);
 // The same with given settings.
-void save_movies(MainWindow& window, const app::Context& context, const app::Settings& settings,
+void save_movies(MainWindow& window, const base::Context& context, const base::Settings& settings,
                  app::AppState& state);
 
-// "⬇️ دانلود داخلی" and "⚡ دانلود با IDM": the direct link into the last title
-// folder built, else the save location.
-void on_download_internal(MainWindow& window, const app::Context& context);
-void on_download_idm(MainWindow& window, const app::Context& context);
+// "⬇️ دانلود داخلی" and "⚡ دانلود با IDM": the direct link into the last
+// title folder built, else the save location.
+void on_download_internal(MainWindow& window, const base::Context& context);
+void on_download_idm(MainWindow& window, const base::Context& context);
 
 }  // namespace reelnest::gui

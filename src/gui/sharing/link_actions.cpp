@@ -1,4 +1,4 @@
-#include "sharing/link_actions.h"
+#include "gui/sharing/link_actions.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "sharing/link_dialogs.h"
+#include "gui/sharing/link_dialogs.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "app/dialog_provider.h"
-#include "app/ui_fonts.h"
-#include "app/widget_kit.h"
-#include "app/window_parts.h"
-#include "ui/info_window.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/ui_fonts.h"
+#include "gui/app/widget_kit.h"
+#include "gui/app/window_parts.h"
+#include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
 namespace {
@@ -79,7 +79,7 @@ QString form_hint(std::string_view host) {
 }  // namespace
 
 QDialog* edit_telegram_channel_link(QWidget& parent, DialogProvider& dialogs,
-                                    const app::Context& context, sharing::ChannelLinks& links) {
+                                    const base::Context& context, sharing::ChannelLinks& links) {
   return open_link_dialog(
       parent, dialogs,
       {QStringLiteral("ویرایش لینک کانال تلگرام"),
@@ -91,7 +91,7 @@ QDialog* edit_telegram_channel_link(QWidget& parent, DialogProvider& dialogs,
 }
 
 QDialog* edit_whatsapp_group_link(QWidget& parent, DialogProvider& dialogs,
-                                  const app::Context& context, sharing::ChannelLinks& links) {
+                                  const base::Context& context, sharing::ChannelLinks& links) {
   return open_link_dialog(
       parent, dialogs,
       {QStringLiteral("ویرایش لینک گروه واتساپ"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/context.h"
-#include "sharing/channel_links.h"
+#include "core/base/context.h"
+#include "core/sharing/channel_links.h"
 
 class QDialog;
 class QWidget;
@@ -14,8 +14,8 @@ class DialogProvider;
 // the trimmed text (any text, empty too), says so in an information box and closes; close
 // closes without saving. Each returns the open dialog.
 QDialog* edit_telegram_channel_link(QWidget& parent, DialogProvider& dialogs,
-                                    const app::Context& context, sharing::ChannelLinks& links);
+                                    const base::Context& context, sharing::ChannelLinks& links);
 QDialog* edit_whatsapp_group_link(QWidget& parent, DialogProvider& dialogs,
-                                  const app::Context& context, sharing::ChannelLinks& links);
+                                  const base::Context& context, sharing::ChannelLinks& links);
 
 }  // namespace reelnest::gui

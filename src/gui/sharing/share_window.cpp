@@ -1,4 +1,4 @@
-#include "sharing/share_window.h"
+#include "gui/sharing/share_window.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/dialog_provider.h"
-#include "app/ui_fonts.h"
-#include "app/utf8_path.h"
-#include "app/widget_kit.h"
-#include "app/window_parts.h"
-#include "sharing/social_post.h"
-#include "ui/info_window.h"
+#include "core/base/utf8_path.h"
+#include "core/sharing/social_post.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/ui_fonts.h"
+#include "gui/app/widget_kit.h"
+#include "gui/app/window_parts.h"
+#include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
 namespace {
@@ -51,7 +51,7 @@ std::optional<std::filesystem::path> existing_path(const app::AppState& state, c
   if (member == info.end() || !member->is_string() || member->get<std::string>().empty()) {
     return std::nullopt;
   }
-  std::filesystem::path path = app::path_from_utf8(member->get<std::string>());
+  std::filesystem::path path = base::path_from_utf8(member->get<std::string>());
   std::error_code error;
   const bool exists = folder ? std::filesystem::is_directory(path, error)
                              : std::filesystem::is_regular_file(path, error);
@@ -201,17 +201,19 @@ void ShareWindow::copy_to_clipboard_wrapper() {
 
 void ShareWindow::share_to_whatsapp() {
   if (!existing_path(state_, "poster_path", false)) {
-    dialogs_.show_message(this, MessageKind::warning, QStringLiteral("هشدار"),
-                          QStringLiteral("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
-                                         "دانلود "
-                                         "کنید."));
+    dialogs_.show_message(
+        this, MessageKind::warning, QStringLiteral("هشدار"),
+        QStringLiteral(
+            "⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
+            "دانلود "
+            "کنید."));
     return;
   }
   const std::optional<std::filesystem::path> folder = existing_path(state_, "poster_folder", true);
   if (!folder) {
     return;
   }
-  const QString folder_text = QString::fromStdString(app::utf8_of(*folder));
+  const QString folder_text = QString::fromStdString(base::utf8_of(*folder));
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder_text))) {
     dialogs_.show_message(this, MessageKind::error, QStringLiteral("خطا"),
                           QStringLiteral("باز کردن پوشه ممکن نشد: %1").arg(folder_text));

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "app/app_state.h"
+#include "core/app/app_state.h"
 
 class QPlainTextEdit;
 

@@ -1,4 +1,4 @@
-#include "store/history_window.h"
+#include "gui/store/history_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/dialog_provider.h"
-#include "app/link_list.h"
-#include "app/ui_fonts.h"
-#include "store/title_history.h"
-#include "ui/info_window.h"
+#include "core/store/title_history.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/link_list.h"
+#include "gui/app/ui_fonts.h"
+#include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
 namespace {

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QString>
 
-#include "app/context.h"
-#include "store/json_text.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
 
 class QListWidget;
 
@@ -18,7 +18,7 @@ class LinkList;
 struct HistoryServices {
   QWidget& parent;
   DialogProvider& dialogs;
-  const app::Context& context;
+  const base::Context& context;
   LinkList& links;
 };
 

@@ -1,11 +1,11 @@
-#include "ui/about_window.h"
+#include "gui/ui/about_window.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/constants.h"
-#include "ui/info_window.h"
+#include "core/base/constants.h"
+#include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
 namespace {
@@ -16,13 +16,13 @@ QString text_of(const std::string& text) {
 
 }  // namespace
 
-QDialog* show_about(QWidget& parent, const app::Credits& credits) {
+QDialog* show_about(QWidget& parent, const base::Credits& credits) {
   const InfoWindow window = make_info_window(parent, QStringLiteral("درباره برنامه"), 420, 420);
   window.dialog->setObjectName(QStringLiteral("about_window"));
   window.content->addSpacing(10);
   add_info_label(window, QStringLiteral("🎬 ریلنست"), 18, true, "#2c3e50", Qt::AlignHCenter);
   window.content->addSpacing(2);
-  add_info_label(window, QStringLiteral("نسخه %1").arg(QString::fromUtf8(app::VERSION.data())), 11,
+  add_info_label(window, QStringLiteral("نسخه %1").arg(QString::fromUtf8(base::VERSION.data())), 11,
                  false, "#7f8c8d", Qt::AlignHCenter);
   window.content->addSpacing(10);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings.h"
+#include "core/app/settings.h"
 
 class QDialog;
 class QWidget;
@@ -9,6 +9,6 @@ namespace reelnest::gui {
 
 // "درباره برنامه": the name, the version, the four credit lines and the capabilities. A new
 // modal window on every call; returns it open.
-QDialog* show_about(QWidget& parent, const app::Credits& credits);
+QDialog* show_about(QWidget& parent, const base::Credits& credits);
 
 }  // namespace reelnest::gui

@@ -1,4 +1,4 @@
-#include "ui/advertisement_strip.h"
+#include "gui/ui/advertisement_strip.h"
 
 #include <QDesktopServices>
 #include <QFont>
@@ -8,10 +8,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/main_window.h"
-#include "app/window_parts.h"
-#include "ui/advertisement.h"
-#include "update/update_addresses.h"
+#include "core/advertisement/advertisement.h"
+#include "core/update/update_addresses.h"
+#include "gui/app/main_window.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 namespace {
@@ -37,7 +37,7 @@ void LinkLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
-                                  const app::Settings& settings) {
+                                  const base::Settings& settings) {
   auto* strip = new QFrame(&window);
   strip->setObjectName(QStringLiteral("advertisement_strip"));
   strip->setStyleSheet(QStringLiteral("QFrame#advertisement_strip { background: %1;"
@@ -78,9 +78,9 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   return strip;
 }
 
-QFrame* load_advertisement(MainWindow& window, const app::Context& context,
-                           const app::Settings& settings) {
-  const std::string text = ui::fetch_advertisement_text(context, settings);
+QFrame* load_advertisement(MainWindow& window, const base::Context& context,
+                           const base::Settings& settings) {
+  const std::string text = advertisement::fetch_advertisement_text(context, settings);
   return build_advertisement_strip(window, QString::fromStdString(text), settings);
 }
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QString>
 
-#include "app/context.h"
-#include "app/settings.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
 
 class QFrame;
 
@@ -29,10 +29,10 @@ class LinkLabel : public QLabel {
 // Builds the strip along the bottom of the main window around `text`: the advertisement label
 // (opening the product page) and the hint line beside it. Returns the strip.
 QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
-                                  const app::Settings& settings);
+                                  const base::Settings& settings);
 
 // Fetches the advertisement text (at most the fetch's time-out per wait) and builds the strip.
-QFrame* load_advertisement(MainWindow& window, const app::Context& context,
-                           const app::Settings& settings);
+QFrame* load_advertisement(MainWindow& window, const base::Context& context,
+                           const base::Settings& settings);
 
 }  // namespace reelnest::gui

@@ -1,10 +1,10 @@
-#include "ui/help_window.h"
+#include "gui/ui/help_window.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/info_window.h"
+#include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/info_window.h"
+#include "gui/ui/info_window.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
-#include "app/widget_kit.h"
-#include "app/window_parts.h"
+#include "gui/app/widget_kit.h"
+#include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
 namespace {

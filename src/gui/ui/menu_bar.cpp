@@ -1,4 +1,4 @@
-#include "ui/menu_bar.h"
+#include "gui/ui/menu_bar.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -8,17 +8,17 @@
 #include <QUrl>
 #include <exception>
 
-#include "app/dialog_provider.h"
-#include "app/main_window.h"
-#include "sharing/link_actions.h"
-#include "sharing/link_dialogs.h"
-#include "store/history_window.h"
-#include "ui/about_window.h"
-#include "ui/help_window.h"
-#include "ui/themes.h"
-#include "update/interactive_check.h"
-#include "update/update_addresses.h"
-#include "update/update_status.h"
+#include "core/update/interactive_check.h"
+#include "core/update/update_addresses.h"
+#include "core/update/update_status.h"
+#include "gui/app/dialog_provider.h"
+#include "gui/app/main_window.h"
+#include "gui/sharing/link_actions.h"
+#include "gui/sharing/link_dialogs.h"
+#include "gui/store/history_window.h"
+#include "gui/ui/about_window.h"
+#include "gui/ui/help_window.h"
+#include "gui/ui/themes.h"
 
 namespace reelnest::gui {
 namespace {
@@ -43,7 +43,7 @@ QAction* add_check(QMenu& menu, const QString& label, bool on, std::function<voi
 
 // Opens a link dialog, or says that it could not be opened.
 void open_link_setting(const ShellServices& s, const QString& failure,
-                       QDialog* (*open)(QWidget&, DialogProvider&, const app::Context&,
+                       QDialog* (*open)(QWidget&, DialogProvider&, const base::Context&,
                                         sharing::ChannelLinks&)) {
   try {
     open(s.window, s.dialogs, s.context, s.state.links);
@@ -99,7 +99,7 @@ void add_theme_menu(QMenuBar& bar, const ShellServices& s) {
 void add_share_menu(QMenuBar& bar, const ShellServices& s) {
   QMenu* menu = bar.addMenu(QStringLiteral("اشتراک"));
   sharing::ChannelLinks& links = s.state.links;
-  const app::Context& context = s.context;
+  const base::Context& context = s.context;
   add_check(*menu, QStringLiteral("نمایش لینک کانال تلگرام"), links.show_telegram_link,
             [&context, &links](bool on) { sharing::set_show_telegram_link(context, links, on); });
   add_check(*menu, QStringLiteral("نمایش لینک گروه واتساپ"), links.show_whatsapp_link,

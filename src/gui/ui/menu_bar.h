@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell_services.h"
+#include "gui/ui/shell_services.h"
 
 class QMenuBar;
 

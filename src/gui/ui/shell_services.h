@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "app/context.h"
-#include "app/settings.h"
-#include "update/update_services.h"
+#include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/update/update_services.h"
 
 namespace reelnest::gui {
 
@@ -15,8 +15,8 @@ class MainWindow;
 struct ShellServices {
   MainWindow& window;
   DialogProvider& dialogs;
-  const app::Context& context;
-  const app::Settings& settings;
+  const base::Context& context;
+  const base::Settings& settings;
   app::AppState& state;
   const update::UpdateServices* updates = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "ui/themes.h"
+#include "gui/ui/themes.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -14,10 +14,10 @@
 #include <QStyleFactory>
 #include <QTextEdit>
 
-#include "app/main_window.h"
-#include "app/rounded_progress_bar.h"
-#include "app/styles.h"
-#include "app/ui_fonts.h"
+#include "gui/app/main_window.h"
+#include "gui/app/rounded_progress_bar.h"
+#include "gui/app/styles.h"
+#include "gui/app/ui_fonts.h"
 
 namespace reelnest::gui {
 namespace {

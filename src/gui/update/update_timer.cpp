@@ -1,8 +1,8 @@
-#include "update/update_timer.h"
+#include "gui/update/update_timer.h"
 
 #include <QTimer>
 
-#include "update/background_check.h"
+#include "core/update/background_check.h"
 
 namespace reelnest::gui {
 

@@ -1,4 +1,4 @@
-#include "app/app_paths.h"
+#include "core/base/app_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(AppDataDir, FailsWhenAFileStandsInItsPlace) {
 }
 
 TEST(AppPaths, NamesTheFilesOfTheDirectory) {
-  const auto paths = AppPaths::inside("/data/.cinefold");
+  const auto paths = base::AppPaths::inside("/data/.cinefold");
   EXPECT_EQ(paths.log_file, "/data/.cinefold/cinefold.log");
   EXPECT_EQ(paths.cache_dir, "/data/.cinefold/cache");
   EXPECT_EQ(paths.user_settings_file, "/data/.cinefold/user_settings.json");

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/app/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ EnvironmentLookup environment_of(std::map<std::string, std::string> values) {
 }
 
 TEST(Settings, BuiltInDefaultsCarryNoApiKeyAndOnlyOurOwnDomains) {
-  const Settings s = resolve_settings(store::Json::object(), environment_of({}));
+  const base::Settings s = resolve_settings(store::Json::object(), environment_of({}));
   EXPECT_EQ(s.tmdb_api_key, "");
   for (const std::string* origin : {&s.tmdb_api_base, &s.tmdb_image_base, &s.translate_url}) {
     EXPECT_EQ(origin->rfind("https:", 0), 0u) << *origin;
@@ -33,7 +33,7 @@ TEST(Settings, UserFileOverridesDefaultsAndEnvironmentOverridesBoth) {
     "watermark_text": "MySite",
     "proxy": "http://127.0.0.1:3128"
   })");
-  const Settings s =
+  const base::Settings s =
       resolve_settings(user, environment_of({{"REELNEST_TMDB_API_BASE", "http://127.0.0.1:2"},
                                              {"REELNEST_WATERMARK", "EnvSite"},
                                              {"REELNEST_PROXY", ""}}));
@@ -46,7 +46,7 @@ TEST(Settings, UserFileOverridesDefaultsAndEnvironmentOverridesBoth) {
 }
 
 TEST(Settings, IgnoresASettingsValueThatIsNotAnObject) {
-  const Settings s = resolve_settings(store::Json::array({1, 2}), environment_of({}));
+  const base::Settings s = resolve_settings(store::Json::array({1, 2}), environment_of({}));
   EXPECT_EQ(s.tmdb_api_base, built_in_settings().tmdb_api_base);
 }
 

@@ -1,4 +1,4 @@
-#include "app/startup_services.h"
+#include "core/app/startup_services.h"
 
 #include <gtest/gtest.h>
 

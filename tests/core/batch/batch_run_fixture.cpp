@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/utf8_path.h"
-#include "imaging/image_codec.h"
-#include "imaging/raster.h"
-#include "store/atomic_file.h"
-#include "store/json_text.h"
+#include "core/base/utf8_path.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/raster.h"
+#include "core/store/atomic_file.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::batch::test_support {
 namespace {
@@ -73,7 +73,7 @@ BatchRunFixture::BatchRunFixture()
     tmdb.server().serve(test::FakeTmdb::title_path("tv", 1396), json_route(details),
                         {{"language", language}});
   }
-  request.save_path = app::utf8_of(target);
+  request.save_path = base::utf8_of(target);
 }
 
 BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
@@ -91,7 +91,7 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
 std::filesystem::path BatchRunFixture::title_folder(const std::string& prefix) const {
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(target)) {
-    if (app::utf8_of(entry.path().filename()).starts_with(prefix)) {
+    if (base::utf8_of(entry.path().filename()).starts_with(prefix)) {
       found.push_back(entry.path());
     }
   }
@@ -104,7 +104,7 @@ std::filesystem::path BatchRunFixture::title_folder(const std::string& prefix) c
 std::vector<std::string> BatchRunFixture::folder_names() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(target)) {
-    names.push_back(app::utf8_of(entry.path().filename()));
+    names.push_back(base::utf8_of(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/settings.h"
-#include "batch/batch_run.h"
-#include "imaging/poster_assets.h"
+#include "core/app/app_state.h"
+#include "core/app/settings.h"
+#include "core/batch/batch_run.h"
+#include "core/imaging/poster_assets.h"
 #include "support/fake_tmdb.h"
 #include "support/fake_user_interface.h"
 #include "support/test_app.h"
@@ -39,7 +39,7 @@ class BatchRunFixture {
 
   test::TestApp app;
   test::FakeTmdb tmdb;
-  app::Settings settings;
+  base::Settings settings;
   app::AppState state;
   test::FakeUserInterface ui;
   imaging::RandomEngine random{11};

@@ -1,17 +1,17 @@
-#include "batch/batch_run.h"
+#include "core/batch/batch_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/utf8_path.h"
-#include "batch/imdb_index.h"
-#include "batch/season_folders.h"
 #include "batch_run_fixture.h"
-#include "imaging/image_codec.h"
-#include "imaging/raster.h"
-#include "store/atomic_file.h"
-#include "store/title_history.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/imdb_index.h"
+#include "core/batch/season_folders.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/raster.h"
+#include "core/store/atomic_file.h"
+#include "core/store/title_history.h"
 #include "support/test_app.h"
 
 namespace reelnest::batch {
@@ -26,7 +26,7 @@ const std::string BREAKING_BAD_FOLDER =
     "Breaking Bad - بریکینگ بد (2008) ⭐8.9 - [درام, جنایی, Soap] - زیرنویس";
 
 std::filesystem::path under(const std::filesystem::path& folder, const std::string& name) {
-  return folder / app::path_from_utf8(name);
+  return folder / base::path_from_utf8(name);
 }
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
@@ -34,14 +34,14 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 void expect_image_size(const std::filesystem::path& file, int width, int height) {
-  SCOPED_TRACE(app::utf8_of(file));
+  SCOPED_TRACE(base::utf8_of(file));
   const imaging::Raster image = imaging::read_image_file(file);
   EXPECT_EQ(image.width, width);
   EXPECT_EQ(image.height, height);
 }
 
 void expect_folder_icon(const std::filesystem::path& folder) {
-  SCOPED_TRACE(app::utf8_of(folder));
+  SCOPED_TRACE(base::utf8_of(folder));
   const std::string ico = test::read_text(folder / "foldericon.ico");
   ASSERT_GE(ico.size(), 6u);
   EXPECT_EQ(ico.substr(0, 4), std::string("\0\0\1\0", 4));
@@ -115,9 +115,9 @@ TEST(BatchRun, BuildsEveryTitleOfABatch) {
   // The duplicate index (read through the encrypted store) and the history, newest first.
   const store::Json index = load_imdb_index(f.app.context());
   EXPECT_EQ(get_imdb_items(index, "tt0089218"),
-            (std::vector<ImdbIndexEntry>{{app::utf8_of(goonies), "sub"}}));
+            (std::vector<ImdbIndexEntry>{{base::utf8_of(goonies), "sub"}}));
   EXPECT_EQ(get_imdb_items(index, "tt0903747"),
-            (std::vector<ImdbIndexEntry>{{app::utf8_of(series), "sub"}}));
+            (std::vector<ImdbIndexEntry>{{base::utf8_of(series), "sub"}}));
   const store::Json history = store::load_history(f.app.context());
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[0]["imdb_code"], "tt0903747");
@@ -173,15 +173,16 @@ TEST(BatchRun, BuildsEveryTitleOfABatch) {
   EXPECT_EQ(f.ui.fake_progress_bar().get(), 2.0);
   EXPECT_EQ(f.state.last_movie_folder, series);
   ASSERT_TRUE(f.state.last_movie_info.has_value());
-  EXPECT_EQ((*f.state.last_movie_info)["poster_path"], app::utf8_of(series / "Breaking Bad_1.jpg"));
-  EXPECT_EQ(f.ui.calls_of("save_location").at(0).text, app::utf8_of(f.target));
+  EXPECT_EQ((*f.state.last_movie_info)["poster_path"],
+            base::utf8_of(series / "Breaking Bad_1.jpg"));
+  EXPECT_EQ(f.ui.calls_of("save_location").at(0).text, base::utf8_of(f.target));
 }
 
 TEST(BatchRun, AsksBeforeBuildingATitleOfAnEarlierRun) {
   BatchRunFixture f;
   const std::string link = imdb_link(test_support::GOONIES);
   f.run({link});
-  const std::string first = app::utf8_of(under(f.target, GOONIES_FOLDER));
+  const std::string first = base::utf8_of(under(f.target, GOONIES_FOLDER));
 
   const auto restart = [&f] {  // a new program run: its own codes and memo
     f.state.processed_imdb_ids.clear();
@@ -191,7 +192,7 @@ TEST(BatchRun, AsksBeforeBuildingATitleOfAnEarlierRun) {
   f.ui.answer_next(true);
   f.request.dubsub_mode = "dub";
   f.run({link});
-  const std::string second = app::utf8_of(f.title_folder(
+  const std::string second = base::utf8_of(f.title_folder(
       "The Goonies - The Goonies (1985) ⭐7.5 - [ماجراجویی, کمدی, خانوادگی] - دوبله"));
 
   restart();
@@ -222,7 +223,7 @@ TEST(BatchRun, AFolderKnownOnlyByItsMarkerJoinsTheIndexWithoutAQuestion) {
   EXPECT_TRUE(std::filesystem::exists(built / "The Goonies_1.jpg"));
   EXPECT_EQ(
       get_imdb_items(load_imdb_index(f.app.context()), "tt0089218"),
-      (std::vector<ImdbIndexEntry>{{app::utf8_of(marked), "dub"}, {app::utf8_of(built), "sub"}}));
+      (std::vector<ImdbIndexEntry>{{base::utf8_of(marked), "dub"}, {base::utf8_of(built), "sub"}}));
 }
 
 TEST(BatchRun, TheCustomPosterServesEveryTitleForOneRun) {

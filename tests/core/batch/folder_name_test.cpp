@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/utf8_path.h"
-#include "batch/rating_text.h"
-#include "batch/title_folder_name.h"
-#include "batch/unique_folder_path.h"
-#include "store/json_text.h"
+#include "core/base/rating_text.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/title_folder_name.h"
+#include "core/batch/unique_folder_path.h"
+#include "core/store/json_text.h"
 #include "support/fake_http_server.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
@@ -34,7 +34,7 @@ TEST(Rating, OneDecimalCorrectlyRoundedFromTheStoredValue) {
       {"8", "8.0"},    {"10", "10.0"},  {"8.369", "8.4"}, {"7.345", "7.3"}, {"-0.04", "-0.0"},
   };
   for (const auto& [stored, shown] : cases) {
-    EXPECT_EQ(format_rating(store::parse_json(stored).get<double>()), shown) << stored;
+    EXPECT_EQ(base::format_rating(store::parse_json(stored).get<double>()), shown) << stored;
   }
 }
 
@@ -117,7 +117,7 @@ TEST(TitleFolderName, NamesAreRealFoldersInsideTheTarget) {
   EXPECT_EQ(listed, names.size());
   EXPECT_TRUE(fs::is_directory(
       target.path() /
-      app::path_from_utf8(
+      base::path_from_utf8(
           "Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی, "
           "ماجراجویی] - زیرنویس")));
 }

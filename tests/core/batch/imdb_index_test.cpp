@@ -1,13 +1,13 @@
-#include "batch/imdb_index.h"
+#include "core/batch/imdb_index.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/constants.h"
-#include "app/utf8_path.h"
-#include "batch/title_markers.h"
-#include "store/encrypted_store.h"
+#include "core/base/constants.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/title_markers.h"
+#include "core/store/encrypted_store.h"
 #include "support/test_app.h"
 
 namespace reelnest::batch {
@@ -18,16 +18,16 @@ using store::Json;
 
 class ImdbIndex : public ::testing::Test {
  protected:
-  const app::Context& context() const { return app_.context(); }
-  fs::path index_file() const { return app_.app_data_dir() / app::IMDB_INDEX_FILE; }
+  const base::Context& context() const { return app_.context(); }
+  fs::path index_file() const { return app_.app_data_dir() / base::IMDB_INDEX_FILE; }
   void store(const char* json) {
-    store::save_encrypted_file(context(), app::IMDB_INDEX_FILE, Json::parse(json));
+    store::save_encrypted_file(context(), base::IMDB_INDEX_FILE, Json::parse(json));
   }
   Json stored() const {
-    return store::load_encrypted_file(context(), app::IMDB_INDEX_FILE).value_or(nullptr);
+    return store::load_encrypted_file(context(), base::IMDB_INDEX_FILE).value_or(nullptr);
   }
   fs::path title_folder(const std::string& name, const char* mode) const {
-    const fs::path folder = app_.root() / "films" / app::path_from_utf8(name);
+    const fs::path folder = app_.root() / "films" / base::path_from_utf8(name);
     fs::create_directories(folder);
     write_title_markers(folder, "tt1375666", mode);
     return folder;
@@ -66,11 +66,11 @@ TEST_F(ImdbIndex, ItemsOfBothStoredFormsInStoredOrder) {
       {"path": 42, "mode": ["sub"]},
       17, null, [["/nested"]], true
     ], "tt2": "/films/not a list", "tt3": {"path": "/films/an object"}})json");
-  index["tt1375666"][1] = app::utf8_of(bare);
+  index["tt1375666"][1] = base::utf8_of(bare);
 
   const std::vector<ImdbIndexEntry> expected = {
       {"/films/Inception", "sub"},
-      {app::utf8_of(bare), "dub"},
+      {base::utf8_of(bare), "dub"},
       {"/films/Inception (3)", std::nullopt},
       {std::nullopt, "dub"},
       {std::nullopt, std::nullopt},
@@ -115,7 +115,7 @@ TEST_F(ImdbIndex, AddingRewritesItsOwnCodeAsObjectsAndLeavesOtherCodesAsRead) {
       "tt0111161": ["/old/Shawshank", 17, null, [["/nested"]], {"path": "/x", "extra": 1}],
       "tt1375666": ["BARE", 5, {"path": "/films/Inception (2)", "mode": "sub", "extra": true}],
       "tt9": "not a list"})json");
-  index["tt1375666"][0] = app::utf8_of(bare);
+  index["tt1375666"][0] = base::utf8_of(bare);
   save_imdb_index(context(), index);
 
   add_imdb_to_index(context(), "tt1375666", "/films/Inception (3)", "sub");
@@ -124,7 +124,7 @@ TEST_F(ImdbIndex, AddingRewritesItsOwnCodeAsObjectsAndLeavesOtherCodesAsRead) {
       {"path": "BARE", "mode": "dub"},
       {"path": "/films/Inception (2)", "mode": "sub"},
       {"path": "/films/Inception (3)", "mode": "sub"}])json");
-  expected["tt1375666"][0]["path"] = app::utf8_of(bare);
+  expected["tt1375666"][0]["path"] = base::utf8_of(bare);
   EXPECT_EQ(stored(), expected);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ImdbIndex, AFolderFoundByItsMarkerJoinsTheItemsOnce) {
 
   EXPECT_TRUE(add_found_folder_to_index(context(), index, "tt1375666", items, found));
   const std::vector<ImdbIndexEntry> expected = {{"/elsewhere/Inception", "sub"},
-                                                {app::utf8_of(found), "dub"}};
+                                                {base::utf8_of(found), "dub"}};
   EXPECT_EQ(items, expected);
   EXPECT_EQ(get_imdb_items(stored(), "tt1375666"), expected);
   EXPECT_EQ(stored()["tt2"], Json::array({"/b"}));

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "batch/dubsub_label.h"
-#include "batch/file_name.h"
-#include "batch/imdb_code.h"
+#include "core/base/file_name.h"
+#include "core/batch/dubsub_label.h"
+#include "core/batch/imdb_code.h"
 
 namespace reelnest::batch {
 namespace {
@@ -55,12 +55,12 @@ TEST(SanitizeFilename, NamesWindowsCreatesAsGiven) {
       {"NUL_.jpg", "NUL_.jpg"},
   };
   for (const auto& [name, clean] : cases) {
-    EXPECT_EQ(sanitize_filename(name), clean) << name;
+    EXPECT_EQ(base::sanitize_filename(name), clean) << name;
   }
 }
 
 TEST(SanitizeFilename, RemovesNulSoTheNameIsNotCutShort) {
-  EXPECT_EQ(sanitize_filename(std::string("..\0/x", 5)), "..x");
+  EXPECT_EQ(base::sanitize_filename(std::string("..\0/x", 5)), "..x");
 }
 
 TEST(DubSubLabels, PersianLabelIgnoresCaseSeasonLabelDoesNot) {

@@ -1,11 +1,11 @@
-#include "batch/title_markers.h"
+#include "core/batch/title_markers.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/utf8_path.h"
-#include "batch/marker_scan.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/marker_scan.h"
 #include "support/test_app.h"
 
 namespace reelnest::batch {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class TitleMarkers : public ::testing::Test {
  protected:
   fs::path make_folder(const std::string& name) const {
-    const fs::path folder = target() / app::path_from_utf8(name);
+    const fs::path folder = target() / base::path_from_utf8(name);
     fs::create_directories(folder);
     return folder;
   }

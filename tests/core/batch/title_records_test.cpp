@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "batch/fact_table.h"
-#include "batch/last_title_record.h"
-#include "store/json_text.h"
+#include "core/batch/fact_table.h"
+#include "core/batch/last_title_record.h"
+#include "core/store/json_text.h"
 #include "support/fake_http_server.h"
 #include "support/test_app.h"
 
@@ -53,7 +53,7 @@ TEST(InfoDict, MissingFactsAreDashes) {
       EXPECT_EQ(value, "-") << record << " " << label;
     }
   }
-  EXPECT_EQ(make_info_dict(store::parse_json(R"({"genres": ["اکشن", "درام"]})"))[INFO_GENRE],
+  EXPECT_EQ(make_info_dict(store::parse_json(R"({"genres": ["اکشن", "درام"]})"))[base::INFO_GENRE],
             "اکشن, درام");
 }
 

@@ -1,10 +1,10 @@
-#include "batch/unique_folder_path.h"
+#include "core/batch/unique_folder_path.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/utf8_path.h"
+#include "core/base/utf8_path.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 class UniqueFolderPath : public ::testing::Test {
  protected:
-  fs::path at(const std::string& name) const { return dir_.path() / app::path_from_utf8(name); }
+  fs::path at(const std::string& name) const { return dir_.path() / base::path_from_utf8(name); }
   test::TempDir dir_;
 };
 

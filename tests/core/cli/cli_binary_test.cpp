@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "app/utf8_path.h"
-#include "batch/imdb_index.h"
 #include "batch_run_fixture.h"
-#include "store/title_history.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/imdb_index.h"
+#include "core/store/title_history.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
 
@@ -37,7 +37,7 @@ CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
   test::write_text(root / "stdin.txt", input);
   const std::string base = f.tmdb.server().base_url();
   const std::string command =
-      "cd " + quoted(app::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
+      "cd " + quoted(base::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
       " REELNEST_TMDB_API_BASE=" + base + " REELNEST_TMDB_IMAGE_BASE=" + base +
       " REELNEST_TRANSLATE_URL=" + base + " " + quoted(REELNEST_CLI) + " " + arguments +
       " < stdin.txt > stdout.txt 2> stderr.txt";
@@ -48,7 +48,7 @@ CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
 
 TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
   test_support::BatchRunFixture f;
-  const std::string dest = "--dest " + quoted(app::utf8_of(f.target));
+  const std::string dest = "--dest " + quoted(base::utf8_of(f.target));
   const CliRun first =
       run_cli(f, "build " + dest + " " + quoted(imdb_link(test_support::GOONIES)) + " --links -",
               imdb_link(test_support::BREAKING_BAD) + "\n\n");

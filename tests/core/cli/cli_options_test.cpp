@@ -1,11 +1,11 @@
-#include "cli_options.h"
+#include "cli/cli_options.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "build_command.h"
-#include "console_user_interface.h"
+#include "cli/build_command.h"
+#include "cli/console_user_interface.h"
 #include "support/fake_clock.h"
 
 namespace reelnest::cli {

@@ -1,4 +1,4 @@
-#include "download/download_file_name.h"
+#include "core/download/download_file_name.h"
 
 #include <gtest/gtest.h>
 

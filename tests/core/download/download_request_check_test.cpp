@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "app/utf8_path.h"
-#include "download/idm_handoff.h"
-#include "download/internal_download.h"
+#include "core/base/utf8_path.h"
+#include "core/download/idm_handoff.h"
+#include "core/download/internal_download.h"
 #include "support/fake_user_interface.h"
 #include "support/test_app.h"
 
@@ -19,8 +19,8 @@ struct RequestCase {
 
 TEST(DownloadRequest, BothDownloadsRefuseAMissingLinkOrFolderBeforeDoingAnything) {
   test::TestApp app;
-  const std::string folder = app::utf8_of(app.root());
-  const std::string file = app::utf8_of(app.root() / "a file");
+  const std::string folder = base::utf8_of(app.root());
+  const std::string file = base::utf8_of(app.root() / "a file");
   test::write_text(app.root() / "a file", "");
   const std::string link = "http://127.0.0.1:1/a.zip";
   const std::vector<RequestCase> cases = {
@@ -31,9 +31,9 @@ TEST(DownloadRequest, BothDownloadsRefuseAMissingLinkOrFolderBeforeDoingAnything
       {link, file, "مسیر ذخیره معتبر نیست."},
   };
   for (const auto& [url, dest, message] : cases) {
-    using Download = std::function<bool(const app::Context&, app::UserInterface&, std::string_view,
-                                        std::string_view)>;
-    const Download internal = [](const app::Context& ctx, app::UserInterface& ui,
+    using Download = std::function<bool(const base::Context&, base::UserInterface&,
+                                        std::string_view, std::string_view)>;
+    const Download internal = [](const base::Context& ctx, base::UserInterface& ui,
                                  std::string_view u, std::string_view d) {
       return download_file_internal(ctx, ui, u, d);
     };

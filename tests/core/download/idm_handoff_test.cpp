@@ -1,4 +1,4 @@
-#include "download/idm_handoff.h"
+#include "core/download/idm_handoff.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <optional>
 #include <thread>
 
-#include "app/utf8_path.h"
-#include "download/idm_program.h"
+#include "core/base/utf8_path.h"
+#include "core/download/idm_program.h"
 #include "support/fake_user_interface.h"
 #include "support/test_app.h"
 
@@ -72,7 +72,7 @@ class IdmHandoff : public ::testing::Test {
   test::FakeUserInterface ui;
   std::filesystem::path bin = app.root() / "bin";
   std::filesystem::path folder = app.root() / "Films 'one' \"two\" $HOME";
-  std::string folder_text = app::utf8_of(folder);
+  std::string folder_text = base::utf8_of(folder);
 
   void SetUp() override {
     std::filesystem::create_directories(bin);
@@ -89,8 +89,8 @@ TEST_F(IdmHandoff, StartsIdmWithItsSwitchesAndTheArgumentsUnchanged) {
   EXPECT_TRUE(download_with_idm(app.context(), ui, url, folder_text));
 
   const std::vector<std::string> expected = {
-      app::utf8_of(bin / "IDMan.exe"), "/d", url, "/p", folder_text, "/f",
-      "download_20260314_150926",      "/n", "/q"};
+      base::utf8_of(bin / "IDMan.exe"), "/d", url, "/p", folder_text, "/f",
+      "download_20260314_150926",       "/n", "/q"};
   EXPECT_EQ(wait_for_record(bin / "arguments"), expected);
   EXPECT_EQ(ui.log_lines(), (std::vector<std::string>{"📁 پوشه ذخیره (IDM): " + folder_text,
                                                       "درخواست به IDM ارسال شد: " + url}));

@@ -1,4 +1,4 @@
-#include "download/internal_download.h"
+#include "core/download/internal_download.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/utf8_path.h"
+#include "core/base/utf8_path.h"
 #include "support/fake_http_server.h"
 #include "support/fake_user_interface.h"
 #include "support/test_app.h"
@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(app::utf8_of(entry.path().filename()));
+    names.push_back(base::utf8_of(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -85,7 +85,7 @@ class InternalDownload : public ::testing::Test {
   test::FakeUserInterface ui;
   test::FakeHttpServer server;
   std::filesystem::path folder = app.root() / "Heat - مخمصه (1995)";
-  std::string folder_text = app::utf8_of(folder);
+  std::string folder_text = base::utf8_of(folder);
 
   void SetUp() override { std::filesystem::create_directories(folder); }
   bool download(const std::string& url) {
@@ -100,7 +100,7 @@ TEST_F(InternalDownload, StreamsAKnownLengthWithOneProgressLinePerChunk) {
 
   EXPECT_TRUE(download(url));
 
-  const std::string full_path = app::utf8_of(folder / "movie.part1.rar");
+  const std::string full_path = base::utf8_of(folder / "movie.part1.rar");
   std::vector<std::string> expected = start_lines(folder_text, url);
   for (const char* percent : {"43.7%", "87.4%", "100.0%"}) {
     expected.push_back(std::string("دانلود داخلی: ") + percent);
@@ -126,7 +126,7 @@ TEST_F(InternalDownload, AnUnknownLengthGivesNoProgressLines) {
 
   std::vector<std::string> expected = start_lines(folder_text, url);
   expected.push_back("دانلود داخلی کامل شد ✅");
-  expected.push_back("دانلود کامل شد: " + app::utf8_of(folder / "episode.bin"));
+  expected.push_back("دانلود کامل شد: " + base::utf8_of(folder / "episode.bin"));
   EXPECT_EQ(ui.log_lines(), expected);
   EXPECT_TRUE(ui.calls_of("idle").empty());
   EXPECT_EQ(test::read_text(folder / "episode.bin"), body);
@@ -225,7 +225,7 @@ TEST_F(InternalDownload, AFileSystemFailureIsReportedAndLeavesNothingBehind) {
   EXPECT_FALSE(download(server.url("/files/poster.jpg")));
 
   ASSERT_EQ(ui.calls_of("error").size(), 1u);
-  EXPECT_NE(ui.calls_of("error")[0].text.find(app::utf8_of(folder / "poster.jpg")),
+  EXPECT_NE(ui.calls_of("error")[0].text.find(base::utf8_of(folder / "poster.jpg")),
             std::string::npos);
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"poster.jpg"});
   EXPECT_TRUE(std::filesystem::is_empty(folder / "poster.jpg"));

@@ -1,13 +1,13 @@
-#include "imaging/composite_poster.h"
+#include "core/imaging/composite_poster.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "imaging/image_codec.h"
-#include "imaging/poster_font.h"
-#include "imaging_test_support.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/poster_font.h"
 #include "support/fake_http_server.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {
@@ -33,7 +33,8 @@ class Composite : public ::testing::Test {
                            {"ژانر", "جنایی، درام"}, {"کارگردان", "-"},    {"سال", 1972}};
     return create_composite_poster(app_.context(), studio_, poster1,
                                    test_support::solid(500, 750, Rgb{30, 160, 60}), info,
-                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری آن از "
+                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری آن "
+                                   "از "
                                    "پدر "
                                    "به "
                                    "پسر می‌رسد.",

@@ -1,13 +1,13 @@
-#include "imaging/folder_icon.h"
+#include "core/imaging/folder_icon.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "imaging/folder_shell_settings.h"
-#include "imaging/ico_file.h"
-#include "imaging/image_codec.h"
-#include "imaging_test_support.h"
-#include "store/atomic_file.h"
+#include "core/imaging/folder_shell_settings.h"
+#include "core/imaging/ico_file.h"
+#include "core/imaging/image_codec.h"
+#include "core/store/atomic_file.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

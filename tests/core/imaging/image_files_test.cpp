@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "imaging/image_codec.h"
-#include "imaging/image_file.h"
-#include "imaging_test_support.h"
-#include "store/atomic_file.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/image_file.h"
+#include "core/store/atomic_file.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

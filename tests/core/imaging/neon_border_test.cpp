@@ -1,8 +1,8 @@
-#include "imaging/neon_border.h"
+#include "core/imaging/neon_border.h"
 
 #include <gtest/gtest.h>
 
-#include "imaging_test_support.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

@@ -1,9 +1,9 @@
-#include "imaging/persian_text.h"
+#include "core/imaging/persian_text.h"
 
 #include <gtest/gtest.h>
 
-#include "imaging/poster_font.h"
-#include "imaging_test_support.h"
+#include "core/imaging/poster_font.h"
+#include "support/imaging_test_support.h"
 #include "support/temp_dir.h"
 
 namespace reelnest::imaging {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "imaging/image_codec.h"
-#include "imaging/logo_and_text.h"
-#include "imaging/optimize_image.h"
-#include "imaging/trailer_shortcut.h"
-#include "imaging_test_support.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/logo_and_text.h"
+#include "core/imaging/optimize_image.h"
+#include "core/imaging/trailer_shortcut.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::imaging {

@@ -1,11 +1,11 @@
-#include "imaging/resampling.h"
+#include "core/imaging/resampling.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "imaging_test_support.h"
+#include "support/imaging_test_support.h"
 
 namespace reelnest::imaging {
 namespace {

@@ -1,9 +1,9 @@
-#include "imaging/shapes.h"
+#include "core/imaging/shapes.h"
 
 #include <gtest/gtest.h>
 
-#include "imaging/folder_mask.h"
-#include "imaging_test_support.h"
+#include "core/imaging/folder_mask.h"
+#include "support/imaging_test_support.h"
 
 namespace reelnest::imaging {
 namespace {

@@ -1,4 +1,4 @@
-#include "metadata/lookup_memo.h"
+#include "core/metadata/lookup_memo.h"
 
 #include <gtest/gtest.h>
 

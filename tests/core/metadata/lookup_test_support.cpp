@@ -1,6 +1,6 @@
 #include "lookup_test_support.h"
 
-#include "metadata/metadata_cache.h"
+#include "core/metadata/metadata_cache.h"
 
 namespace reelnest::metadata {
 

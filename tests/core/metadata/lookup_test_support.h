@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "metadata/title_lookup.h"
+#include "core/app/settings.h"
+#include "core/metadata/title_lookup.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
 
@@ -24,7 +24,7 @@ struct LookupFixture {
 
   test::TestApp app;
   test::FakeTmdb fake;
-  app::Settings settings;
+  base::Settings settings;
   LookupMemo memo;
   LookupLimits limits;
 };

@@ -1,4 +1,4 @@
-#include "metadata/metadata_cache.h"
+#include "core/metadata/metadata_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "core/metadata/metadata_cache.h"
 #include "lookup_test_support.h"
-#include "metadata/metadata_cache.h"
 
 namespace reelnest::metadata {
 namespace {

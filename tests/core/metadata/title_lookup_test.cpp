@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/metadata/metadata_cache.h"
+#include "core/store/atomic_file.h"
 #include "lookup_test_support.h"
-#include "metadata/metadata_cache.h"
-#include "store/atomic_file.h"
 
 namespace reelnest::metadata {
 namespace {
@@ -39,7 +39,8 @@ TEST(TitleLookup, AFilmWithFullPersianData) {
       {"release_year", "1999"},
       {"rating", 8.2},
       {"overview",
-       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که جهانش یک "
+       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که جهانش "
+       "یک "
        "شبیه‌سازی "
        "است."},
       {"country", "Australia, United States of America"},
@@ -89,7 +90,8 @@ TEST(TitleLookup, AFilmWithoutPersianTitleOrSummaryIsTranslated) {
   EXPECT_EQ((*record)["title_fa"], "The Goonies");
   EXPECT_EQ((*record)["title_en"], "The Goonies");
   EXPECT_EQ((*record)["overview"],
-            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی به "
+            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی "
+            "به "
             "ماجراجویی "
             "می‌روند.");
   EXPECT_EQ((*record)["genres"], Json({"ماجراجویی", "کمدی", "خانوادگی"}));

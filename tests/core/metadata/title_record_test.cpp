@@ -1,8 +1,8 @@
-#include "metadata/title_record.h"
+#include "core/metadata/title_record.h"
 
 #include <gtest/gtest.h>
 
-#include "metadata/genre_translate.h"
+#include "core/metadata/genre_translate.h"
 
 namespace reelnest::metadata {
 namespace {

@@ -1,4 +1,4 @@
-#include "metadata/tmdb_requests.h"
+#include "core/metadata/tmdb_requests.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(ThrottleWait, HonoursRetryAfterWithinItsBound) {
 }
 
 TEST(TmdbUrl, PutsTheKeyFirstAndEncodesIt) {
-  app::Settings settings;
+  base::Settings settings;
   settings.tmdb_api_base = "http://127.0.0.1:9/";
   settings.tmdb_api_key = "k&y";
   EXPECT_EQ(tmdb_url(settings, "/3/find/tt1", "&language=fa"),

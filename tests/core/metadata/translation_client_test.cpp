@@ -1,4 +1,4 @@
-#include "metadata/translation_client.h"
+#include "core/metadata/translation_client.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ constexpr const char* kEnglish =
     "A young teenager and his friends embark on an adventure to find a legendary pirate's "
     "long-lost treasure.";
 constexpr const char* kPersian =
-    "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی به "
+    "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی "
+    "به "
     "ماجراجویی "
     "می‌روند.";
 
@@ -63,7 +64,7 @@ TEST(TranslateText, AnyFailureKeepsTheInputAndIsLogged) {
     route.body = c.body;
     route.drop = c.drop;
     server.serve(test::FakeTmdb::TRANSLATE_PATH, route);
-    app::Settings settings;
+    base::Settings settings;
     settings.translate_url = server.base_url();
     TranslationOptions options;
     options.timeout = 300ms;
@@ -81,7 +82,7 @@ TEST(TranslateText, AnEmptyAnswerGivesTheInputBack) {
   test::FakeRoute route;
   route.body = R"([[], null, "en"])";
   server.serve(test::FakeTmdb::TRANSLATE_PATH, route);
-  app::Settings settings;
+  base::Settings settings;
   settings.translate_url = server.base_url();
 
   EXPECT_EQ(translate_text(app.context(), settings, kEnglish), kEnglish);

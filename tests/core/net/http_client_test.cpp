@@ -1,4 +1,4 @@
-#include "net/http_client.h"
+#include "core/net/http_client.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "net/http_client.h"
+#include "core/net/http_client.h"
 #include "support/fake_http_server.h"
 
 namespace reelnest::net {

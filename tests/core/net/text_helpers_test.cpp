@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "net/http_headers.h"
-#include "net/secret_redaction.h"
-#include "net/url_encoding.h"
+#include "core/net/http_headers.h"
+#include "core/net/secret_redaction.h"
+#include "core/net/url_encoding.h"
 
 namespace reelnest::net {
 namespace {

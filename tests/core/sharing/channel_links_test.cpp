@@ -1,8 +1,8 @@
-#include "sharing/channel_links.h"
+#include "core/sharing/channel_links.h"
 
 #include <gtest/gtest.h>
 
-#include "app/user_settings.h"
+#include "core/store/user_settings.h"
 #include "support/test_app.h"
 
 namespace reelnest::sharing {
@@ -26,7 +26,7 @@ TEST(ChannelLinks, TruthValueOfAStoredSwitch) {
 TEST(ChannelLinks, DefaultsWithoutASettingsFile) {
   test::TestApp app;
   const ChannelLinks links =
-      read_channel_links(app::load_user_settings(app.context()), kDefaultGroup);
+      read_channel_links(store::load_user_settings(app.context()), kDefaultGroup);
   EXPECT_EQ(links.telegram_channel_link, std::string(TELEGRAM_LINK_HOST) + "/YourChannelHere");
   EXPECT_EQ(links.whatsapp_group_link, kDefaultGroup);
   EXPECT_TRUE(links.show_telegram_link);
@@ -46,8 +46,9 @@ TEST(ChannelLinks, StoredValuesAreUsedAsTheyStand) {
 
 TEST(ChannelLinks, EachChangeIsStoredAndOtherMembersSurvive) {
   test::TestApp app;
-  app::save_user_settings(app.context(), Json::parse(R"({"extra": {"kept": true}, "proxy": ""})"));
-  ChannelLinks links = read_channel_links(app::load_user_settings(app.context()), kDefaultGroup);
+  store::save_user_settings(app.context(),
+                            Json::parse(R"({"extra": {"kept": true}, "proxy": ""})"));
+  ChannelLinks links = read_channel_links(store::load_user_settings(app.context()), kDefaultGroup);
 
   set_show_telegram_link(app.context(), links, false);
   set_telegram_channel_link(app.context(), links, "");
@@ -56,7 +57,7 @@ TEST(ChannelLinks, EachChangeIsStoredAndOtherMembersSurvive) {
 
   EXPECT_FALSE(links.show_telegram_link);
   EXPECT_EQ(links.telegram_channel_link, "");
-  const Json stored = app::load_user_settings(app.context());
+  const Json stored = store::load_user_settings(app.context());
   EXPECT_EQ(stored, Json::parse(R"({"extra": {"kept": true}, "proxy": "",
                                     "show_telegram_link": false, "telegram_channel_link": "",
                                     "whatsapp_group_link": "گروه ما",

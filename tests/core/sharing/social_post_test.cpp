@@ -1,12 +1,12 @@
-#include "sharing/social_post.h"
+#include "core/sharing/social_post.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "batch/fact_table.h"
-#include "batch/last_title_record.h"
+#include "core/batch/fact_table.h"
+#include "core/batch/last_title_record.h"
 #include "support/fake_http_server.h"
 #include "support/test_app.h"
 
@@ -72,9 +72,9 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
   Json series_without_seasons = built(test::fixture_json("batch/breaking_bad.json"), "");
   series_without_seasons["number_of_seasons"] = nullptr;
   series_without_seasons["credits_data"] = Json::object();
-  series_without_seasons["info_dict"][batch::INFO_GENRE] = "اکشن و ماجراجویی, درام ,جنایی, رمزآلود";
-  series_without_seasons["info_dict"][batch::INFO_RATING] = 7;
-  series_without_seasons["info_dict"][batch::INFO_LANGUAGE] = "-";
+  series_without_seasons["info_dict"][base::INFO_GENRE] = "اکشن و ماجراجویی, درام ,جنایی, رمزآلود";
+  series_without_seasons["info_dict"][base::INFO_RATING] = 7;
+  series_without_seasons["info_dict"][base::INFO_LANGUAGE] = "-";
 
   const Json missing_facts = store::parse_json(R"({"info_dict": {"سال": "", "امتیاز IMDb": 0},
       "summary": "-", "credits_data": null, "media_type": "movie", "mode": "sub",
@@ -197,7 +197,7 @@ TEST(SocialPost, RatingWithOneDecimalWhenItReadsAsANumber) {
       {"null", "(none)"},
   };
   for (const auto& [rating, line] : cases) {
-    const std::string post = post_with({{batch::INFO_RATING, store::parse_json(rating)}});
+    const std::string post = post_with({{base::INFO_RATING, store::parse_json(rating)}});
     EXPECT_EQ(line_starting(post, "⭐"), line) << rating;
   }
 }
@@ -223,7 +223,7 @@ std::string names(int first, int last) {
 }
 
 TEST(SocialPost, CastFromTheCreditsOrTheFacts) {
-  const Json actors = {{batch::INFO_ACTORS, "الف, ب"}};
+  const Json actors = {{base::INFO_ACTORS, "الف, ب"}};
   const std::tuple<const char*, Json, Json, std::string> cases[] = {
       {"twenty", actors, cast_of(20), "👥 بازیگران: " + names(1, 15) + " و..."},
       {"fifteen", actors, cast_of(15), "👥 بازیگران: " + names(1, 15)},
@@ -233,7 +233,7 @@ TEST(SocialPost, CastFromTheCreditsOrTheFacts) {
       {"no cast member", actors, Json{{"crew", Json::array()}}, "👥 بازیگران: الف, ب"},
       {"no credits", actors, nullptr, "👥 بازیگران: الف, ب"},
       {"empty cast, no actors",
-       {{batch::INFO_ACTORS, "-"}},
+       {{base::INFO_ACTORS, "-"}},
        Json{{"cast", Json::array()}},
        "(none)"},
   };
@@ -243,7 +243,7 @@ TEST(SocialPost, CastFromTheCreditsOrTheFacts) {
 }
 
 TEST(SocialPost, OnlyTheFirstCrewDirector) {
-  const Json facts = {{batch::INFO_DIRECTOR, "لانا واچوفسکی, لیلی واچوفسکی"}};
+  const Json facts = {{base::INFO_DIRECTOR, "لانا واچوفسکی, لیلی واچوفسکی"}};
   const auto crew = [](const char* json) { return Json{{"crew", store::parse_json(json)}}; };
   const std::tuple<const char*, Json, Json, std::string_view> cases[] = {
       {"two directors", facts, crew(R"([{"job": "Producer", "name": "جوئل سیلور"},
@@ -257,7 +257,7 @@ TEST(SocialPost, OnlyTheFirstCrewDirector) {
        "👤 کارگردان: لانا واچوفسکی, لیلی واچوفسکی"},
       {"no director fact", Json::object(), crew(R"([{"job": "Director", "name": "نولان"}])"),
        "👤 کارگردان: نولان"},
-      {"none at all", {{batch::INFO_DIRECTOR, "-"}}, crew("[]"), "(none)"},
+      {"none at all", {{base::INFO_DIRECTOR, "-"}}, crew("[]"), "(none)"},
   };
   for (const auto& [name, director_facts, credits, line] : cases) {
     EXPECT_EQ(line_starting(post_with(director_facts, credits), "👤"), line) << name;
@@ -267,17 +267,17 @@ TEST(SocialPost, OnlyTheFirstCrewDirector) {
 TEST(SocialPost, HashtagsFromModeLanguageGenresKindAndYear) {
   const std::tuple<const char*, Json, std::string_view> cases[] = {
       {"four genres",
-       {{batch::INFO_GENRE,
+       {{base::INFO_GENRE,
          "اکشن و ماجراجویی, علمی‌تخیلی و فانتزی,درام, "
          "جنایی"},
-        {batch::INFO_LANGUAGE, "fa"}},
+        {base::INFO_LANGUAGE, "fa"}},
        "#fa #اکشن و ماجراجویی #علمی‌تخیلی و فانتزی #درام "
        "#فیلم "
        "#LumoraMovie"},
       {"year and dashes",
-       {{batch::INFO_GENRE, "-"}, {batch::INFO_LANGUAGE, "-"}, {batch::INFO_YEAR, "2010"}},
+       {{base::INFO_GENRE, "-"}, {base::INFO_LANGUAGE, "-"}, {base::INFO_YEAR, "2010"}},
        "#فیلم #LumoraMovie #فیلم2010"},
-      {"empty year", {{batch::INFO_YEAR, ""}}, "#فیلم #LumoraMovie"},
+      {"empty year", {{base::INFO_YEAR, ""}}, "#فیلم #LumoraMovie"},
   };
   for (const auto& [name, facts, line] : cases) {
     EXPECT_EQ(lines_of(post_with(facts)).back(), line) << name;

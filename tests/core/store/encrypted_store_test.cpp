@@ -1,8 +1,8 @@
-#include "store/encrypted_store.h"
+#include "core/store/encrypted_store.h"
 
 #include <gtest/gtest.h>
 
-#include "store/fernet.h"
+#include "core/store/fernet.h"
 #include "support/test_app.h"
 
 namespace reelnest::store {
@@ -81,7 +81,7 @@ TEST_F(EncryptedStore, APayloadThatIsNotJsonIsAbsent) {
 
 TEST_F(EncryptedStore, AnUnusableDirectoryFailsSavesAndReadsAsAbsent) {
   test::write_text(app_.root() / "blocker", "a file where a folder should be");
-  app::Context blocked = app_.context();
+  base::Context blocked = app_.context();
   blocked.paths.app_data_dir = app_.root() / "blocker" / ".cinefold";
   EXPECT_ANY_THROW(get_encryption_key(blocked));
   EXPECT_ANY_THROW(save_encrypted_file(blocked, "imdb_index.json", kIndex));

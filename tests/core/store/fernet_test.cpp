@@ -1,4 +1,4 @@
-#include "store/fernet.h"
+#include "core/store/fernet.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "store/base64url.h"
-#include "store/json_text.h"
+#include "core/store/base64url.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::store {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "store/encrypted_store.h"
-#include "store/fernet.h"
-#include "store/json_text.h"
+#include "core/store/encrypted_store.h"
+#include "core/store/fernet.h"
+#include "core/store/json_text.h"
 #include "support/test_app.h"
 
 namespace reelnest::store {

@@ -1,4 +1,4 @@
-#include "store/title_history.h"
+#include "core/store/title_history.h"
 
 #include <gtest/gtest.h>
 

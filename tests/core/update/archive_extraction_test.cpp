@@ -1,4 +1,4 @@
-#include "update/archive_extraction.h"
+#include "core/update/archive_extraction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/executable.h"
+#include "core/platform/executable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "store/encrypted_store.h"
-#include "update/background_check.h"
-#include "update/interactive_check.h"
-#include "update/update_record.h"
-#include "update/update_status.h"
-#include "update/window_title.h"
+#include "core/store/encrypted_store.h"
+#include "core/update/background_check.h"
+#include "core/update/interactive_check.h"
+#include "core/update/update_record.h"
+#include "core/update/update_status.h"
+#include "core/update/window_title.h"
 #include "update_fixture.h"
 
 namespace reelnest::update {

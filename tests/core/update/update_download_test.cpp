@@ -1,4 +1,4 @@
-#include "update/update_download.h"
+#include "core/update/update_download.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -14,7 +14,7 @@ namespace {
 using test::UiCall;
 
 // A clock that moves one second further each time it is read.
-class SteppingClock final : public app::Clock {
+class SteppingClock final : public base::Clock {
  public:
   explicit SteppingClock(std::chrono::system_clock::time_point start) : now_(start) {}
   std::chrono::system_clock::time_point now() const override {
@@ -94,7 +94,7 @@ TEST_F(Download, WithALengthEveryChunkMovesTheWindowAndHandlesEvents) {
 TEST_F(Download, TheSpeedIsTheCountOverTheElapsedTime) {
   serve_body(bytes_of_length(16384));
   const SteppingClock clock(app_.clock().now());
-  const app::Context context{app_.context().log, clock, app_.context().paths};
+  const base::Context context{app_.context().log, clock, app_.context().paths};
   EXPECT_TRUE(
       download_update(UpdateServices{context, settings_, ui_, target_}, url(), target_file()));
   const auto progress = ui_.calls_of("download_progress");

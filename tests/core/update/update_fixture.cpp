@@ -1,7 +1,7 @@
 #include "update_fixture.h"
 
-#include "store/encrypted_store.h"
-#include "update/update_record.h"
+#include "core/store/encrypted_store.h"
+#include "core/update/update_record.h"
 
 namespace reelnest::update {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "platform/executable.h"
+#include "core/app/settings.h"
+#include "core/platform/executable.h"
+#include "core/update/update_services.h"
 #include "support/fake_http_server.h"
 #include "support/fake_user_interface.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
-#include "update/update_services.h"
 #include "zip_builder.h"
 
 namespace reelnest::update {
@@ -44,7 +44,7 @@ class UpdateFixture : public ::testing::Test {
   test::FakeHttpServer server_;
   test::FakeUserInterface ui_;
   test::TempDir program_dir_;
-  app::Settings settings_;
+  base::Settings settings_;
   InstallTarget target_;
 };
 

@@ -1,4 +1,4 @@
-#include "update/update_install.h"
+#include "core/update/update_install.h"
 
 #include <gtest/gtest.h>
 

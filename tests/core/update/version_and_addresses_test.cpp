@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "update/update_addresses.h"
-#include "update/version_text.h"
+#include "core/update/update_addresses.h"
+#include "core/update/version_text.h"
 
 namespace reelnest::update {
 namespace {

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/custom_poster_card.h"
+#include "gui/app/custom_poster_card.h"
 #include "window_fixture.h"
 
 namespace reelnest::gui::test {

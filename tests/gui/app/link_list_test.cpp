@@ -1,4 +1,4 @@
-#include "app/link_list.h"
+#include "gui/app/link_list.h"
 
 #include <QClipboard>
 #include <QEnterEvent>
@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "app/context_menu.h"
+#include "gui/app/context_menu.h"
 #include "window_fixture.h"
 
 namespace reelnest::gui::test {

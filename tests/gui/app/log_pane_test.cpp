@@ -1,4 +1,4 @@
-#include "app/log_pane.h"
+#include "gui/app/log_pane.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/direct_download_card.h"
-#include "app/save_card.h"
+#include "gui/app/direct_download_card.h"
+#include "gui/app/save_card.h"
 #include "window_fixture.h"
 
 namespace reelnest::gui::test {

@@ -1,7 +1,7 @@
 #include <QImage>
 
-#include "app/rounded_progress_bar.h"
-#include "app/widget_kit.h"
+#include "gui/app/rounded_progress_bar.h"
+#include "gui/app/widget_kit.h"
 #include "window_fixture.h"
 
 namespace reelnest::gui::test {

@@ -1,9 +1,9 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "app/download_progress_window.h"
-#include "app/progress_animation.h"
-#include "app/rounded_progress_bar.h"
+#include "core/base/progress_animation.h"
+#include "gui/app/download_progress_window.h"
+#include "gui/app/rounded_progress_bar.h"
 #include "window_fixture.h"
 
 namespace reelnest::gui::test {
@@ -12,7 +12,7 @@ namespace {
 using QtUserInterfaceTest = WindowTest;
 
 TEST_F(QtUserInterfaceTest, BoxesAndQuestionsGoThroughTheDialogProvider) {
-  app::UserInterface& ui = window().ui();
+  base::UserInterface& ui = window().ui();
   ui.show_info("موفق", "دانلود کامل شد");
   ui.show_warning("هشدار", "w");
   ui.show_error("خطا", "e");
@@ -31,7 +31,7 @@ TEST_F(QtUserInterfaceTest, BoxesAndQuestionsGoThroughTheDialogProvider) {
 }
 
 TEST_F(QtUserInterfaceTest, DrivesTheWindowsLogLabelsAndTitle) {
-  app::UserInterface& ui = window().ui();
+  base::UserInterface& ui = window().ui();
   ui.log_message("در حال پردازش لینک");
   EXPECT_EQ(log_lines(), QStringList{q("[15:09:26] در حال پردازش لینک")});
   ui.show_save_location(app_.root() / "فیلمها");
@@ -48,9 +48,9 @@ TEST_F(QtUserInterfaceTest, DrivesTheWindowsLogLabelsAndTitle) {
 }
 
 TEST_F(QtUserInterfaceTest, AnimationMovesTheWindowsBarToItsTarget) {
-  app::UserInterface& ui = window().ui();
+  base::UserInterface& ui = window().ui();
   ui.progress_bar().configure(4, 2);
-  app::animate_progress_bar(ui, ui.progress_bar().get(), 3, std::chrono::seconds(0));
+  base::animate_progress_bar(ui, ui.progress_bar().get(), 3, std::chrono::seconds(0));
   EXPECT_EQ(window().progress_bar().get(), 3);
   EXPECT_EQ(window().progress_bar().maximum(), 4);
 }

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "gui/app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <QStyle>
 #include <cstdlib>
 
-#include "app/main_window.h"
+#include "core/sharing/channel_links.h"
+#include "gui/app/main_window.h"
 #include "scripted_dialogs.h"
-#include "sharing/channel_links.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/main_window.h"
+#include "core/app/app_state.h"
+#include "gui/app/main_window.h"
 #include "scripted_dialogs.h"
 #include "support/test_app.h"
 

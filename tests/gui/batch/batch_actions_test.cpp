@@ -1,12 +1,12 @@
-#include "batch/batch_actions.h"
+#include "gui/batch/batch_actions.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/direct_download_card.h"
-#include "app/link_list.h"
-#include "app/save_card.h"
-#include "app/utf8_path.h"
+#include "core/base/utf8_path.h"
+#include "gui/app/direct_download_card.h"
+#include "gui/app/link_list.h"
+#include "gui/app/save_card.h"
 #include "support/fake_tmdb.h"
 #include "window_fixture.h"
 
@@ -25,19 +25,19 @@ TEST_F(BatchActionsTest, TheBuildButtonChecksTheLinksFirst) {
 
 TEST_F(BatchActionsTest, ARunBuildsFromTheWindowAndTheDownloadsFollowItsFolder) {
   reelnest::test::FakeTmdb tmdb;
-  const app::Settings settings = tmdb.settings();
+  const base::Settings settings = tmdb.settings();
   const auto target = app_.root() / "films";
   std::filesystem::create_directories(target);
   window().link_list().url_entries().front().entry->setText(
       q("https://reelnest.example/title/tt7000002/"));
-  window().save_card().entry_save_path().setText(QString::fromStdString(app::utf8_of(target)));
+  window().save_card().entry_save_path().setText(QString::fromStdString(base::utf8_of(target)));
   save_movies(window(), app_.context(), settings, state_);
 
   ASSERT_TRUE(state_.last_movie_folder.has_value());
   EXPECT_TRUE(std::filesystem::exists(*state_.last_movie_folder / ".imdb_id"));
   EXPECT_TRUE(log_lines().join(q("\n")).contains(q("عملیات با موفقیت انجام شد.")));
   EXPECT_EQ(window().direct_download_target().destination,
-            QString::fromStdString(app::utf8_of(*state_.last_movie_folder)));
+            QString::fromStdString(base::utf8_of(*state_.last_movie_folder)));
 
   // An empty direct link is refused by the download itself.
   window().direct_download_card().download_internal_button().click();

@@ -1,8 +1,8 @@
 #include "screenshots/sample_content.h"
 
-#include "batch/fact_table.h"
-#include "batch/last_title_record.h"
-#include "store/title_history.h"
+#include "core/batch/fact_table.h"
+#include "core/batch/last_title_record.h"
+#include "core/store/title_history.h"
 #include "support/fake_http_server.h"
 
 namespace reelnest::gui::screenshots {
@@ -30,7 +30,7 @@ app::EnvironmentLookup SampleAdvertisementSite::environment() const {
   };
 }
 
-void write_sample_history(const app::Context& context) {
+void write_sample_history(const base::Context& context) {
   store::save_history(context, store::parse_json(R"([
     {"title_fa": "تلقین", "title_en": "Inception", "imdb_code": "tt1375666", "year": "2010",
      "date": "2026-03-14 15:09:26"},

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/context.h"
-#include "app/settings.h"
-#include "store/json_text.h"
+#include "core/app/settings.h"
+#include "core/base/context.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::test {
 class FakeHttpServer;
@@ -30,7 +30,7 @@ class SampleAdvertisementSite {
 };
 
 // Four titles built on different days, newest first, as the history file.
-void write_sample_history(const app::Context& context);
+void write_sample_history(const base::Context& context);
 
 // The record a batch run keeps after building the Inception fixture as a subtitled film.
 store::Json sample_last_title();

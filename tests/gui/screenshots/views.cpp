@@ -4,14 +4,14 @@
 #include <array>
 #include <utility>
 
-#include "app/main_window.h"
-#include "app/startup.h"
+#include "gui/app/main_window.h"
+#include "gui/app/startup.h"
+#include "gui/sharing/share_window.h"
+#include "gui/store/history_window.h"
+#include "gui/ui/about_window.h"
+#include "gui/ui/help_window.h"
+#include "gui/ui/themes.h"
 #include "screenshots/sample_content.h"
-#include "sharing/share_window.h"
-#include "store/history_window.h"
-#include "ui/about_window.h"
-#include "ui/help_window.h"
-#include "ui/themes.h"
 
 namespace reelnest::gui::screenshots {
 

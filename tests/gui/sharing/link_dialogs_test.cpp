@@ -1,4 +1,4 @@
-#include "sharing/link_dialogs.h"
+#include "gui/sharing/link_dialogs.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "../app/window_fixture.h"
-#include "sharing/social_post.h"
+#include "core/sharing/social_post.h"
 
 namespace reelnest::gui::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "sharing/share_window.h"
+#include "gui/sharing/share_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,7 +7,7 @@
 
 #include "../app/window_fixture.h"
 #include "../ui/url_recorder.h"
-#include "sharing/social_post.h"
+#include "core/sharing/social_post.h"
 
 namespace reelnest::gui::test {
 namespace {
@@ -109,9 +109,10 @@ TEST_F(ShareWindowTest, TheFolderOpensOnlyOnceThePosterWasSaved) {
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].kind, QStringLiteral("warning"));
   EXPECT_EQ(dialogs_.shown()[0].title, q("هشدار"));
-  EXPECT_EQ(dialogs_.shown()[0].text, q("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
-                                        "دانلود "
-                                        "کنید."));
+  EXPECT_EQ(dialogs_.shown()[0].text,
+            q("⚠️ مسیر پوستر یافت نشد. لطفاً ابتدا فیلم را "
+              "دانلود "
+              "کنید."));
   EXPECT_TRUE(file_manager.opened().isEmpty());
 
   reelnest::test::write_text(folder / "poster.jpg", "jpeg");

@@ -1,4 +1,4 @@
-#include "store/history_window.h"
+#include "gui/store/history_window.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "../app/window_fixture.h"
-#include "app/link_list.h"
-#include "store/title_history.h"
+#include "core/store/title_history.h"
+#include "gui/app/link_list.h"
 
 namespace reelnest::gui::test {
 namespace {

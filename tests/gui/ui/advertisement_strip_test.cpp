@@ -1,4 +1,4 @@
-#include "ui/advertisement_strip.h"
+#include "gui/ui/advertisement_strip.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,8 +20,8 @@ void press(QWidget& widget, Qt::MouseButton button) {
 
 class AdvertisementStripTest : public WindowTest {
  protected:
-  app::Settings settings_for(const std::string& site) {
-    app::Settings settings = app::built_in_settings();
+  base::Settings settings_for(const std::string& site) {
+    base::Settings settings = app::built_in_settings();
     settings.site_url = site;
     settings.proxy.clear();
     return settings;

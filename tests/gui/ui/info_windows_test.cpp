@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "../app/window_fixture.h"
-#include "app/settings.h"
-#include "ui/about_window.h"
-#include "ui/help_window.h"
+#include "core/app/settings.h"
+#include "gui/ui/about_window.h"
+#include "gui/ui/help_window.h"
 
 namespace reelnest::gui::test {
 namespace {
@@ -21,8 +21,8 @@ QStringList label_texts(QDialog& dialog) {
 using InfoWindowsTest = WindowTest;
 
 TEST_F(InfoWindowsTest, TheAboutWindowShowsNameVersionCreditsAndCapabilities) {
-  app::Credits credits{"Dev Name", "@dev_handle", "dev@reelnest.example",
-                       "https://reelnest.example"};
+  base::Credits credits{"Dev Name", "@dev_handle", "dev@reelnest.example",
+                        "https://reelnest.example"};
   QDialog* about = show_about(window(), credits);
   EXPECT_EQ(about->windowTitle(), q("درباره برنامه"));
   EXPECT_EQ(about->size(), QSize(420, 420));

@@ -1,4 +1,4 @@
-#include "ui/menu_bar.h"
+#include "gui/ui/menu_bar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,7 +9,7 @@
 #include <QMenuBar>
 
 #include "../app/window_fixture.h"
-#include "app/settings.h"
+#include "core/app/settings.h"
 #include "support/fake_http_server.h"
 #include "url_recorder.h"
 
@@ -31,7 +31,7 @@ class MenuBarTest : public WindowTest {
         reelnest::test::read_text(app_.app_data_dir() / "user_settings.json"));
   }
 
-  app::Settings settings_ = app::built_in_settings();
+  base::Settings settings_ = app::built_in_settings();
 };
 
 // "-" stands for a separator, "[x] " and "[ ] " for check entries.

@@ -1,4 +1,4 @@
-#include "ui/themes.h"
+#include "gui/ui/themes.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "../app/window_fixture.h"
-#include "ui/advertisement_strip.h"
+#include "gui/ui/advertisement_strip.h"
 
 namespace reelnest::gui::test {
 namespace {

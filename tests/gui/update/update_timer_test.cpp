@@ -1,7 +1,7 @@
-#include "update/update_timer.h"
+#include "gui/update/update_timer.h"
 
 #include "../app/window_fixture.h"
-#include "app/settings.h"
+#include "core/app/settings.h"
 #include "support/fake_http_server.h"
 
 namespace reelnest::gui::test {
@@ -15,7 +15,7 @@ TEST_F(UpdateTimerTest, TheSilentCheckRunsFiveSecondsAfterArmingAndMarksTheTitle
   version.body = "99.0.0";
   version.content_type = "text/plain";
   server.serve("/version.txt", version);
-  app::Settings settings = app::built_in_settings();
+  base::Settings settings = app::built_in_settings();
   settings.update_url = server.base_url();
   settings.proxy.clear();
   const update::UpdateServices updates{app_.context(), settings, window().ui(),

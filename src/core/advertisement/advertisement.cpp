@@ -1,0 +1,66 @@
+#include "core/advertisement/advertisement.h"
+
+#include <exception>
+
+#include "core/advertisement/html_text.h"
+#include "core/advertisement/text_decoding.h"
+#include "core/net/ascii_text.h"
+#include "core/net/http_client.h"
+#include "core/update/update_addresses.h"
+
+namespace reelnest::advertisement {
+namespace {
+
+// The spaces a page's text may start or end with: ASCII white space and the no-break space
+// that "&nbsp;" becomes.
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+std::string trim_text(std::string_view text) {
+  while (true) {
+    const std::string_view trimmed = net::trim_ascii_space(text);
+    if (trimmed.starts_with(kNoBreakSpace)) {
+      text = trimmed.substr(kNoBreakSpace.size());
+    } else if (trimmed.ends_with(kNoBreakSpace)) {
+      text = trimmed.substr(0, trimmed.size() - kNoBreakSpace.size());
+    } else {
+      return std::string(trimmed);
+    }
+  }
+}
+
+}  // namespace
+
+std::string advertisement_page_url(std::string_view site_url) {
+  while (!site_url.empty() && site_url.back() == '/') {
+    site_url.remove_suffix(1);
+  }
+  return std::string(site_url) + "/reelnestad-text.html";
+}
+
+bool is_placeholder_site(std::string_view site_url) {
+  const std::string host = update::site_domain(site_url);
+  return host == "example" || (host.size() > 8 && host.ends_with(".example"));
+}
+
+std::string fetch_advertisement_text(const base::Context& context, const base::Settings& settings) {
+  if (is_placeholder_site(settings.site_url)) {
+    return {};
+  }
+  try {
+    net::RequestOptions options;
+    options.connect_timeout = ADVERTISEMENT_TIMEOUT;
+    options.read_timeout = ADVERTISEMENT_TIMEOUT;
+    options.proxy = settings.proxy;
+    const net::Response answer = net::http_get(advertisement_page_url(settings.site_url), options);
+    if (answer.status != 200) {
+      return {};
+    }
+    const std::string charset = body_charset(answer.headers.find("Content-Type"), answer.body);
+    return trim_text(html_text_content(decode_to_utf8(answer.body, charset)));
+  } catch (const std::exception& error) {
+    context.log.debug("خطا در دریافت تبلیغ: " + std::string(error.what()));
+    return {};
+  }
+}
+
+}  // namespace reelnest::advertisement

@@ -1,0 +1,244 @@
+#include "core/artwork/poster_download.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <string>
+
+#include "core/base/constants.h"
+#include "core/base/file_name.h"
+#include "core/base/utf8_path.h"
+#include "core/imaging/composite_poster.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/image_file.h"
+#include "core/imaging/logo_and_text.h"
+#include "core/imaging/neon_border.h"
+#include "core/imaging/optimize_image.h"
+#include "core/imaging/trailer_shortcut.h"
+
+namespace reelnest::artwork {
+namespace {
+
+constexpr int MAX_RETRIES = 3;
+constexpr std::size_t EMPTY_BODY = 1024;
+// Bodies up to this size are fetched; those over the decoder's bound are kept as they came.
+constexpr std::size_t MAX_POSTER_BODY = 64 * 1024 * 1024;
+
+std::string flag(bool present) {
+  return present ? "True" : "False";
+}
+
+class PosterJob {
+ public:
+  PosterJob(const base::Context& ctx, imaging::PosterStudio& studio, const PosterRequest& request)
+      : ctx_(ctx),
+        studio_(studio),
+        request_(request),
+        filename_(base::sanitize_filename(request.filename)),
+        poster_path_(request.full_path / base::path_from_utf8(filename_)) {}
+
+  bool custom_branch(const std::filesystem::path& custom_path) {
+    try {
+      ctx_.log.info("استفاده از پوستر کاستوم: " + base::utf8_of(custom_path));
+      const imaging::Raster poster =
+          brand(imaging::optimize_image(ctx_, imaging::read_image_file(custom_path)));
+      save_trailer();
+      try {
+        save_jpeg(poster);
+        ctx_.log.info("پوستر کاستوم با موفقیت ذخیره شد: " + filename_);
+        return true;
+      } catch (const std::exception& e) {
+        ctx_.log.error("خطا در ذخیره پوستر کاستوم " + filename_ + ": " + e.what());
+        throw SaveFailed{};
+      }
+    } catch (const SaveFailed&) {
+      throw;
+    } catch (const std::exception& e) {
+      ctx_.log.error(std::string("خطا در پردازش پوستر کاستوم: ") + e.what());
+      return false;
+    }
+  }
+
+  bool download_branch() {
+    const std::string& url = request_.poster_url;
+    for (int attempt = 0; attempt < MAX_RETRIES; ++attempt) {
+      ctx_.log.info("تلاش " + std::to_string(attempt + 1) + " برای دانلود پوستر: " + url);
+      if (try_once()) {
+        return true;
+      }
+      if (attempt + 1 < MAX_RETRIES) {
+        studio_.wait(std::chrono::seconds(2 * (attempt + 1)));
+      }
+    }
+    ctx_.log.error("دانلود پوستر پس از " + std::to_string(MAX_RETRIES) +
+                   " تلاش ناموفق بود: " + url);
+    return false;
+  }
+
+  struct SaveFailed {};
+
+ private:
+  bool try_once() {
+    const std::string& url = request_.poster_url;
+    try {
+      net::RequestOptions options;
+      options.connect_timeout = options.read_timeout = studio_.download_timeout;
+      options.proxies = request_.proxies;
+      options.proxy = studio_.proxy;
+      options.fail_on_http_error = true;
+      options.max_body_bytes = MAX_POSTER_BODY;
+      const net::Response answer = net::http_get(url, options);
+      if (answer.body.size() <= EMPTY_BODY) {
+        ctx_.log.warning("هیچ دادهای برای پوستر دانلود نشد: " + url);
+        return false;
+      }
+      try {
+        process(answer.body);
+      } catch (const std::exception& e) {
+        ctx_.log.error("خطا در پردازش تصویر " + filename_ + ": " + e.what());
+        save_as_it_came(answer.body);
+      }
+      return true;
+    } catch (const net::HttpError& e) {
+      if (e.kind() == net::HttpErrorKind::timeout) {
+        ctx_.log.warning("زمان دانلود پوستر به پایان رسید: " + url);
+      } else {
+        ctx_.log.error(std::string("خطا در دانلود پوستر: ") + e.what());
+      }
+    } catch (const std::exception& e) {
+      ctx_.log.error(std::string("خطای غیرمنتظره در دانلود پوستر: ") + e.what());
+    }
+    return false;
+  }
+
+  void process(const std::string& body) {
+    imaging::Raster poster = imaging::as_rgb_or_rgba(imaging::decode_image(body));
+    poster = imaging::add_neon_border(ctx_, brand(poster));
+    save_trailer();
+    make_composite(poster);
+    try {
+      save_jpeg(poster);
+    } catch (const std::exception& e) {
+      ctx_.log.error("خطا در ذخیره تصویر " + filename_ + ": " + e.what());
+      save_as_it_came(body);
+      return;
+    }
+    ctx_.log.info("پوستر با موفقیت دانلود شد: " + filename_);
+  }
+
+  imaging::Raster brand(const imaging::Raster& poster) {
+    return imaging::add_logo_and_text(ctx_, studio_.assets, studio_.random, poster,
+                                      studio_.assets.logo_file, studio_.assets.watermark_text,
+                                      "top-right", {60, 60});
+  }
+
+  void save_trailer() {
+    if (!request_.trailer_urls.empty() && !request_.title.empty()) {
+      imaging::save_trailer_urls(ctx_, request_.trailer_urls, request_.full_path, request_.title,
+                                 request_.trailer_room);
+    }
+  }
+
+  void save_jpeg(const imaging::Raster& poster) {
+    std::filesystem::create_directories(request_.full_path);
+    imaging::write_image_file(poster_path_, imaging::encode_jpeg(poster, base::IMAGE_QUALITY));
+  }
+
+  void save_as_it_came(const std::string& body) {
+    try {
+      std::filesystem::create_directories(request_.full_path);
+      imaging::write_image_file(poster_path_, body);
+    } catch (const std::exception& e) {
+      ctx_.log.error("خطا در ذخیره جایگزین تصویر " + filename_ + ": " + e.what());
+      throw;
+    }
+    ctx_.log.info("پوستر با روش جایگزین ذخیره شد: " + filename_);
+  }
+
+  void make_composite(const imaging::Raster& poster) {
+    const bool second = !request_.extra_posters.empty();
+    const bool info = !request_.info_dict.is_null() && !request_.info_dict.empty();
+    const bool summary = !request_.summary.empty();
+    const std::string flags =
+        "پوستر دوم: " + flag(second) + ", info_dict: " + flag(info) + ", summary: " + flag(summary);
+    if (!(second && info && summary)) {
+      ctx_.log.info("شرایط ساخت پوستر ترکیبی فراهم نیست:");
+      ctx_.log.info(flags);
+      return;
+    }
+    ctx_.log.info("در حال ساخت پوستر ترکیبی...");
+    ctx_.log.info("اطلاعات موجود: " + flags);
+    try {
+      imaging::Raster second_poster;
+      try {
+        second_poster =
+            imaging::as_rgb_or_rgba(imaging::decode_image(request_.extra_posters.front()));
+        ctx_.log.info("پوستر دوم با موفقیت بارگذاری شد");
+      } catch (const std::exception& e) {
+        ctx_.log.error(std::string("خطا در بارگذاری پوستر دوم: ") + e.what());
+        return;
+      }
+      const auto path = request_.full_path / base::path_from_utf8(composite_file_name(filename_));
+      ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
+      std::filesystem::create_directories(path.parent_path());
+      try {
+        imaging::create_composite_poster(ctx_, studio_, poster, second_poster, request_.info_dict,
+                                         request_.summary, path, request_.extra_posters_urls,
+                                         request_.credits_data);
+        ctx_.log.info("پوستر ترکیبی با موفقیت ساخته شد");
+      } catch (const std::exception& e) {
+        ctx_.log.error(std::string("خطا در ساخت پوستر ترکیبی: ") + e.what());
+        std::error_code ignored;
+        if (std::filesystem::exists(path, ignored) &&
+            std::filesystem::file_size(path, ignored) == 0) {
+          std::filesystem::remove(path, ignored);
+        }
+      }
+    } catch (const std::exception& e) {
+      ctx_.log.error(std::string("خطا در فرآیند ساخت پوستر ترکیبی: ") + e.what());
+    }
+  }
+
+  const base::Context& ctx_;
+  imaging::PosterStudio& studio_;
+  const PosterRequest& request_;
+  std::string filename_;
+  std::filesystem::path poster_path_;
+};
+
+}  // namespace
+
+std::string composite_file_name(std::string_view filename) {
+  std::string name = base::sanitize_filename("composite_" + std::string(filename));
+  std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (tail != ".jpg") {
+    name += ".jpg";
+  }
+  return base::fit_file_name(name, {});
+}
+
+bool download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
+                     const std::optional<std::filesystem::path>& custom_poster_path,
+                     const PosterRequest& request) {
+  try {
+    PosterJob job(ctx, studio, request);
+    std::error_code ignored;
+    if (custom_poster_path && std::filesystem::exists(*custom_poster_path, ignored)) {
+      try {
+        if (job.custom_branch(*custom_poster_path)) {
+          return true;
+        }
+      } catch (const PosterJob::SaveFailed&) {
+        return false;
+      }
+    }
+    return job.download_branch();
+  } catch (const std::exception& e) {
+    ctx.log.error(std::string("خطای غیرمنتظره در دانلود پوستر: ") + e.what());
+    return false;
+  }
+}
+
+}  // namespace reelnest::artwork

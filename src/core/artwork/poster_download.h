@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/context.h"
+#include "core/base/name_fitting.h"
+#include "core/imaging/poster_studio.h"
+#include "core/net/http_client.h"
+#include "core/store/json_text.h"
+
+namespace reelnest::artwork {
+
+// One title's poster job. Everything after `proxies` may be left empty.
+struct PosterRequest {
+  std::string poster_url;           // on the TMDB image server, or a placeholder when there is none
+  std::filesystem::path full_path;  // the title folder
+  std::string filename;             // the poster's file name (cleaned before use)
+  std::optional<net::Proxies> proxies;
+  std::vector<std::string> extra_posters;  // encoded images; the first is the second poster
+  store::Json info_dict;                   // the Persian-labelled facts
+  std::string summary;
+  std::vector<std::string> extra_posters_urls;  // the composite's thumbnail row
+  std::vector<std::string> trailer_urls;
+  std::string title;              // names the trailer shortcut
+  base::NameRoom trailer_room{};  // how long the shortcut's name may be
+  std::optional<store::Json> credits_data;
+};
+
+// Saves the branded, framed poster (the user's custom poster when one is chosen and exists,
+// otherwise the downloaded one, tried three times) into the title folder, with the trailer
+// shortcut and, when its material is there, the composite info poster. A body that cannot be
+// processed is saved as it came. Never throws; every failure is logged.
+bool download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
+                     const std::optional<std::filesystem::path>& custom_poster_path,
+                     const PosterRequest& request);
+
+// "composite_" + the poster's name, cleaned, ending in ".jpg".
+std::string composite_file_name(std::string_view filename);
+
+}  // namespace reelnest::artwork

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <chrono>
+
+namespace reelnest::base {
+
+// The program reads the current time only through this seam, so tests can move it.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::chrono::system_clock::time_point now() const = 0;
+};
+
+class SystemClock final : public Clock {
+ public:
+  std::chrono::system_clock::time_point now() const override {
+    return std::chrono::system_clock::now();
+  }
+};
+
+}  // namespace reelnest::base

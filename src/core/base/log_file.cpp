@@ -1,0 +1,52 @@
+#include "core/base/log_file.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/base/local_time.h"
+#include "core/base/utf8_path.h"
+
+namespace reelnest::base {
+namespace {
+
+constexpr LogLevel kThreshold = LogLevel::info;
+
+std::string_view level_name(LogLevel level) {
+  switch (level) {
+    case LogLevel::debug:
+      return "DEBUG";
+    case LogLevel::info:
+      return "INFO";
+    case LogLevel::warning:
+      return "WARNING";
+    case LogLevel::error:
+      return "ERROR";
+  }
+  return "INFO";
+}
+
+}  // namespace
+
+LogFile::LogFile(const std::filesystem::path& path, const Clock& clock)
+    : clock_(clock), stream_(path, std::ios::out | std::ios::app | std::ios::binary) {
+  if (!stream_) {
+    throw std::runtime_error("cannot open the log file " + utf8_of(path));
+  }
+}
+
+void LogFile::write(LogLevel level, std::string_view message) {
+  if (level < kThreshold) {
+    return;
+  }
+  std::string line = format_log_time(to_local_date_time(clock_.now()));
+  line += " - ";
+  line += level_name(level);
+  line += " - ";
+  line += message;
+  line += '\n';
+  const std::lock_guard lock(mutex_);
+  stream_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  stream_.flush();
+}
+
+}  // namespace reelnest::base

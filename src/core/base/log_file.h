@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string_view>
+
+#include "core/base/clock.h"
+
+namespace reelnest::base {
+
+enum class LogLevel { debug, info, warning, error };
+
+// The program's log file "cinefold.log". One line per record:
+//   2026-12-20 20:44:25,123 - INFO - message
+// Appended to and never rotated; records below INFO are discarded. Records from several
+// threads are written whole, one at a time.
+class LogFile {
+ public:
+  // Opens `path` for appending. Throws std::runtime_error when it cannot be opened.
+  LogFile(const std::filesystem::path& path, const Clock& clock);
+
+  void write(LogLevel level, std::string_view message);
+  void debug(std::string_view message) { write(LogLevel::debug, message); }
+  void info(std::string_view message) { write(LogLevel::info, message); }
+  void warning(std::string_view message) { write(LogLevel::warning, message); }
+  void error(std::string_view message) { write(LogLevel::error, message); }
+
+ private:
+  const Clock& clock_;
+  std::mutex mutex_;
+  std::ofstream stream_;
+};
+
+}  // namespace reelnest::base

@@ -1,0 +1,60 @@
+#include "core/advertisement/text_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include "core/advertisement/html_text.h"
+
+namespace reelnest::advertisement {
+namespace {
+
+TEST(TextDecoding, TheCharsetComesFromTheHeaderElseTheTextDefaultElseDetection) {
+  const std::string persian_utf8 =
+      "\xD8\xAA\xD8\xAE\xD9\x81\xDB\x8C\xD9\x81 \xD9\x88\xDB\x8C\xDA\x98\xD9\x87 "
+      "\xD8\xA8\xD8\xB1\xD8\xA7\xDB\x8C \xD8\xA7\xD8\xB9\xD8\xB6\xD8\xA7\xDB\x8C "
+      "\xDA\xA9\xD8\xA7\xD9\x86\xD8\xA7\xD9\x84";
+  struct Case {
+    std::optional<std::string> content_type;
+    std::string body;
+    std::string charset;
+  };
+  const Case cases[] = {
+      {"text/html; charset=UTF-8", "x", "UTF-8"},
+      {"text/html;charset=\"windows-1256\"", "x", "windows-1256"},
+      {"text/html; Charset=koi8-r; q=1", "x", "koi8-r"},
+      {"text/html", persian_utf8, "ISO-8859-1"},
+      {"TEXT/plain", "x", "ISO-8859-1"},
+      {std::nullopt, persian_utf8, "UTF-8"},
+      {"", persian_utf8, "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(body_charset(c.content_type, c.body), c.charset) << c.content_type.value_or("(none)");
+  }
+}
+
+TEST(TextDecoding, BytesAreReadInTheirCharsetAndBadBytesBecomeReplacements) {
+  EXPECT_EQ(decode_to_utf8("caf\xE9", "ISO-8859-1"), "caf\xC3\xA9");
+  // "سلام" in windows-1256
+  EXPECT_EQ(decode_to_utf8("\xD3\xE1\xC7\xE3", "windows-1256"), "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85");
+  EXPECT_EQ(decode_to_utf8("a\xFF"
+                           "b",
+                           "UTF-8"),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(decode_to_utf8("a\xC3", "utf-8"), "a\xEF\xBF\xBD") << "a sequence cut off at the end";
+  EXPECT_EQ(decode_to_utf8("plain", "no-such-charset"), "plain");
+  EXPECT_EQ(decode_to_utf8("", "UTF-8"), "");
+}
+
+TEST(HtmlText, TextNodesInDocumentOrderWithoutScriptStyleOrComments) {
+  EXPECT_EQ(html_text_content("<p>one</p><p>two <b>bold</b> end</p>"), "one\ntwo \nbold\n end");
+  EXPECT_EQ(html_text_content("<div>a</div>\n\n<div>b</div>"), "a\n\n\n\nb")
+      << "the white-space node between the blocks stays";
+  EXPECT_EQ(html_text_content("<script>x()</script><style>p{}</style><!-- c --><p>shown</p>"),
+            "shown");
+  EXPECT_EQ(html_text_content("<p>unclosed <i>tags"), "unclosed \ntags");
+  EXPECT_EQ(html_text_content("a &amp; b&nbsp;"), "a & b\xC2\xA0");
+  EXPECT_EQ(html_text_content(""), "");
+}
+
+}  // namespace
+}  // namespace reelnest::advertisement

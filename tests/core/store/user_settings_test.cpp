@@ -1,0 +1,60 @@
+#include "core/store/user_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_app.h"
+
+namespace reelnest::store {
+namespace {
+
+TEST(UserSettings, MissingOrMalformedFilesReadAsAnEmptyObject) {
+  const char* contents[] = {"", "{\"a\": 1", "not json", "[1, 2]", "\"text\"", "42", "null"};
+  for (const char* content : contents) {
+    test::TestApp app;
+    test::write_text(app.context().paths.user_settings_file, content);
+    EXPECT_EQ(load_user_settings(app.context()), store::Json::object()) << content;
+    // Read failures are DEBUG records, below the log threshold.
+    EXPECT_TRUE(app.log_lines().empty()) << content;
+  }
+  test::TestApp app;
+  EXPECT_EQ(load_user_settings(app.context()), store::Json::object());
+}
+
+TEST(UserSettings, WritesIndentedUtf8AndReadsItBack) {
+  test::TestApp app;
+  const auto data = store::Json::parse(R"({"telegram_channel_link": "کانال من",
+                                           "show_whatsapp_link": false, "extra": [1, {"x": null}]})");
+  save_user_settings(app.context(), data);
+  EXPECT_EQ(test::read_text(app.context().paths.user_settings_file),
+            "{\n"
+            "  \"telegram_channel_link\": \"کانال من\",\n"
+            "  \"show_whatsapp_link\": false,\n"
+            "  \"extra\": [\n"
+            "    1,\n"
+            "    {\n"
+            "      \"x\": null\n"
+            "    }\n"
+            "  ]\n"
+            "}");
+  EXPECT_EQ(load_user_settings(app.context()), data);
+}
+
+TEST(UserSettings, SaveIgnoresNonObjectsAndRecreatesTheDirectory) {
+  test::TestApp app;
+  save_user_settings(app.context(), store::Json::array());
+  EXPECT_FALSE(std::filesystem::exists(app.context().paths.user_settings_file));
+
+  std::filesystem::remove_all(app.app_data_dir());
+  save_user_settings(app.context(), store::Json{{"k", "v"}});
+  EXPECT_EQ(load_user_settings(app.context()), (store::Json{{"k", "v"}}));
+}
+
+TEST(UserSettings, AFailedSaveIsNotPassedOn) {
+  test::TestApp app;
+  std::filesystem::create_directory(app.context().paths.user_settings_file);
+  EXPECT_NO_THROW(save_user_settings(app.context(), store::Json{{"k", "v"}}));
+  EXPECT_TRUE(std::filesystem::is_directory(app.context().paths.user_settings_file));
+}
+
+}  // namespace
+}  // namespace reelnest::store

@@ -1,0 +1,63 @@
+#include "support/imaging_test_support.h"
+
+#include <cstdlib>
+
+#include "core/imaging/image_codec.h"
+#include "core/store/atomic_file.h"
+
+namespace reelnest::imaging::test_support {
+
+Raster solid(int w, int h, Rgb colour) {
+  Raster image(w, h, 3);
+  fill_span(image, 0, 0, w - 1, {colour.r, colour.g, colour.b, 255});
+  for (int y = 1; y < h; ++y) {
+    std::copy(image.at(0, 0), image.at(0, 1), image.at(0, y));
+  }
+  return image;
+}
+
+Raster solid(int w, int h, Rgba colour) {
+  Raster image(w, h, 4);
+  for (int y = 0; y < h; ++y) {
+    fill_span(image, y, 0, w - 1, colour);
+  }
+  return image;
+}
+
+std::string solid_jpeg(int w, int h, Rgb colour) {
+  return encode_jpeg(solid(w, h, colour), 95);
+}
+
+PosterAssets test_assets(const std::filesystem::path& resource_dir, bool with_logo,
+                         Rgb logo_colour) {
+  if (with_logo) {
+    store::write_file_atomically(resource_dir / "i.png", encode_png(solid(60, 60, logo_colour)));
+  }
+  return load_poster_assets(resource_dir, "reelnest.example");
+}
+
+test::FakeRoute image_route(std::string body, bool drop) {
+  test::FakeRoute route;
+  route.body = std::move(body);
+  route.content_type = "image/jpeg";
+  route.drop = drop;
+  return route;
+}
+
+void keep_for_viewing(const Raster& image, const std::string& name) {
+  if (const char* dir = std::getenv("REELNEST_TEST_OUTPUT"); dir != nullptr && *dir != '\0') {
+    store::write_file_atomically(std::filesystem::path(dir) / (name + ".png"), encode_png(image));
+  }
+}
+
+int pixels_unlike(const Raster& image, int x0, int y0, int x1, int y1, Rgb colour) {
+  int count = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      count += image.rgb(x, y) == colour ? 0 : 1;
+    }
+  }
+  return count;
+}
+
+}  // namespace reelnest::imaging::test_support
