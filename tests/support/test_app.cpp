@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/app/app_data_dir.h"
 #include "core/base/app_paths.h"
 #include "core/store/atomic_file.h"
 

@@ -6,7 +6,7 @@
 #include "core/advertisement/text_decoding.h"
 #include "core/net/ascii_text.h"
 #include "core/net/http_client.h"
-#include "core/update/update_addresses.h"
+#include "core/net/url_host.h"
 
 namespace reelnest::advertisement {
 namespace {
@@ -38,7 +38,7 @@ std::string advertisement_page_url(std::string_view site_url) {
 }
 
 bool is_placeholder_site(std::string_view site_url) {
-  const std::string host = update::site_domain(site_url);
+  const std::string host = net::site_domain(site_url);
   return host == "example" || (host.size() > 8 && host.ends_with(".example"));
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 
 // The advertisement line under the main window: the text content of a page on the maker's site.
 namespace reelnest::advertisement {

@@ -4,32 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "core/base/settings.h"
 #include "core/store/json_text.h"
 
 namespace reelnest::app {
-
-// The four credit texts of the about window.
-struct base::Credits {
-  std::string developer_name;
-  std::string developer_handle;
-  std::string developer_email;
-  std::string developer_web;
-};
-
-// The values a maker or user configures. Each starts at the build's default, a text member of
-// user_settings.json overrides it, and a non-empty environment variable overrides both.
-struct base::Settings {
-  std::string tmdb_api_key;     // tmdb_api_key      REELNEST_TMDB_API_KEY
-  std::string tmdb_api_base;    // tmdb_api_base     REELNEST_TMDB_API_BASE
-  std::string tmdb_image_base;  // tmdb_image_base   REELNEST_TMDB_IMAGE_BASE
-  std::string translate_url;    // translate_url     REELNEST_TRANSLATE_URL
-  std::string update_url;       // update_url        REELNEST_UPDATE_URL
-  std::string site_url;         // site_url          REELNEST_SITE_URL
-  std::string watermark_text;   // watermark_text    REELNEST_WATERMARK
-  std::string proxy;            // proxy             REELNEST_PROXY (empty: no proxy)
-  std::string default_whatsapp_group_link;
-  base::Credits credits;
-};
 
 // Reads one environment variable; nothing when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;

@@ -1,5 +1,6 @@
 #include "core/app/startup_services.h"
 
+#include "core/app/app_data_dir.h"
 #include "core/sharing/channel_links.h"
 #include "core/store/user_settings.h"
 

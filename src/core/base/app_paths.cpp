@@ -1,15 +1,8 @@
 #include "core/base/app_paths.h"
 
 #include "core/base/constants.h"
-#include "core/platform/platform.h"
 
 namespace reelnest::base {
-
-std::filesystem::path get_app_data_dir() {
-  const std::filesystem::path dir = platform::user_data_folder() / APP_DATA_DIR_NAME;
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 AppPaths AppPaths::inside(const std::filesystem::path& app_data_dir) {
   return AppPaths{

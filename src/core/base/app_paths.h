@@ -4,11 +4,6 @@
 
 namespace reelnest::base {
 
-// The application data directory ".cinefold" in the per-user data folder, created with any
-// missing parents when absent. Read anew on every call. Throws when the per-user folder is
-// unknown or the directory cannot be created.
-std::filesystem::path get_app_data_dir();
-
 // The files and folders of the application data directory, fixed at start-up.
 struct AppPaths {
   std::filesystem::path app_data_dir;

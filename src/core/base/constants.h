@@ -3,9 +3,10 @@
 #include <chrono>
 #include <string_view>
 
+#include "core/base/version.h"
+
 namespace reelnest::base {
 
-inline constexpr std::string_view VERSION = "6.5.2";
 inline constexpr std::string_view VERSION_FILE = "version.txt";
 inline constexpr std::string_view IMDB_INDEX_FILE = "imdb_index.json";
 inline constexpr int IMAGE_QUALITY = 85;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/platform/platform.h"
+#include "core/base/local_calendar_time.h"
 
 namespace reelnest::base {
 namespace {
@@ -56,7 +56,7 @@ std::string format_date_and_time(const LocalDateTime& t, char separator) {
 LocalDateTime to_local_date_time(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
   const auto whole_seconds = floor<seconds>(time);
-  const std::tm tm = platform::local_calendar_time(system_clock::to_time_t(whole_seconds));
+  const std::tm tm = local_calendar_time(system_clock::to_time_t(whole_seconds));
   LocalDateTime result;
   result.year = tm.tm_year + 1900;
   result.month = tm.tm_mon + 1;

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/app_state.h"
-#include "core/app/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 #include "core/base/user_interface.h"
+#include "core/batch/batch_state.h"
 #include "core/imaging/folder_mask.h"
 #include "core/imaging/poster_assets.h"
 #include "core/metadata/title_lookup.h"
@@ -34,9 +34,9 @@ struct BatchRequest {
 
 // What a run reaches besides its request.
 struct BatchServices {
-  BatchServices(const base::Context& context_, const base::Settings& settings_,
-                app::AppState& state_, base::UserInterface& ui_,
-                std::filesystem::path resource_dir_, imaging::RandomEngine& random_)
+  BatchServices(const base::Context& context_, const base::Settings& settings_, BatchState& state_,
+                base::UserInterface& ui_, std::filesystem::path resource_dir_,
+                imaging::RandomEngine& random_)
       : context(context_),
         settings(settings_),
         state(state_),
@@ -46,7 +46,7 @@ struct BatchServices {
 
   const base::Context& context;
   const base::Settings& settings;
-  app::AppState& state;
+  BatchState& state;
   base::UserInterface& ui;
   std::filesystem::path resource_dir;  // the poster font and logo
   imaging::RandomEngine& random;

@@ -280,7 +280,7 @@ void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
 
 }  // namespace
 
-bool custom_poster_chosen(const app::AppState& state) {
+bool custom_poster_chosen(const BatchState& state) {
   std::error_code error;
   return state.custom_poster_path && std::filesystem::exists(*state.custom_poster_path, error);
 }

@@ -20,7 +20,7 @@ struct TitleRun {
 enum class LinkOutcome { built, skipped };
 
 // Whether the user chose a custom poster and its file is there.
-bool custom_poster_chosen(const app::AppState& state);
+bool custom_poster_chosen(const BatchState& state);
 
 // The per-link procedure for one link of the list. A failure it does not catch itself ends the
 // link and reaches the caller; `where` then names the step that was running.

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/app/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 #include "core/metadata/lookup_memo.h"
 #include "core/metadata/title_info.h"
 #include "core/metadata/tmdb_requests.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/settings.h"
+#include "core/base/settings.h"
 #include "core/net/http_client.h"
 #include "core/store/json_text.h"
 

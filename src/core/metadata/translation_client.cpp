@@ -4,6 +4,7 @@
 
 #include "core/net/secret_redaction.h"
 #include "core/net/url_encoding.h"
+#include "core/store/json_text.h"
 
 namespace reelnest::metadata {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 #include "core/net/http_client.h"
 
 namespace reelnest::metadata {

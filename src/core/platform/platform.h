@@ -17,9 +17,6 @@ std::filesystem::path user_data_folder();
 // ignored.
 void use_utf8_console() noexcept;
 
-// Broken-down local time of a calendar time, in the user's time zone.
-std::tm local_calendar_time(std::time_t time);
-
 // Creates or truncates `path`, writes `bytes` and flushes them to the disk before returning.
 // Throws std::system_error on any failure.
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes);

@@ -43,14 +43,6 @@ void use_utf8_console() noexcept {
   // Linux terminals already speak UTF-8; the program writes UTF-8 bytes as they are.
 }
 
-std::tm local_calendar_time(std::time_t time) {
-  std::tm result{};
-  if (::localtime_r(&time, &result) == nullptr) {
-    throw std::runtime_error("local time is not representable");
-  }
-  return result;
-}
-
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) {

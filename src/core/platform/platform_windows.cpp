@@ -45,14 +45,6 @@ void use_utf8_console() noexcept {
   ::SetConsoleCP(CP_UTF8);
 }
 
-std::tm local_calendar_time(std::time_t time) {
-  std::tm result{};
-  if (::localtime_s(&result, &time) != 0) {
-    throw std::runtime_error("local time is not representable");
-  }
-  return result;
-}
-
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
   UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "core/base/fact_keys.h"
 #include "core/base/rating_text.h"
-#include "core/batch/fact_table.h"
 #include "core/store/plain_text.h"
 
 namespace reelnest::sharing {

@@ -6,7 +6,7 @@
 
 namespace reelnest::store {
 
-store::Json load_user_settings(const Context& context) {
+store::Json load_user_settings(const base::Context& context) {
   const auto& file = context.paths.user_settings_file;
   try {
     if (!std::filesystem::exists(file)) {
@@ -22,7 +22,7 @@ store::Json load_user_settings(const Context& context) {
   return store::Json::object();
 }
 
-void save_user_settings(const Context& context, const store::Json& data) {
+void save_user_settings(const base::Context& context, const store::Json& data) {
   if (!data.is_object()) {
     return;
   }

@@ -8,6 +8,7 @@
 #include "core/base/constants.h"
 #include "core/net/ascii_text.h"
 #include "core/net/http_client.h"
+#include "core/net/url_host.h"
 #include "core/update/server_version.h"
 #include "core/update/update_addresses.h"
 #include "core/update/update_download.h"
@@ -83,7 +84,7 @@ bool check_for_updates(const UpdateServices& services) {
     if (!services.ui.ask_yes_no("آپدیت جدید 🔄", update_offer_text(*server_version))) {
       offer_product_page(
           services, "باز کردن سایت",
-          "آیا میخواهید به سایت " + site_domain(services.settings.site_url) + " بروید؟");
+          "آیا میخواهید به سایت " + net::site_domain(services.settings.site_url) + " بروید؟");
       return true;
     }
     download_and_install(services, *server_version);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/base/constants.h"
+#include "core/net/url_host.h"
 
 namespace reelnest::update {
 namespace {
@@ -13,34 +14,6 @@ std::string_view without_trailing_slashes(std::string_view url) {
     url.remove_suffix(1);
   }
   return url;
-}
-
-std::string lower_ascii(std::string_view text) {
-  std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lowered;
-}
-
-// The part of `url` after the scheme's "://", empty when there is none.
-std::string_view after_scheme(std::string_view url) {
-  const std::size_t separator = url.find("://");
-  return separator == std::string_view::npos ? std::string_view() : url.substr(separator + 3);
-}
-
-// The host of an absolute URL, lower case, without user information, port or IPv6 brackets.
-std::string host_of(std::string_view url) {
-  std::string_view authority = after_scheme(url);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-    authority.remove_prefix(at + 1);
-  }
-  if (authority.starts_with('[')) {
-    const std::size_t close = authority.find(']');
-    return lower_ascii(authority.substr(1, close == std::string_view::npos ? close : close - 1));
-  }
-  return lower_ascii(authority.substr(0, authority.find(':')));
 }
 
 // 127.x.y.z written as four decimal numbers.
@@ -88,16 +61,12 @@ std::string product_page_url(std::string_view site_url) {
   return std::string(without_trailing_slashes(site_url)) + "/reelnest";
 }
 
-std::string site_domain(std::string_view site_url) {
-  return after_scheme(site_url).empty() ? std::string(site_url) : host_of(site_url);
-}
-
 bool is_verified_channel(std::string_view url) {
-  const std::string scheme = lower_ascii(url.substr(0, url.find("://")));
-  if (after_scheme(url).empty()) {
+  const std::string scheme = net::lower_ascii(url.substr(0, url.find("://")));
+  if (net::url_after_scheme(url).empty()) {
     return false;
   }
-  return scheme == "https" || (scheme == "http" && is_loopback_host(host_of(url)));
+  return scheme == "https" || (scheme == "http" && is_loopback_host(net::url_host(url)));
 }
 
 void require_verified_channel(std::string_view url) {

@@ -15,9 +15,6 @@ std::string archive_file_name(std::string_view version);
 
 // The page "/reelnest" on the maker's site.
 std::string product_page_url(std::string_view site_url);
-// The site's host name ("reelnest.example" of "https://reelnest.example/"), as the question
-// before opening the product page names it.
-std::string site_domain(std::string_view site_url);
 
 // Downloaded code may only come over a verified channel: an https:// address (libcurl verifies
 // the certificate), or an http:// address on the loopback interface (a server on this machine).

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "core/app/settings.h"
 #include "core/base/context.h"
+#include "core/base/settings.h"
 #include "core/base/user_interface.h"
 
 namespace reelnest::update {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/app/app_data_dir.h"
 #include "support/temp_dir.h"
 
 namespace reelnest::app {

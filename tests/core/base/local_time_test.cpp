@@ -8,27 +8,27 @@ namespace reelnest::base {
 namespace {
 
 TEST(LocalTime, FormatsTheStoredForms) {
-  const LocalDateTime t{2026, 3, 4, 5, 6, 7, 8900};
-  EXPECT_EQ(format_iso_date_time(t), "2026-03-04T05:06:07.008900");
-  EXPECT_EQ(format_log_time(t), "2026-03-04 05:06:07,008");
-  EXPECT_EQ(format_history_date(t), "2026-03-04 05:06:07");
+  const base::LocalDateTime t{2026, 3, 4, 5, 6, 7, 8900};
+  EXPECT_EQ(base::format_iso_date_time(t), "2026-03-04T05:06:07.008900");
+  EXPECT_EQ(base::format_log_time(t), "2026-03-04 05:06:07,008");
+  EXPECT_EQ(base::format_history_date(t), "2026-03-04 05:06:07");
 
-  const LocalDateTime whole{2026, 12, 31, 23, 59, 59, 0};
-  EXPECT_EQ(format_iso_date_time(whole), "2026-12-31T23:59:59");
-  EXPECT_EQ(format_log_time(whole), "2026-12-31 23:59:59,000");
+  const base::LocalDateTime whole{2026, 12, 31, 23, 59, 59, 0};
+  EXPECT_EQ(base::format_iso_date_time(whole), "2026-12-31T23:59:59");
+  EXPECT_EQ(base::format_log_time(whole), "2026-12-31 23:59:59,000");
 }
 
 TEST(LocalTime, ReadsIsoDateTimes) {
   struct Case {
     const char* text;
-    std::optional<LocalDateTime> expected;
+    std::optional<base::LocalDateTime> expected;
   };
   const Case cases[] = {
-      {"2026-03-04T05:06:07.008900", LocalDateTime{2026, 3, 4, 5, 6, 7, 8900}},
-      {"2026-03-04T05:06:07", LocalDateTime{2026, 3, 4, 5, 6, 7, 0}},
-      {"2026-03-04 05:06:07.5", LocalDateTime{2026, 3, 4, 5, 6, 7, 500000}},
-      {"2026-03-04T05:06", LocalDateTime{2026, 3, 4, 5, 6, 0, 0}},
-      {"2026-03-04", LocalDateTime{2026, 3, 4, 0, 0, 0, 0}},
+      {"2026-03-04T05:06:07.008900", base::LocalDateTime{2026, 3, 4, 5, 6, 7, 8900}},
+      {"2026-03-04T05:06:07", base::LocalDateTime{2026, 3, 4, 5, 6, 7, 0}},
+      {"2026-03-04 05:06:07.5", base::LocalDateTime{2026, 3, 4, 5, 6, 7, 500000}},
+      {"2026-03-04T05:06", base::LocalDateTime{2026, 3, 4, 5, 6, 0, 0}},
+      {"2026-03-04", base::LocalDateTime{2026, 3, 4, 0, 0, 0, 0}},
       {"", std::nullopt},
       {"yesterday", std::nullopt},
       {"2026-02-30T00:00:00", std::nullopt},
@@ -39,16 +39,17 @@ TEST(LocalTime, ReadsIsoDateTimes) {
       {"2026-3-4T05:06:07", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(parse_iso_date_time(c.text), c.expected) << c.text;
+    EXPECT_EQ(base::parse_iso_date_time(c.text), c.expected) << c.text;
   }
 }
 
 TEST(LocalTime, ConvertsAndSubtractsWallClockReadings) {
   const auto point = test::local_time(2026, 3, 14, 15, 9, 26, 535897);
-  EXPECT_EQ(to_local_date_time(point), (LocalDateTime{2026, 3, 14, 15, 9, 26, 535897}));
-  const LocalDateTime a{2026, 3, 1, 0, 0, 0, 0};
-  const LocalDateTime b{2026, 2, 28, 0, 0, 0, 1};
-  EXPECT_EQ(wall_clock_difference(a, b), std::chrono::hours(24) - std::chrono::microseconds(1));
+  EXPECT_EQ(base::to_local_date_time(point), (base::LocalDateTime{2026, 3, 14, 15, 9, 26, 535897}));
+  const base::LocalDateTime a{2026, 3, 1, 0, 0, 0, 0};
+  const base::LocalDateTime b{2026, 2, 28, 0, 0, 0, 1};
+  EXPECT_EQ(base::wall_clock_difference(a, b),
+            std::chrono::hours(24) - std::chrono::microseconds(1));
 }
 
 }  // namespace

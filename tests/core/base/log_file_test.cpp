@@ -28,7 +28,7 @@ TEST(LogFile, AppendsToAnExistingFile) {
   test::TestApp app;
   app.context().log.info("first run");
   {
-    LogFile second(app.context().paths.log_file, app.clock());
+    base::LogFile second(app.context().paths.log_file, app.clock());
     second.info("second run");
   }
   EXPECT_EQ(app.log_messages(), (std::vector<std::string>{"first run", "second run"}));
@@ -58,7 +58,8 @@ TEST(LogFile, KeepsRecordsFromSeveralThreadsWhole) {
 
 TEST(LogFile, RefusesAPathThatCannotBeOpened) {
   test::TestApp app;
-  EXPECT_THROW(LogFile(app.root() / "missing" / "cinefold.log", app.clock()), std::runtime_error);
+  EXPECT_THROW(base::LogFile(app.root() / "missing" / "cinefold.log", app.clock()),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -10,15 +10,15 @@ namespace {
 TEST(ResourcePath, PrefersThePackagedResourcesFolder) {
   test::TempDir install;
   std::filesystem::create_directory(install.path() / "resources");
-  EXPECT_EQ(find_resource_dir(install.path()), install.path() / "resources");
-  EXPECT_EQ(resource_path(find_resource_dir(install.path()), "fonts/BYekan+ Bold.ttf"),
+  EXPECT_EQ(base::find_resource_dir(install.path()), install.path() / "resources");
+  EXPECT_EQ(base::resource_path(base::find_resource_dir(install.path()), "fonts/BYekan+ Bold.ttf"),
             install.path() / "resources" / "fonts" / "BYekan+ Bold.ttf");
 }
 
 TEST(ResourcePath, UsesTheWorkingDirectoryWithoutAPackage) {
   test::TempDir install;
-  EXPECT_EQ(find_resource_dir(install.path()), std::filesystem::current_path());
-  EXPECT_EQ(resource_path("/work", "icon.ico"), std::filesystem::path("/work/icon.ico"));
+  EXPECT_EQ(base::find_resource_dir(install.path()), std::filesystem::current_path());
+  EXPECT_EQ(base::resource_path("/work", "icon.ico"), std::filesystem::path("/work/icon.ico"));
 }
 
 }  // namespace

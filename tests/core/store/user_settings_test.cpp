@@ -12,19 +12,19 @@ TEST(UserSettings, MissingOrMalformedFilesReadAsAnEmptyObject) {
   for (const char* content : contents) {
     test::TestApp app;
     test::write_text(app.context().paths.user_settings_file, content);
-    EXPECT_EQ(load_user_settings(app.context()), store::Json::object()) << content;
+    EXPECT_EQ(store::load_user_settings(app.context()), store::Json::object()) << content;
     // Read failures are DEBUG records, below the log threshold.
     EXPECT_TRUE(app.log_lines().empty()) << content;
   }
   test::TestApp app;
-  EXPECT_EQ(load_user_settings(app.context()), store::Json::object());
+  EXPECT_EQ(store::load_user_settings(app.context()), store::Json::object());
 }
 
 TEST(UserSettings, WritesIndentedUtf8AndReadsItBack) {
   test::TestApp app;
   const auto data = store::Json::parse(R"({"telegram_channel_link": "کانال من",
                                            "show_whatsapp_link": false, "extra": [1, {"x": null}]})");
-  save_user_settings(app.context(), data);
+  store::save_user_settings(app.context(), data);
   EXPECT_EQ(test::read_text(app.context().paths.user_settings_file),
             "{\n"
             "  \"telegram_channel_link\": \"کانال من\",\n"
@@ -36,23 +36,23 @@ TEST(UserSettings, WritesIndentedUtf8AndReadsItBack) {
             "    }\n"
             "  ]\n"
             "}");
-  EXPECT_EQ(load_user_settings(app.context()), data);
+  EXPECT_EQ(store::load_user_settings(app.context()), data);
 }
 
 TEST(UserSettings, SaveIgnoresNonObjectsAndRecreatesTheDirectory) {
   test::TestApp app;
-  save_user_settings(app.context(), store::Json::array());
+  store::save_user_settings(app.context(), store::Json::array());
   EXPECT_FALSE(std::filesystem::exists(app.context().paths.user_settings_file));
 
   std::filesystem::remove_all(app.app_data_dir());
-  save_user_settings(app.context(), store::Json{{"k", "v"}});
-  EXPECT_EQ(load_user_settings(app.context()), (store::Json{{"k", "v"}}));
+  store::save_user_settings(app.context(), store::Json{{"k", "v"}});
+  EXPECT_EQ(store::load_user_settings(app.context()), (store::Json{{"k", "v"}}));
 }
 
 TEST(UserSettings, AFailedSaveIsNotPassedOn) {
   test::TestApp app;
   std::filesystem::create_directory(app.context().paths.user_settings_file);
-  EXPECT_NO_THROW(save_user_settings(app.context(), store::Json{{"k", "v"}}));
+  EXPECT_NO_THROW(store::save_user_settings(app.context(), store::Json{{"k", "v"}}));
   EXPECT_TRUE(std::filesystem::is_directory(app.context().paths.user_settings_file));
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/net/url_host.h"
 #include "core/update/update_addresses.h"
 #include "core/update/version_text.h"
 
@@ -53,8 +54,8 @@ TEST(UpdateAddresses, ServerResourcesAndProductPage) {
   }
   EXPECT_EQ(archive_file_name("6.5.3"), "Reelnest-6.5.3.zip");
   EXPECT_EQ(product_page_url("https://reelnest.example/"), "https://reelnest.example/reelnest");
-  EXPECT_EQ(site_domain("https://reelnest.example"), "reelnest.example");
-  EXPECT_EQ(site_domain("https://user@Reelnest.Example:8443/x?y"), "reelnest.example");
+  EXPECT_EQ(net::site_domain("https://reelnest.example"), "reelnest.example");
+  EXPECT_EQ(net::site_domain("https://user@Reelnest.Example:8443/x?y"), "reelnest.example");
 }
 
 TEST(UpdateAddresses, OnlyHttpsOrLoopbackIsAVerifiedChannel) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace reelnest::base {
+
+// The four credit texts of the about window.
+struct Credits {
+  std::string developer_name;
+  std::string developer_handle;
+  std::string developer_email;
+  std::string developer_web;
+};
+
+// The values a maker or user configures. Each starts at the build's default, a text member of
+// user_settings.json overrides it, and a non-empty environment variable overrides both.
+struct Settings {
+  std::string tmdb_api_key;     // tmdb_api_key      REELNEST_TMDB_API_KEY
+  std::string tmdb_api_base;    // tmdb_api_base     REELNEST_TMDB_API_BASE
+  std::string tmdb_image_base;  // tmdb_image_base   REELNEST_TMDB_IMAGE_BASE
+  std::string translate_url;    // translate_url     REELNEST_TRANSLATE_URL
+  std::string update_url;       // update_url        REELNEST_UPDATE_URL
+  std::string site_url;         // site_url          REELNEST_SITE_URL
+  std::string watermark_text;   // watermark_text    REELNEST_WATERMARK
+  std::string proxy;            // proxy             REELNEST_PROXY (empty: no proxy)
+  std::string default_whatsapp_group_link;
+  Credits credits;
+};
+
+}  // namespace reelnest::base
