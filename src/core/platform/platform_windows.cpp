@@ -9,6 +9,7 @@
 
 #include "core/base/utf8_path.h"
 #include "core/platform/platform.h"
+#include "core/platform/system_text.h"
 
 namespace reelnest::platform {
 namespace {
@@ -25,8 +26,9 @@ using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 }  // namespace
 
 std::filesystem::path user_data_folder() {
-  if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata != nullptr && *appdata != L'\0') {
-    return std::filesystem::path(appdata);
+  // Read from the process's environment block, which SetEnvironmentVariableW changes too.
+  if (const auto appdata = environment_variable("APPDATA"); appdata && !appdata->empty()) {
+    return base::path_from_utf8(*appdata);
   }
   PWSTR known = nullptr;
   if (FAILED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known))) {
