@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/operation_log.h"
+#include "core/base/progress_geometry.h"
 #include "core/base/utf8_path.h"
 #include "core/store/plain_text.h"
 
@@ -55,7 +56,7 @@ std::string ascii_lower(std::string_view text) {
 
 void ConsoleProgressBar::configure(std::optional<double> maximum, std::optional<double> value) {
   if (maximum) {
-    maximum_ = *maximum > 0 ? maximum : std::nullopt;
+    maximum_ = base::stored_progress_maximum(*maximum);
   }
   if (value) {
     set(*value);

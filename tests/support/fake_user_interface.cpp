@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/base/progress_geometry.h"
 #include "core/base/utf8_path.h"
 
 namespace reelnest::test {
@@ -36,7 +37,7 @@ class FakeDownloadWindow final : public base::DownloadProgressWindow {
 
 void FakeProgressBar::configure(std::optional<double> maximum, std::optional<double> value) {
   if (maximum) {
-    maximum_ = *maximum > 0 ? maximum : std::nullopt;
+    maximum_ = base::stored_progress_maximum(*maximum);
   }
   if (value) {
     set(*value);

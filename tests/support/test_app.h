@@ -18,6 +18,9 @@ class TestApp {
   ~TestApp();
 
   const base::Context& context() const { return *context_; }
+  // The waits the operations under test see; tests shorten them instead of sleeping.
+  base::Waits& waits() { return context_->waits; }
+  base::HttpConfig& http() { return context_->http; }
   FakeClock& clock() { return clock_; }
   const std::filesystem::path& app_data_dir() const { return context_->paths.app_data_dir; }
   const std::filesystem::path& root() const { return dir_.path(); }

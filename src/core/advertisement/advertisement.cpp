@@ -47,10 +47,8 @@ std::string fetch_advertisement_text(const base::Context& context, const base::S
     return {};
   }
   try {
-    net::RequestOptions options;
-    options.connect_timeout = ADVERTISEMENT_TIMEOUT;
-    options.read_timeout = ADVERTISEMENT_TIMEOUT;
-    options.proxy = settings.proxy;
+    const net::RequestOptions options =
+        net::request_options(context.http, context.waits.advertisement_timeout);
     const net::Response answer = net::http_get(advertisement_page_url(settings.site_url), options);
     if (answer.status != 200) {
       return {};

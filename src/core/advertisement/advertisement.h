@@ -10,9 +10,6 @@
 // The advertisement line under the main window: the text content of a page on the maker's site.
 namespace reelnest::advertisement {
 
-// Bounds connecting and every wait for data, so start-up is held up by no more than this.
-inline constexpr std::chrono::seconds ADVERTISEMENT_TIMEOUT{5};
-
 // The page "/reelnestad-text.html" on the maker's site.
 std::string advertisement_page_url(std::string_view site_url);
 
@@ -21,7 +18,8 @@ std::string advertisement_page_url(std::string_view site_url);
 bool is_placeholder_site(std::string_view site_url);
 
 // The advertisement text: the trimmed text content of the page when it answers 200, else empty
-// text. Never throws; a failure is written to the log file at DEBUG.
+// text. Never throws; a failure is written to the log file at DEBUG. Start-up waits for it no
+// longer than the advertisement time-out allows for connecting and for each wait for data.
 std::string fetch_advertisement_text(const base::Context& context, const base::Settings& settings);
 
 }  // namespace reelnest::advertisement

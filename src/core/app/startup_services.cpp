@@ -5,13 +5,23 @@
 #include "core/store/user_settings.h"
 
 namespace reelnest::app {
+namespace {
+
+// REELNEST_LOG_LEVEL raises or lowers the log file's threshold; anything else keeps INFO.
+base::LogLevel log_threshold(const EnvironmentLookup& environment) {
+  const std::optional<std::string> name = environment("REELNEST_LOG_LEVEL");
+  return name ? base::parse_log_level(*name).value_or(base::LogLevel::info) : base::LogLevel::info;
+}
+
+}  // namespace
 
 StartupServices::StartupServices(const EnvironmentLookup& environment)
     : paths_(base::AppPaths::inside(get_app_data_dir())),
-      log_(paths_.log_file, clock_),
+      log_(paths_.log_file, clock_, log_threshold(environment)),
       context_{log_, clock_, paths_} {
   const store::Json user_settings = store::load_user_settings(context_);
   settings_ = resolve_settings(user_settings, environment);
+  context_.http.proxy = settings_.proxy;
   state_.links = sharing::read_channel_links(user_settings, settings_.default_whatsapp_group_link);
 }
 

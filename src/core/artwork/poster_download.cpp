@@ -67,7 +67,7 @@ class PosterJob {
         return true;
       }
       if (attempt + 1 < MAX_RETRIES) {
-        studio_.wait(std::chrono::seconds(2 * (attempt + 1)));
+        studio_.wait(ctx_.waits.poster_retry_step * (attempt + 1));
       }
     }
     ctx_.log.error("دانلود پوستر پس از " + std::to_string(MAX_RETRIES) +
@@ -81,10 +81,8 @@ class PosterJob {
   bool try_once() {
     const std::string& url = request_.poster_url;
     try {
-      net::RequestOptions options;
-      options.connect_timeout = options.read_timeout = studio_.download_timeout;
+      net::RequestOptions options = net::request_options(ctx_.http, ctx_.waits.poster_timeout);
       options.proxies = request_.proxies;
-      options.proxy = studio_.proxy;
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
       const net::Response answer = net::http_get(url, options);

@@ -1,5 +1,6 @@
 #include "core/base/log_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -8,8 +9,6 @@
 
 namespace reelnest::base {
 namespace {
-
-constexpr LogLevel kThreshold = LogLevel::info;
 
 std::string_view level_name(LogLevel level) {
   switch (level) {
@@ -27,15 +26,31 @@ std::string_view level_name(LogLevel level) {
 
 }  // namespace
 
-LogFile::LogFile(const std::filesystem::path& path, const Clock& clock)
-    : clock_(clock), stream_(path, std::ios::out | std::ios::app | std::ios::binary) {
+std::optional<LogLevel> parse_log_level(std::string_view name) {
+  for (const LogLevel level :
+       {LogLevel::debug, LogLevel::info, LogLevel::warning, LogLevel::error}) {
+    const std::string_view known = level_name(level);
+    if (name.size() == known.size() &&
+        std::equal(name.begin(), name.end(), known.begin(), [](char a, char b) {
+          return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+        })) {
+      return level;
+    }
+  }
+  return std::nullopt;
+}
+
+LogFile::LogFile(const std::filesystem::path& path, const Clock& clock, LogLevel threshold)
+    : clock_(clock),
+      threshold_(threshold),
+      stream_(path, std::ios::out | std::ios::app | std::ios::binary) {
   if (!stream_) {
     throw std::runtime_error("cannot open the log file " + utf8_of(path));
   }
 }
 
 void LogFile::write(LogLevel level, std::string_view message) {
-  if (level < kThreshold) {
+  if (level < threshold_) {
     return;
   }
   std::string line = format_log_time(to_local_date_time(clock_.now()));

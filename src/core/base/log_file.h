@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "core/base/clock.h"
@@ -11,14 +12,19 @@ namespace reelnest::base {
 
 enum class LogLevel { debug, info, warning, error };
 
+// "DEBUG", "INFO", "WARNING" or "ERROR" (as written in the log, any letter case); nothing for
+// any other text.
+std::optional<LogLevel> parse_log_level(std::string_view name);
+
 // The program's log file "cinefold.log". One line per record:
 //   2026-12-20 20:44:25,123 - INFO - message
-// Appended to and never rotated; records below INFO are discarded. Records from several
-// threads are written whole, one at a time.
+// Appended to and never rotated; records below the threshold (INFO unless the program is told
+// otherwise) are discarded. Records from several threads are written whole, one at a time.
 class LogFile {
  public:
   // Opens `path` for appending. Throws std::runtime_error when it cannot be opened.
-  LogFile(const std::filesystem::path& path, const Clock& clock);
+  LogFile(const std::filesystem::path& path, const Clock& clock,
+          LogLevel threshold = LogLevel::info);
 
   void write(LogLevel level, std::string_view message);
   void debug(std::string_view message) { write(LogLevel::debug, message); }
@@ -28,6 +34,7 @@ class LogFile {
 
  private:
   const Clock& clock_;
+  const LogLevel threshold_;
   std::mutex mutex_;
   std::ofstream stream_;
 };

@@ -4,6 +4,10 @@
 
 namespace reelnest::base {
 
+std::optional<double> stored_progress_maximum(double maximum) {
+  return maximum > 0 ? std::optional<double>(maximum) : std::nullopt;
+}
+
 double progress_percentage(std::optional<double> maximum, double value) {
   if (maximum && *maximum > 0) {
     return value / *maximum * 100.0;

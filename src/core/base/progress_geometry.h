@@ -8,6 +8,9 @@ namespace reelnest::base {
 
 inline constexpr int PROGRESS_CANVAS_HEIGHT = 20;
 
+// The maximum a bar stores when configured with `maximum`: none for 0 or less.
+std::optional<double> stored_progress_maximum(double maximum);
+
 // The percentage a value fills: value / maximum × 100 with a maximum above 0, otherwise the
 // value itself. Not clamped: above 100 the fill runs past the trough.
 double progress_percentage(std::optional<double> maximum, double value);

@@ -52,11 +52,8 @@ struct BatchServices {
   imaging::RandomEngine& random;
   std::filesystem::path folder_mask = imaging::FOLDER_MASK_FILE;
   metadata::LookupLimits lookup_limits{};
-  // Season posters and the composite-poster source.
-  std::chrono::milliseconds network_timeout{15000};
-  // The poster job's download time-out and its wait between tries.
-  std::chrono::milliseconds poster_timeout{15000};
-  std::function<void(std::chrono::seconds)> poster_retry_wait;  // empty: sleep
+  // How the poster job waits between download tries; empty: it sleeps.
+  std::function<void(std::chrono::milliseconds)> poster_retry_wait;
   // The progress animation after each poster result.
   std::chrono::duration<double> animation_time{0.5};
   // The longest whole path the names made must keep within (Windows without long paths).

@@ -15,9 +15,8 @@ std::optional<std::string> fetch_composite_source(const BatchServices& services,
   }
   const bool single = poster_urls.size() == 1;
   try {
-    net::RequestOptions options;
-    options.connect_timeout = options.read_timeout = services.network_timeout;
-    options.proxy = services.settings.proxy;
+    const net::RequestOptions options =
+        net::request_options(services.context.http, services.context.waits.poster_timeout);
     net::Response answer = net::http_get(poster_urls[single ? 0 : 1], options);
     if (answer.body.empty()) {
       return std::nullopt;

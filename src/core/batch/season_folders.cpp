@@ -28,9 +28,8 @@ bool is_persian_candidate(std::string_view url) {
 void make_season_icon(const BatchServices& services, const imaging::PosterAssets& assets,
                       const std::filesystem::path& season_folder, const std::string& poster_url,
                       const std::string& title_en, std::string_view mode) {
-  net::RequestOptions options;
-  options.connect_timeout = options.read_timeout = services.network_timeout;
-  options.proxy = services.settings.proxy;
+  const net::RequestOptions options =
+      net::request_options(services.context.http, services.context.waits.poster_timeout);
   const net::Response answer = net::http_get(poster_url, options);
   if (answer.body.empty()) {
     return;

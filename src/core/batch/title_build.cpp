@@ -110,14 +110,12 @@ void hand_off_direct_download(const BatchServices& services, std::string_view li
     if (download::find_installed_idm()) {
       download::download_with_idm(services.context, services.ui, link, destination);
     } else {
-      download::download_file_internal(services.context, services.ui, link, destination,
-                                       services.settings.proxy);
+      download::download_file_internal(services.context, services.ui, link, destination);
     }
   } catch (const std::exception& error) {
     services.context.log.warning(std::string("خطا در ارسال به IDM؛ دانلود داخلی تلاش میشود: ") +
                                  error.what());
-    download::download_file_internal(services.context, services.ui, link, destination,
-                                     services.settings.proxy);
+    download::download_file_internal(services.context, services.ui, link, destination);
   }
 }
 
@@ -213,9 +211,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
   for (std::size_t i = 0; i < requests.size(); ++i) {
     services.ui.log_message("در حال دانلود پوستر شماره " + std::to_string(i + 1) + " ...");
   }
-  imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base,
-                               services.poster_timeout};
-  studio.proxy = services.settings.proxy;
+  imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base};
   if (services.poster_retry_wait) {
     studio.wait = services.poster_retry_wait;
   }

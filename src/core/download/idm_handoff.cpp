@@ -11,18 +11,6 @@
 #include "core/platform/process.h"
 
 namespace reelnest::download {
-namespace {
-
-// The IDM program to start: an install location, else IDMan.exe where PATH leads to it.
-std::optional<std::filesystem::path> locate_idm() {
-  const std::filesystem::path program = choose_idm_program();
-  if (program.has_parent_path()) {
-    return program;
-  }
-  return platform::find_program_on_path(IDM_PROGRAM_NAME);
-}
-
-}  // namespace
 
 bool download_with_idm(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
                        std::string_view dest_folder) {
@@ -30,7 +18,7 @@ bool download_with_idm(const base::Context& ctx, base::UserInterface& ui, std::s
     return false;
   }
   try {
-    const std::optional<std::filesystem::path> program = locate_idm();
+    const std::optional<std::filesystem::path> program = find_installed_idm();
     if (!program) {
       ui.show_error("IDM پیدا نشد",
                     "لطفاً IDM را نصب کنید یا مسیر IDMan.exe را به PATH اضافه کنید.");

@@ -33,10 +33,6 @@ std::vector<std::filesystem::path> idm_install_locations() {
   return locations;
 }
 
-std::filesystem::path choose_idm_program() {
-  return existing_install_location().value_or(base::path_from_utf8(IDM_PROGRAM_NAME));
-}
-
 std::optional<std::filesystem::path> find_installed_idm() {
   if (auto location = existing_install_location()) {
     return location;

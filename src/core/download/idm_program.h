@@ -15,10 +15,6 @@ inline constexpr std::string_view IDM_PROGRAM_NAME = "IDMan.exe";
 // %ProgramFiles(x86)% and under %ProgramFiles% (each only when the variable is set).
 std::vector<std::filesystem::path> idm_install_locations();
 
-// The first install location that exists, or the bare name "IDMan.exe", which the system's
-// search for programs resolves when it is started.
-std::filesystem::path choose_idm_program();
-
 // The first install location that exists, else IDMan.exe in a folder on PATH; nothing when IDM
 // is found nowhere.
 std::optional<std::filesystem::path> find_installed_idm();

@@ -42,11 +42,8 @@ std::string progress_line(std::uint64_t received, std::uint64_t expected) {
 
 // Streams the answer into the file named from its head; returns the file's full path.
 std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
-                           std::string_view dest_folder, std::string_view proxy) {
-  net::RequestOptions options;
-  options.proxy = proxy;
-  options.connect_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
-  options.read_timeout = INTERNAL_DOWNLOAD_TIMEOUT;
+                           std::string_view dest_folder) {
+  net::RequestOptions options = net::request_options(ctx.http, ctx.waits.download_timeout);
   options.chunk_size = DOWNLOAD_CHUNK_SIZE;
   // The status is tested before the file is opened, so an error answer creates no file.
   options.fail_on_http_error = true;
@@ -82,7 +79,7 @@ std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, st
 }  // namespace
 
 bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
-                            std::string_view dest_folder, std::string_view proxy) {
+                            std::string_view dest_folder) {
   if (!check_download_request(ui, url, dest_folder)) {
     return false;
   }
@@ -90,7 +87,7 @@ bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, s
   ui.log_message("📁 پوشه ذخیره: " + std::string(dest_folder));
   ui.log_message("شروع دانلود: " + std::string(url));
   try {
-    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder, proxy);
+    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder);
     ui.log_message("دانلود داخلی کامل شد ✅");
     ui.log_message("دانلود کامل شد: " + full_path);
     ui.show_info("موفق", "دانلود کامل شد:\n" + full_path);

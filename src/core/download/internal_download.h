@@ -9,17 +9,14 @@
 
 namespace reelnest::download {
 
-// How long the internal download waits to connect, and each time for more data.
-inline constexpr std::chrono::seconds INTERNAL_DOWNLOAD_TIMEOUT{30};
 inline constexpr std::size_t DOWNLOAD_CHUNK_SIZE = 65536;
 
 // Downloads `url` into the folder `dest_folder` (UTF-8) under the name _guess_filename_from_url
 // gives, on the calling thread, reporting to the operation log and the user as it goes. With a
 // known length every chunk writes a progress line and lets the window repaint. Answers whether
 // the file was completed; every failure has been shown and logged by then. The file appears
-// under its name only when complete; an existing file of that name is replaced. `proxy` is the
-// program's proxy setting (empty: libcurl's proxy environment variables decide).
+// under its name only when complete; an existing file of that name is replaced.
 bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
-                            std::string_view dest_folder, std::string_view proxy = {});
+                            std::string_view dest_folder);
 
 }  // namespace reelnest::download

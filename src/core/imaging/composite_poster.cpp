@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/base/constants.h"
+#include "core/base/fact_keys.h"
 #include "core/base/utf8_path.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
@@ -33,22 +34,23 @@ struct FactRow {
   std::string_view label;
   std::string_view key;
 };
+// The label drawn for each fact, and the fact it shows.
 constexpr std::array<FactRow, 15> FACT_ROWS{{
-    {"امتیاز IMDb", "امتیاز IMDb"},
-    {"تعداد رأیها", "تعداد رأیها"},
-    {"ژانر", "ژانر"},
-    {"زبان", "زبان"},
-    {"کشور سازنده", "کشور"},
-    {"سال ساخت", "سال"},
-    {"بودجه", "بودجه"},
-    {"درآمد", "درآمد"},
-    {"کارگردان", "کارگردان"},
-    {"بازیگران", "بازیگران"},
-    {"شرکت سازنده", "شرکت سازنده"},
-    {"مدت زمان", "زمان"},
-    {"رده سنی", "رده سنی"},
-    {"فروش جهانی", "فروش جهانی"},
-    {"فروش هفتگی", "فروش هفتگی"},
+    {"امتیاز IMDb", base::INFO_RATING},
+    {"تعداد رأیها", base::INFO_VOTE_COUNT},
+    {"ژانر", base::INFO_GENRE},
+    {"زبان", base::INFO_LANGUAGE},
+    {"کشور سازنده", base::INFO_COUNTRY},
+    {"سال ساخت", base::INFO_YEAR},
+    {"بودجه", base::INFO_BUDGET},
+    {"درآمد", base::INFO_REVENUE},
+    {"کارگردان", base::INFO_DIRECTOR},
+    {"بازیگران", base::INFO_ACTORS},
+    {"شرکت سازنده", base::INFO_COMPANY},
+    {"مدت زمان", base::INFO_RUNTIME},
+    {"رده سنی", base::INFO_AGE_RATING},
+    {"فروش جهانی", base::INFO_WORLD_SALES},
+    {"فروش هفتگی", base::INFO_WEEKLY_SALES},
 }};
 
 constexpr std::array<Rgb, 5> THUMBNAIL_COLORS{
@@ -163,7 +165,7 @@ std::string text_of(const store::Json& info_dict, std::string_view key) {
 void draw_text_column(Raster& canvas, const PosterAssets& assets, const store::Json& info_dict,
                       std::string_view summary) {
   TextColumn column(canvas, assets);
-  if (const std::string title = text_of(info_dict, "عنوان"); !title.empty()) {
+  if (const std::string title = text_of(info_dict, base::INFO_TITLE); !title.empty()) {
     column.draw(title, TITLE_BLOCK);
   }
   for (const FactRow& row : FACT_ROWS) {
@@ -203,12 +205,9 @@ void draw_branding(PosterStudio& studio, Raster& canvas) {
                  pick_neon_color(warm, studio.random));
 }
 
-net::Request image_request(std::string url, std::chrono::seconds timeout,
-                           const std::string& proxy) {
-  net::Request request{std::move(url), {}};
-  request.options.proxy = proxy;
-  request.options.connect_timeout = timeout;
-  request.options.read_timeout = timeout;
+net::Request image_request(const base::Context& ctx, std::string url,
+                           std::chrono::milliseconds timeout) {
+  net::Request request{std::move(url), net::request_options(ctx.http, timeout)};
   request.options.max_body_bytes = MAX_ENCODED_BYTES;
   return request;
 }
@@ -388,8 +387,7 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
   std::vector<net::Request> requests;
   const std::size_t thumbnails = std::min<std::size_t>(5, extra_posters_urls.size());
   for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(
-        image_request(extra_posters_urls[i], std::chrono::seconds(15), studio.proxy));
+    requests.push_back(image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout));
   }
   std::vector<CastMember> cast;
   if (credits_data && credits_data->is_object()) {
@@ -404,8 +402,8 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
         }
         cast.push_back({name_of(entry), requests.size()});
         requests.push_back(
-            image_request(studio.image_base + "/t/p/w185" + profile->get<std::string>(),
-                          std::chrono::seconds(10), studio.proxy));
+            image_request(ctx, studio.image_base + "/t/p/w185" + profile->get<std::string>(),
+                          ctx.waits.portrait_timeout));
       }
     }
   }

@@ -49,7 +49,7 @@ void draw_tab_title(Raster& icon, const PosterAssets& assets, const std::string&
 
 Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const Raster& mask,
                          const std::optional<std::string>& title_text,
-                         std::string_view dub_sub_mode) {
+                         std::string_view dubsub_mode) {
   // Resizing before adding the alpha gives the same pixels for fewer channels.
   const Raster squeezed = with_bands(resize_exact(poster, mask.width, mask.height), 4);
   Raster icon(mask.width, mask.height, 4, 0);
@@ -58,9 +58,9 @@ Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const
     draw_tab_title(icon, assets, *title_text);
   }
   const int leg = static_cast<int>(0.32 * icon.width);
-  if (dub_sub_mode == "dub") {
+  if (dubsub_mode == "dub") {
     fill_corner_triangle(icon, leg, {DUB_CORNER_COLOR.r, DUB_CORNER_COLOR.g, DUB_CORNER_COLOR.b});
-  } else if (dub_sub_mode == "sub") {
+  } else if (dubsub_mode == "sub") {
     fill_corner_triangle(icon, leg, {SUB_CORNER_COLOR.r, SUB_CORNER_COLOR.g, SUB_CORNER_COLOR.b});
   }
   return icon;
@@ -71,11 +71,11 @@ bool create_folder_icon_from_poster(const base::Context& ctx, const PosterAssets
                                     const std::filesystem::path& icon_path,
                                     const std::filesystem::path& mask_path,
                                     const std::optional<std::string>& title_text,
-                                    std::string_view dub_sub_mode) {
+                                    std::string_view dubsub_mode) {
   try {
     const Raster mask = folder_mask(ctx, mask_path);
     const Raster icon =
-        folder_icon_image(assets, read_image_file(poster_path), mask, title_text, dub_sub_mode);
+        folder_icon_image(assets, read_image_file(poster_path), mask, title_text, dubsub_mode);
     write_image_file(icon_path, encode_ico(icon));
     return true;
   } catch (const std::exception& e) {

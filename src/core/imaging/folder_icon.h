@@ -20,7 +20,7 @@ inline constexpr Rgb SUB_CORNER_COLOR{220, 40, 40};
 // colour (no triangle for any other mode). Throws on failure.
 Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const Raster& mask,
                          const std::optional<std::string>& title_text,
-                         std::string_view dub_sub_mode);
+                         std::string_view dubsub_mode);
 
 // Turns the poster file into the ICO file at `icon_path`. The silhouette is read from
 // `mask_path`, which is drawn there first when missing. Logs the error and returns false on
@@ -30,6 +30,6 @@ bool create_folder_icon_from_poster(const base::Context& ctx, const PosterAssets
                                     const std::filesystem::path& icon_path,
                                     const std::filesystem::path& mask_path = FOLDER_MASK_FILE,
                                     const std::optional<std::string>& title_text = std::nullopt,
-                                    std::string_view dub_sub_mode = {});
+                                    std::string_view dubsub_mode = {});
 
 }  // namespace reelnest::imaging

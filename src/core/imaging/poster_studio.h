@@ -14,14 +14,10 @@ struct PosterStudio {
   const PosterAssets& assets;
   RandomEngine& random;
   std::string image_base;  // the TMDB image server, e.g. "https://image.tmdb.org"
-  // The poster download's time-out for connecting and for each wait for data.
-  std::chrono::milliseconds download_timeout{15000};
   // How the job waits between download tries (tests keep the time instead of sleeping).
-  std::function<void(std::chrono::seconds)> wait = [](std::chrono::seconds pause) {
+  std::function<void(std::chrono::milliseconds)> wait = [](std::chrono::milliseconds pause) {
     std::this_thread::sleep_for(pause);
   };
-  // The program's proxy setting for every image fetch (empty: libcurl's environment decides).
-  std::string proxy{};
 };
 
 }  // namespace reelnest::imaging

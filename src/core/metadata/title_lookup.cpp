@@ -51,7 +51,8 @@ std::optional<Match> match_of(const store::Json& find_result) {
 }
 
 std::vector<store::Json> fetch_json(const Lookup& lookup, const std::vector<std::string>& urls) {
-  const auto options = tmdb_request_options(lookup.settings, lookup.proxies, lookup.limits.tmdb);
+  const auto options =
+      tmdb_request_options(lookup.context.http, lookup.proxies, lookup.limits.tmdb);
   const std::vector<net::Outcome> outcomes = tmdb_get_all(urls, options, lookup.limits.tmdb);
   std::vector<store::Json> bodies;
   for (const net::Outcome& outcome : outcomes) {

@@ -40,14 +40,11 @@ std::string tmdb_url(const base::Settings& settings, std::string_view path,
          "?api_key=" + net::percent_encode(settings.tmdb_api_key) + std::string(query_after_key);
 }
 
-net::RequestOptions tmdb_request_options(const base::Settings& settings,
+net::RequestOptions tmdb_request_options(const base::HttpConfig& http,
                                          const std::optional<net::Proxies>& proxies,
                                          const TmdbLimits& limits) {
-  net::RequestOptions options;
-  options.connect_timeout = limits.timeout;
-  options.read_timeout = limits.timeout;
+  net::RequestOptions options = net::request_options(http, limits.timeout);
   options.proxies = proxies;
-  options.proxy = settings.proxy;
   options.max_body_bytes = limits.max_body_bytes;
   return options;
 }

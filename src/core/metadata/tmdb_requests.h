@@ -26,7 +26,7 @@ struct TmdbLimits {
 std::string tmdb_url(const base::Settings& settings, std::string_view path,
                      std::string_view query_after_key);
 
-net::RequestOptions tmdb_request_options(const base::Settings& settings,
+net::RequestOptions tmdb_request_options(const base::HttpConfig& http,
                                          const std::optional<net::Proxies>& proxies,
                                          const TmdbLimits& limits);
 

@@ -47,11 +47,8 @@ std::string translate_text(const base::Context& context, const base::Settings& s
     return {};
   }
   try {
-    net::RequestOptions request;
-    request.connect_timeout = options.timeout;
-    request.read_timeout = options.timeout;
+    net::RequestOptions request = net::request_options(context.http, options.timeout);
     request.proxies = options.proxies;
-    request.proxy = settings.proxy;
     request.fail_on_http_error = true;
     request.max_body_bytes = 4 * 1024 * 1024;
     const net::Response answer = net::http_get(translation_url(settings, text), request);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/base/constants.h"
 #include "core/net/ascii_text.h"
 #include "core/net/status_text.h"
 
@@ -71,7 +70,6 @@ CurlTransfer::CurlTransfer(std::string url, const RequestOptions& options,
 
 void CurlTransfer::configure() {
   CURL* h = handle_.get();
-  const std::string user_agent = "Reelnest/" + std::string(base::VERSION);
   curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer_);
@@ -84,7 +82,7 @@ void CurlTransfer::configure() {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds_of(options_.connect_timeout));
-  curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
+  curl_easy_setopt(h, CURLOPT_USERAGENT, options_.user_agent.c_str());
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::receive_header);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive_body);

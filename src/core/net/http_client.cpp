@@ -94,6 +94,15 @@ void run_transfers(const std::vector<CurlTransfer*>& transfers) {
 
 }  // namespace
 
+RequestOptions request_options(const base::HttpConfig& http, std::chrono::milliseconds timeout) {
+  RequestOptions options;
+  options.connect_timeout = timeout;
+  options.read_timeout = timeout;
+  options.proxy = http.proxy;
+  options.user_agent = http.user_agent;
+  return options;
+}
+
 Response http_get(std::string_view url, const RequestOptions& options) {
   CurlTransfer transfer(std::string(url), options, nullptr);
   run_transfers({&transfer});

@@ -11,13 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/http_config.h"
 #include "core/net/http_headers.h"
 
 // The program's HTTP client (libcurl). Every fetch is a GET:
 //
-//   net::RequestOptions options;
-//   options.connect_timeout = options.read_timeout = std::chrono::seconds(15);
-//   options.proxy = settings.proxy;          // the program-wide proxy setting
+//   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.tmdb_timeout);
 //   net::Response answer = net::http_get(url, options);   // body held in memory
 //
 // `read_timeout` bounds every wait for data (the answer's head, and each pause between body
@@ -51,6 +50,7 @@ struct RequestOptions {
   // The program-wide proxy setting, for every scheme. When neither applies, libcurl's standard
   // environment variables (http_proxy, https_proxy, all_proxy, no_proxy) decide.
   std::string proxy;
+  std::string user_agent = base::HttpConfig{}.user_agent;
   // Extra request headers as "Name: value" pairs.
   std::vector<std::pair<std::string, std::string>> headers;
   // Throw HttpError(kind status) for a final status of 400 or above, before any body handler.
@@ -60,6 +60,10 @@ struct RequestOptions {
   // http_get_streamed only: the size of the chunks handed to on_chunk.
   std::size_t chunk_size = 65536;
 };
+
+// Options with the program's proxy and user agent, and `timeout` for connecting and for each
+// wait for data.
+RequestOptions request_options(const base::HttpConfig& http, std::chrono::milliseconds timeout);
 
 struct Response {
   long status = 0;

@@ -12,17 +12,12 @@
 #include "core/update/window_title.h"
 
 namespace reelnest::update {
-namespace {
-
-constexpr std::chrono::seconds kBackgroundTimeout{5};
-
-}  // namespace
 
 bool check_updates_in_background(const UpdateServices& services) {
   const base::Context& context = services.context;
   try {
     const std::optional<std::string> server_version =
-        fetch_server_version(services, kBackgroundTimeout);
+        fetch_server_version(services, services.context.waits.background_update_timeout);
     if (!server_version) {
       return false;
     }

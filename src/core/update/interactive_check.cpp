@@ -20,8 +20,6 @@
 namespace reelnest::update {
 namespace {
 
-constexpr std::chrono::seconds kInteractiveTimeout{10};
-
 bool mentions_timeout(std::string_view description) {
   constexpr std::string_view kTimeout = "timeout";
   const auto found = std::search(description.begin(), description.end(), kTimeout.begin(),
@@ -77,7 +75,7 @@ void download_and_install(const UpdateServices& services, const std::string& ser
 bool check_for_updates(const UpdateServices& services) {
   try {
     const std::optional<std::string> server_version =
-        fetch_server_version(services, kInteractiveTimeout);
+        fetch_server_version(services, services.context.waits.interactive_update_timeout);
     if (!server_version || !is_newer_version(*server_version, base::VERSION)) {
       return false;
     }

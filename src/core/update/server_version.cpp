@@ -13,10 +13,7 @@ std::optional<std::string> fetch_server_version(const UpdateServices& services,
                                                 std::chrono::milliseconds timeout) {
   const std::string url = version_file_url(services.settings.update_url);
   require_verified_channel(url);
-  net::RequestOptions options;
-  options.connect_timeout = timeout;
-  options.read_timeout = timeout;
-  options.proxy = services.settings.proxy;
+  const net::RequestOptions options = net::request_options(services.context.http, timeout);
   const net::Response answer = net::http_get(url, options);
   require_verified_channel(answer.url);  // a redirect must not leave the verified channel
   if (answer.status != 200) {

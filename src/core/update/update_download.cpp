@@ -17,7 +17,6 @@
 namespace reelnest::update {
 namespace {
 
-constexpr std::chrono::seconds kDownloadTimeout{30};
 constexpr std::size_t kChunkSize = 8192;
 
 // Content-Length as a byte count; 0 when absent or not a number.
@@ -116,10 +115,8 @@ bool download_update(const UpdateServices& services, std::string_view url,
   ArchiveDownload download(services, filename);
   try {
     require_verified_channel(url);
-    net::RequestOptions options;
-    options.connect_timeout = kDownloadTimeout;
-    options.read_timeout = kDownloadTimeout;
-    options.proxy = services.settings.proxy;
+    net::RequestOptions options =
+        net::request_options(services.context.http, services.context.waits.update_download_timeout);
     options.fail_on_http_error = true;
     options.chunk_size = kChunkSize;
     net::StreamHandlers handlers;

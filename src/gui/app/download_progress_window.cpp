@@ -7,14 +7,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "gui/app/palette.h"
+#include "gui/app/ui_fonts.h"
+
 namespace reelnest::gui {
 namespace {
-
-QFont segoe_font(int point_size, bool bold = false) {
-  QFont font(QStringLiteral("Segoe UI"), point_size);
-  font.setBold(bold);
-  return font;
-}
 
 QLabel* coloured_label(QWidget* parent, const QString& text, const QFont& font,
                        const char* colour) {
@@ -46,7 +43,7 @@ DownloadProgressDialog::DownloadProgressDialog(QWidget* parent, const QString& t
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(18, 18, 18, 18);
   layout->setSpacing(0);
-  layout->addWidget(coloured_label(this, heading, segoe_font(12, true), "#2c3e50"));
+  layout->addWidget(coloured_label(this, heading, system_font(12, true), colours::HEADING));
   layout->addSpacing(20);
   bar_ = new QProgressBar(this);
   bar_->setRange(0, 100);
@@ -54,9 +51,9 @@ DownloadProgressDialog::DownloadProgressDialog(QWidget* parent, const QString& t
   bar_->setTextVisible(false);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);
   layout->addSpacing(10);
-  percentage_ = coloured_label(this, QStringLiteral("0%"), segoe_font(10), "#34495e");
+  percentage_ = coloured_label(this, QStringLiteral("0%"), system_font(10), "#34495e");
   layout->addWidget(percentage_);
-  speed_ = coloured_label(this, QString(), segoe_font(9), "#7f8c8d");
+  speed_ = coloured_label(this, QString(), system_font(9), "#7f8c8d");
   layout->addWidget(speed_);
 }
 

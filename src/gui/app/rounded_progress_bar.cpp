@@ -98,7 +98,7 @@ RoundedProgressBar::RoundedProgressBar(QWidget* parent)
 
 void RoundedProgressBar::configure(std::optional<double> maximum, std::optional<double> value) {
   if (maximum) {
-    maximum_ = *maximum > 0 ? maximum : std::nullopt;
+    maximum_ = base::stored_progress_maximum(*maximum);
   }
   if (value) {
     set(*value);

@@ -12,6 +12,12 @@ QFont ui_font(int point_size, bool bold) {
   return font;
 }
 
+QFont system_font(int point_size, bool bold) {
+  QFont font(QString::fromLatin1(SYSTEM_FONT_FAMILY), point_size);
+  font.setBold(bold);
+  return font;
+}
+
 QFont log_font() {
   QFont font;
   font.setFamilies(QStringList{QStringLiteral("Consolas")});

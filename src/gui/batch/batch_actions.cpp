@@ -46,9 +46,8 @@ void save_movies(MainWindow& window, const base::Context& context, const base::S
 
 void on_download_internal(MainWindow& window, const base::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
-  const base::Settings settings = app::resolve_settings(store::load_user_settings(context));
   download::download_file_internal(context, window.ui(), target.link.toStdString(),
-                                   target.destination.toStdString(), settings.proxy);
+                                   target.destination.toStdString());
 }
 
 void on_download_idm(MainWindow& window, const base::Context& context) {

@@ -9,6 +9,7 @@
 #include "core/store/title_history.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/link_list.h"
+#include "gui/app/palette.h"
 #include "gui/app/ui_fonts.h"
 #include "gui/ui/info_window.h"
 
@@ -76,13 +77,15 @@ HistoryWindow::HistoryWindow(const HistoryServices& services, store::Json histor
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("📜 تاریخچه فیلمها"));
   resize(800, 600);
-  setStyleSheet(QStringLiteral(
-      "QDialog#history_window, QWidget#history_main { background: #ecf0f1; }"
-      "QWidget#history_header { background: #34495e; }"
-      "QLabel#history_heading { background: #34495e; color: white; }"
-      "QFrame#history_list_frame { background: white; border: 1px solid #bdc3c7; }"
-      "QListWidget#history_list { background: #f5f6fa; color: #2c3e50; border: none; }"
-      "QListWidget#history_list::item:selected { background: #3498db; color: white; }"));
+  setStyleSheet(
+      QStringLiteral(
+          "QDialog#history_window, QWidget#history_main { background: #ecf0f1; }"
+          "QWidget#history_header { background: #34495e; }"
+          "QLabel#history_heading { background: #34495e; color: white; }"
+          "QFrame#history_list_frame { background: white; border: 1px solid #bdc3c7; }"
+          "QListWidget#history_list { background: #f5f6fa; color: %1; border: none; }"
+          "QListWidget#history_list::item:selected { background: #3498db; color: white; }")
+          .arg(QString::fromLatin1(colours::TEXT_FOREGROUND)));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

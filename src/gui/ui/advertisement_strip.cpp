@@ -11,18 +11,10 @@
 #include "core/advertisement/advertisement.h"
 #include "core/update/update_addresses.h"
 #include "gui/app/main_window.h"
+#include "gui/app/ui_fonts.h"
 #include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
-namespace {
-
-QFont strip_font(int point_size, bool bold) {
-  QFont font(QStringLiteral("Segoe UI"), point_size);
-  font.setBold(bold);
-  return font;
-}
-
-}  // namespace
 
 LinkLabel::LinkLabel(const QString& text, QString url, QWidget* parent)
     : QLabel(text, parent), url_(std::move(url)) {
@@ -49,7 +41,7 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
 
   auto* hint = new QLabel(QStringLiteral("با کلیک روی تبلیغ از ما حمایت کنید"), strip);
   hint->setObjectName(QStringLiteral("advertisement_hint"));
-  hint->setFont(strip_font(8, false));
+  hint->setFont(system_font(8, false));
   set_label_colour(*hint, "#888");
   hint->setContentsMargins(8, 0, 8, 3);
   layout->addWidget(hint, 0, Qt::AlignBottom);
@@ -57,7 +49,7 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   auto* label = new LinkLabel(
       text, QString::fromStdString(update::product_page_url(settings.site_url)), strip);
   label->setObjectName(QStringLiteral("advertisement_label"));
-  label->setFont(strip_font(10, true));
+  label->setFont(system_font(10, true));
   set_label_colour(*label, "#b8860b");
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setWordWrap(true);

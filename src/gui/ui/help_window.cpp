@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "gui/app/palette.h"
 #include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
@@ -11,7 +12,7 @@ namespace {
 
 // A line of the lists, indented 12 pixels on both sides.
 void add_list_line(const InfoWindow& window, const QString& text) {
-  QLabel* label = add_info_label(window, text, 11, false, "#2c3e50");
+  QLabel* label = add_info_label(window, text, 11, false, colours::HEADING);
   label->setContentsMargins(12, 0, 12, 0);
 }
 
@@ -21,7 +22,8 @@ QDialog* show_help(QWidget& parent) {
   const InfoWindow window = make_info_window(parent, QStringLiteral("راهنمای برنامه"), 480, 520);
   window.dialog->setObjectName(QStringLiteral("help_window"));
   window.content->addSpacing(10);
-  add_info_label(window, QStringLiteral("📖 راهنمای ریلنست"), 18, true, "#2c3e50", Qt::AlignHCenter);
+  add_info_label(window, QStringLiteral("📖 راهنمای ریلنست"), 18, true, colours::HEADING,
+                 Qt::AlignHCenter);
   window.content->addSpacing(2 + 18);
   add_info_label(window, QStringLiteral("مراحل استفاده:"), 13, true, "#34495e");
   window.content->addSpacing(4);

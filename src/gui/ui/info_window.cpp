@@ -6,15 +6,11 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include "gui/app/ui_fonts.h"
 #include "gui/app/widget_kit.h"
 #include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
-namespace {
-
-constexpr const char* kSystemFont = "Segoe UI";
-
-}  // namespace
 
 InfoWindow make_info_window(QWidget& parent, const QString& title, int width, int height) {
   auto* dialog = new QDialog(&parent);
@@ -39,9 +35,7 @@ InfoWindow make_info_window(QWidget& parent, const QString& title, int width, in
 QLabel* add_info_label(const InfoWindow& window, const QString& text, int point_size, bool bold,
                        const char* colour, Qt::Alignment alignment) {
   auto* label = new QLabel(text, window.content->parentWidget());
-  QFont font(QString::fromLatin1(kSystemFont), point_size);
-  font.setBold(bold);
-  label->setFont(font);
+  label->setFont(system_font(point_size, bold));
   set_label_colour(*label, colour);
   label->setAlignment(alignment | Qt::AlignVCenter);
   window.content->addWidget(label);

@@ -18,9 +18,9 @@ struct InfoWindow {
 
 InfoWindow make_info_window(QWidget& parent, const QString& title, int width, int height);
 
-// A label of the window in "Segoe UI" at `point_size`, in `colour`, on the window's background.
-// By default against the west edge, for Persian lines as for Latin ones, so that a block of
-// mixed lines keeps one edge.
+// A label of the window in the system font at `point_size`, in `colour`, on the window's
+// background. By default against the west edge, for Persian lines as for Latin ones, so that a
+// block of mixed lines keeps one edge.
 QLabel* add_info_label(const InfoWindow& window, const QString& text, int point_size, bool bold,
                        const char* colour,
                        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignAbsolute);

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "gui/app/main_window.h"
+#include "gui/app/palette.h"
 #include "gui/app/rounded_progress_bar.h"
 #include "gui/app/styles.h"
 #include "gui/app/ui_fonts.h"
@@ -24,12 +25,12 @@ namespace {
 
 namespace light {
 constexpr const char* light_bg = "#f3f6fa";
-constexpr const char* light_fg = "#2c3e50";
+constexpr const char* light_fg = colours::TEXT_FOREGROUND;
 constexpr const char* accent = "#6c47d9";
 constexpr const char* button_bg = "#f3f6fa";
-constexpr const char* button_fg = "#2c3e50";
+constexpr const char* button_fg = colours::TEXT_FOREGROUND;
 constexpr const char* entry_bg = "#f8f9fa";
-constexpr const char* entry_fg = "#2c3e50";
+constexpr const char* entry_fg = colours::TEXT_FOREGROUND;
 constexpr const char* border = "#dee2e6";
 constexpr const char* danger = "#e74c3c";
 constexpr const char* danger_bg = "#fbeeea";

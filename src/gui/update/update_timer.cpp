@@ -7,7 +7,7 @@
 namespace reelnest::gui {
 
 void arm_background_update_check(QObject& owner, const update::UpdateServices& services) {
-  QTimer::singleShot(BACKGROUND_UPDATE_DELAY_MS, &owner,
+  QTimer::singleShot(services.context.waits.update_timer_delay, &owner,
                      [&services] { update::check_updates_in_background(services); });
 }
 

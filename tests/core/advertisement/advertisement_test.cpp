@@ -86,11 +86,13 @@ TEST_F(AdvertisementTest, AServerThatNeverAnswersIsGivenUpAfterTheTimeOut) {
   test::FakeRoute never = page("<p>late</p>", "text/html");
   never.drop = true;
   server_.serve(kPage, never);
+  const std::chrono::milliseconds timeout(300);
+  app_.waits().advertisement_timeout = timeout;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(fetch(), "");
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, ADVERTISEMENT_TIMEOUT - std::chrono::milliseconds(200));
-  EXPECT_LT(waited, ADVERTISEMENT_TIMEOUT + std::chrono::seconds(3));
+  EXPECT_GE(waited, timeout - std::chrono::milliseconds(50));
+  EXPECT_LT(waited, timeout + std::chrono::milliseconds(700));
 }
 
 TEST_F(AdvertisementTest, TheReservedExampleSiteOfAnUnconfiguredBuildIsNotAsked) {

@@ -40,6 +40,39 @@ TEST_F(Startup, FirstStartCreatesTheDirectoryAndLogAndLaterStartsAppend) {
       << "nothing is written back at start-up";
 }
 
+TEST_F(Startup, TheLogLevelVariableMovesTheThreshold) {
+  struct Case {
+    const char* level;  // REELNEST_LOG_LEVEL, or none
+    bool debug_kept;
+    bool info_kept;
+    bool warning_kept;
+  };
+  for (const Case c : {Case{nullptr, false, true, true}, Case{"DEBUG", true, true, true},
+                       Case{"warning", false, false, true}, Case{"ERROR", false, false, false},
+                       Case{"verbose", false, true, true}}) {
+    const auto log = appdata_.path() / ".cinefold" / "cinefold.log";
+    std::filesystem::remove(log);
+    {
+      StartupServices services([&c](const char* name) -> std::optional<std::string> {
+        if (c.level != nullptr && std::string_view(name) == "REELNEST_LOG_LEVEL") {
+          return c.level;
+        }
+        return std::nullopt;
+      });
+      services.context().log.debug("d");
+      services.context().log.info("i");
+      services.context().log.warning("w");
+      services.context().log.error("e");
+    }
+    const std::string text = test::read_text(log);
+    const std::string label = c.level != nullptr ? c.level : "unset";
+    EXPECT_EQ(text.find(" - DEBUG - d\n") != std::string::npos, c.debug_kept) << label;
+    EXPECT_EQ(text.find(" - INFO - i\n") != std::string::npos, c.info_kept) << label;
+    EXPECT_EQ(text.find(" - WARNING - w\n") != std::string::npos, c.warning_kept) << label;
+    EXPECT_NE(text.find(" - ERROR - e\n"), std::string::npos) << label;
+  }
+}
+
 TEST_F(Startup, ReadsTheChannelLinksAndSettingsFromTheUserFile) {
   std::filesystem::create_directories(appdata_.path() / ".cinefold");
   test::write_text(appdata_.path() / ".cinefold" / "user_settings.json",

@@ -19,8 +19,8 @@ class PosterDownload : public ::testing::Test {
       : assets_(imaging::test_support::test_assets(app_.root())),
         random_(3),
         studio_{assets_, random_, server_.base_url()} {
-    studio_.download_timeout = 300ms;
-    studio_.wait = [this](std::chrono::seconds pause) { waits_.push_back(pause.count()); };
+    app_.waits().poster_timeout = 300ms;
+    studio_.wait = [this](std::chrono::milliseconds pause) { waits_.push_back(pause.count()); };
     request_.full_path = app_.root() / "title";
     std::filesystem::create_directories(request_.full_path);  // the batch run makes it first
     request_.filename = "Film: One_1.jpg";
@@ -75,7 +75,7 @@ TEST_F(PosterDownload, FetchesThroughTheProxySetting) {
   test::FakeHttpServer proxy;
   proxy.serve("/t/p/w500/b.jpg", imaging::test_support::image_route(
                                      imaging::test_support::solid_jpeg(500, 750, {90, 20, 20})));
-  studio_.proxy = proxy.base_url();
+  app_.http().proxy = proxy.base_url();
   // The proxy is asked for the absolute URL; reelnest.example is never resolved here.
   request_.poster_url = "http://reelnest.example/t/p/w500/b.jpg";
   ASSERT_TRUE(run());
@@ -102,7 +102,7 @@ TEST_F(PosterDownload, BodiesThatAreEmptyOrNoImage) {
     } else {
       EXPECT_FALSE(std::filesystem::exists(poster_file()));
       EXPECT_TRUE(logged("هیچ دادهای برای پوستر دانلود نشد: " + request_.poster_url));
-      EXPECT_EQ(waits_, (std::vector<long>{2, 4}));
+      EXPECT_EQ(waits_, (std::vector<long>{2000, 4000}));
     }
   }
 }
@@ -123,7 +123,7 @@ TEST_F(PosterDownload, RequestFailuresAreRetriedThreeTimes) {
     request_.poster_url = c.url;
     waits_.clear();
     EXPECT_FALSE(run());
-    EXPECT_EQ(waits_, (std::vector<long>{2, 4}));
+    EXPECT_EQ(waits_, (std::vector<long>{2000, 4000}));
     int matching = 0;
     for (const auto& line : app_.log_messages()) {
       matching += line.starts_with(c.message) ? 1 : 0;

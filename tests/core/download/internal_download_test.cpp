@@ -178,9 +178,9 @@ TEST_F(InternalDownload, GoesThroughTheProxySetting) {
   proxy.serve("/files/episode01.mkv", binary("through the proxy"));
 
   // The proxy is asked for the absolute URL; reelnest.example is never resolved here.
+  app.http().proxy = proxy.base_url();
   EXPECT_TRUE(download_file_internal(app.context(), ui,
-                                     "http://reelnest.example/files/episode01.mkv", folder_text,
-                                     proxy.base_url()));
+                                     "http://reelnest.example/files/episode01.mkv", folder_text));
 
   EXPECT_EQ(test::read_text(folder / "episode01.mkv"), "through the proxy");
   ASSERT_EQ(proxy.request_count("/files/episode01.mkv"), 1);

@@ -39,7 +39,8 @@ TEST(TitleLookup, AFilmWithFullPersianData) {
       {"release_year", "1999"},
       {"rating", 8.2},
       {"overview",
-       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که جهانش "
+       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که "
+       "جهانش "
        "یک "
        "شبیه‌سازی "
        "است."},
@@ -90,7 +91,8 @@ TEST(TitleLookup, AFilmWithoutPersianTitleOrSummaryIsTranslated) {
   EXPECT_EQ((*record)["title_fa"], "The Goonies");
   EXPECT_EQ((*record)["title_en"], "The Goonies");
   EXPECT_EQ((*record)["overview"],
-            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی "
+            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد "
+            "دریایی "
             "به "
             "ماجراجویی "
             "می‌روند.");
@@ -232,7 +234,7 @@ TEST(TitleLookup, ProxiesCarryEveryRequest) {
     f.settings.translate_url = "http://reelnest.example";
     std::optional<net::Proxies> proxies;
     if (from_setting) {
-      f.settings.proxy = f.fake.server().base_url();
+      f.app.http().proxy = f.fake.server().base_url();
     } else {
       proxies = net::Proxies{f.fake.server().base_url(), ""};
     }

@@ -149,12 +149,15 @@ TEST_F(InteractiveCheck, AnUnreachableServerIsReportedInTheOperationLog) {
   EXPECT_EQ(ui_.calls().size(), 1u) << "no dialog";
 }
 
-TEST_F(InteractiveCheck, ASilentServerIsAConnectionProblemAfterTenSeconds) {
+TEST_F(InteractiveCheck, ASilentServerIsAConnectionProblemAfterTheTimeOut) {
   serve_version("6.5.3");
   server_.drop_path("/updates/version.txt");
+  app_.waits().interactive_update_timeout = std::chrono::milliseconds(300);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(check_for_updates(services()));
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(9));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
   EXPECT_EQ(ui_.log_lines(), std::vector<std::string>{"خطا در اتصال به سرور آپدیت"});
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 using UpdateTimerTest = WindowTest;
 
-TEST_F(UpdateTimerTest, TheSilentCheckRunsFiveSecondsAfterArmingAndMarksTheTitle) {
+TEST_F(UpdateTimerTest, TheSilentCheckRunsTheTimerDelayAfterArmingAndMarksTheTitle) {
   reelnest::test::FakeHttpServer server;
   reelnest::test::FakeRoute version;
   version.body = "99.0.0";
@@ -20,10 +20,11 @@ TEST_F(UpdateTimerTest, TheSilentCheckRunsFiveSecondsAfterArmingAndMarksTheTitle
   settings.proxy.clear();
   const update::UpdateServices updates{app_.context(), settings, window().ui(),
                                        update::InstallTarget::running_program()};
+  app_.waits().update_timer_delay = std::chrono::milliseconds(400);
   arm_background_update_check(window(), updates);
-  wait_for(BACKGROUND_UPDATE_DELAY_MS - 500);
-  EXPECT_EQ(server.request_count("/version.txt"), 0) << "not before five seconds";
-  wait_for(1500);
+  wait_for(250);
+  EXPECT_EQ(server.request_count("/version.txt"), 0) << "not before the delay";
+  wait_for(550);
   EXPECT_EQ(server.request_count("/version.txt"), 1);
   EXPECT_EQ(window().windowTitle(), q("Reelnest 🎬 🔄"));
 }
