@@ -16,12 +16,13 @@ using reelnest::store::Json;
 Json index_of(std::int64_t titles) {
   Json index = Json::object();
   for (std::int64_t i = 0; i < titles; ++i) {
-    index["tt" + std::to_string(1000000 + i)] = Json{{"path",
-                                                      "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 "
-                                                      "- [اکشن, علمی‌تخیلی] - "
-                                                      "دوبله "
-                                                      "فارسی"},
-                                                     {"mode", "dub"}};
+    index["tt" + std::to_string(1000000 + i)] =
+        Json{{"path",
+              "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 "
+              "- [اکشن, علمی‌تخیلی] - "
+              "دوبله "
+              "فارسی"},
+             {"mode", "dub"}};
   }
   return index;
 }

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
+#include <thread>
+#include <vector>
+
+// Four floats at a time where the processor has SSE2 (every x86-64). Each lane does exactly the
+// multiplications and additions of the plain loops, in the same order and without fused
+// multiply-add, so both give the same pixels.
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define REELNEST_RESAMPLE_SSE2 1
+#endif
 
 namespace reelnest::imaging {
 namespace {
@@ -27,7 +38,11 @@ struct Plane {
       : width(w),
         height(h),
         bands(b),
-        values(std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(h) * row_size())) {}
+        values(std::make_unique_for_overwrite<float[]>(size() + PADDING)) {
+    std::fill(values.get() + size(), values.get() + size() + PADDING, 0.0f);
+  }
+  // Floats after the last value, so that reading four floats at any pixel stays inside.
+  static constexpr std::size_t PADDING = 4;
   std::size_t row_size() const {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(bands);
   }
@@ -128,7 +143,22 @@ void store_row(const float* values, bool premultiplied, Raster& image, int y) {
   const auto bands = static_cast<std::size_t>(image.bands);
   const std::size_t count = static_cast<std::size_t>(image.width) * bands;
   if (!premultiplied) {
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+#ifdef REELNEST_RESAMPLE_SSE2
+    // to_byte on sixteen values at a time: the same clamp, the same +0.5 and truncation.
+    const __m128 low = _mm_setzero_ps();
+    const __m128 high = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const auto rounded = [&](const float* v) {
+      return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(v), low), high), half));
+    };
+    for (; i + 16 <= count; i += 16) {
+      const __m128i a = _mm_packs_epi32(rounded(values + i), rounded(values + i + 4));
+      const __m128i b = _mm_packs_epi32(rounded(values + i + 8), rounded(values + i + 12));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < count; ++i) {
       target[i] = to_byte(values[i]);
     }
     return;
@@ -162,6 +192,29 @@ void horizontal_row_of(const float* source, const std::vector<Taps>& columns, fl
   }
 }
 
+#ifdef REELNEST_RESAMPLE_SSE2
+// Three or four channels: one pixel's channels in one vector. With three, the fourth lane reads
+// the next pixel's first value (or the plane's padding) and is dropped.
+template <std::size_t B>
+void horizontal_row_of_pixels(const float* source, const std::vector<Taps>& columns,
+                              float* target) {
+  for (const Taps& taps : columns) {
+    __m128 sum = _mm_setzero_ps();
+    const std::size_t count = taps.weight.size();
+    const float* s = source + static_cast<std::size_t>(taps.first) * B;
+    for (std::size_t k = 0; k < count; ++k, s += B) {
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(taps.weight[k]), _mm_loadu_ps(s)));
+    }
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, sum);
+    for (std::size_t c = 0; c < B; ++c) {
+      target[c] = lanes[c];
+    }
+    target += B;
+  }
+}
+#endif
+
 void horizontal_row(const float* source, int bands, const std::vector<Taps>& columns,
                     float* target) {
   switch (bands) {
@@ -169,22 +222,110 @@ void horizontal_row(const float* source, int bands, const std::vector<Taps>& col
       return horizontal_row_of<1>(source, columns, target);
     case 2:
       return horizontal_row_of<2>(source, columns, target);
+#ifdef REELNEST_RESAMPLE_SSE2
+    case 3:
+      return horizontal_row_of_pixels<3>(source, columns, target);
+    default:
+      return horizontal_row_of_pixels<4>(source, columns, target);
+#else
     case 3:
       return horizontal_row_of<3>(source, columns, target);
     default:
       return horizontal_row_of<4>(source, columns, target);
+#endif
   }
 }
 
+// target[i] = 0 + w0 × s0[i] + w1 × s1[i] + ..., each value's sum kept in a register.
+void vertical_row_plain(const float* const* sources, const float* weights, std::size_t taps,
+                        std::size_t count, float* target, std::size_t from) {
+  for (std::size_t i = from; i < count; ++i) {
+    float sum = 0.0f;
+    for (std::size_t k = 0; k < taps; ++k) {
+      sum += weights[k] * sources[k][i];
+    }
+    target[i] = sum;
+  }
+}
+
+#ifdef REELNEST_RESAMPLE_SSE2
+std::size_t vertical_row_sse2(const float* const* sources, const float* weights, std::size_t taps,
+                              std::size_t count, float* target) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128 sum = _mm_setzero_ps();
+    for (std::size_t k = 0; k < taps; ++k) {
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[k]), _mm_loadu_ps(sources[k] + i)));
+    }
+    _mm_storeu_ps(target + i, sum);
+  }
+  return i;
+}
+#endif
+
+#if defined(REELNEST_RESAMPLE_SSE2) && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define REELNEST_RESAMPLE_AVX2 1
+// Eight values at a time on processors that have AVX2 (chosen when the program runs). The
+// target names AVX2 alone, not FMA, so multiplications and additions stay separate.
+__attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const* sources,
+                                                              const float* weights,
+                                                              std::size_t taps, std::size_t count,
+                                                              float* target) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256 sum = _mm256_setzero_ps();
+    for (std::size_t k = 0; k < taps; ++k) {
+      sum = _mm256_add_ps(
+          sum, _mm256_mul_ps(_mm256_set1_ps(weights[k]), _mm256_loadu_ps(sources[k] + i)));
+    }
+    _mm256_storeu_ps(target + i, sum);
+  }
+  return i;
+}
+
+bool has_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+#endif
+
 void vertical_row(const Plane& source, const Taps& taps, float* target) {
   const std::size_t count = source.row_size();
-  std::fill(target, target + count, 0.0f);
-  for (std::size_t k = 0; k < taps.weight.size(); ++k) {
-    const float* s = source.row(taps.first + static_cast<int>(k));
-    const float w = taps.weight[k];
-    for (std::size_t i = 0; i < count; ++i) {
-      target[i] += w * s[i];
-    }
+  const std::size_t n = taps.weight.size();
+  std::vector<const float*> sources(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    sources[k] = source.row(taps.first + static_cast<int>(k));
+  }
+  std::size_t done = 0;
+#if defined(REELNEST_RESAMPLE_AVX2)
+  if (has_avx2()) {
+    done = vertical_row_avx2(sources.data(), taps.weight.data(), n, count, target);
+  } else {
+    done = vertical_row_sse2(sources.data(), taps.weight.data(), n, count, target);
+  }
+#elif defined(REELNEST_RESAMPLE_SSE2)
+  done = vertical_row_sse2(sources.data(), taps.weight.data(), n, count, target);
+#endif
+  vertical_row_plain(sources.data(), taps.weight.data(), n, count, target, done);
+}
+
+// Runs `row(first, end)` over [0, count) in up to `threads` slices side by side.
+void for_row_slices(int count, int threads, const std::function<void(int, int)>& row) {
+  const int slices = std::clamp(std::min(threads, count / 16), 1, count > 0 ? count : 1);
+  if (slices <= 1) {
+    row(0, count);
+    return;
+  }
+  std::vector<std::thread> workers;
+  workers.reserve(static_cast<std::size_t>(slices - 1));
+  const int step = (count + slices - 1) / slices;
+  for (int first = step; first < count; first += step) {
+    workers.emplace_back(row, first, std::min(count, first + step));
+  }
+  row(0, std::min(count, step));
+  for (std::thread& worker : workers) {
+    worker.join();
   }
 }
 
@@ -199,40 +340,63 @@ std::size_t tap_count(const std::vector<Taps>& all) {
 // Filters along x, then y (or y, then x when that is cheaper), writing the last pass's rows
 // straight into the result so no full-size float copy of the output is held.
 Raster separable(const Raster& image, int w, int h, const std::vector<Taps>& columns,
-                 const std::vector<Taps>& rows) {
+                 const std::vector<Taps>& rows, int threads) {
   const bool premultiplied = needs_premultiplying(image);
   const Plane source = plane_of(image, premultiplied);
   Raster result(w, h, image.bands);
-  std::vector<float> line(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.bands));
+  const std::size_t line_size = static_cast<std::size_t>(w) * static_cast<std::size_t>(image.bands);
   const std::size_t x_first_cost = tap_count(columns) * static_cast<std::size_t>(image.height) +
                                    tap_count(rows) * static_cast<std::size_t>(w);
   const std::size_t y_first_cost = tap_count(rows) * static_cast<std::size_t>(image.width) +
                                    tap_count(columns) * static_cast<std::size_t>(h);
   if (x_first_cost <= y_first_cost) {
     Plane middle(w, image.height, image.bands);
-    for (int y = 0; y < image.height; ++y) {
-      horizontal_row(source.row(y), image.bands, columns, middle.row(y));
-    }
-    for (int y = 0; y < h; ++y) {
-      vertical_row(middle, rows[static_cast<std::size_t>(y)], line.data());
-      store_row(line.data(), premultiplied, result, y);
-    }
+    for_row_slices(image.height, threads, [&](int first, int end) {
+      for (int y = first; y < end; ++y) {
+        horizontal_row(source.row(y), image.bands, columns, middle.row(y));
+      }
+    });
+    for_row_slices(h, threads, [&](int first, int end) {
+      std::vector<float> line(line_size + Plane::PADDING);
+      for (int y = first; y < end; ++y) {
+        vertical_row(middle, rows[static_cast<std::size_t>(y)], line.data());
+        store_row(line.data(), premultiplied, result, y);
+      }
+    });
   } else {
     Plane middle(image.width, h, image.bands);
-    for (int y = 0; y < h; ++y) {
-      vertical_row(source, rows[static_cast<std::size_t>(y)], middle.row(y));
-    }
-    for (int y = 0; y < h; ++y) {
-      horizontal_row(middle.row(y), image.bands, columns, line.data());
-      store_row(line.data(), premultiplied, result, y);
-    }
+    for_row_slices(h, threads, [&](int first, int end) {
+      for (int y = first; y < end; ++y) {
+        vertical_row(source, rows[static_cast<std::size_t>(y)], middle.row(y));
+      }
+    });
+    for_row_slices(h, threads, [&](int first, int end) {
+      std::vector<float> line(line_size + Plane::PADDING);
+      for (int y = first; y < end; ++y) {
+        horizontal_row(middle.row(y), image.bands, columns, line.data());
+        store_row(line.data(), premultiplied, result, y);
+      }
+    });
   }
   return result;
 }
 
+// Slices for an image of `pixels` output pixels: one for small images, where starting threads
+// costs more than it saves; otherwise as many as `threads` asks, or up to four spare cores.
+int slices_for(std::size_t pixels, int threads) {
+  if (threads > 0) {
+    return threads;
+  }
+  if (pixels < 256 * 1024) {
+    return 1;
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+}
+
 }  // namespace
 
-Raster resize_exact(const Raster& image, int w, int h) {
+Raster resize_exact(const Raster& image, int w, int h, int threads) {
   if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) {
     throw std::invalid_argument("cannot resize to or from an empty image");
   }
@@ -241,19 +405,21 @@ Raster resize_exact(const Raster& image, int w, int h) {
   }
   const std::vector<Taps> columns = lanczos_taps(image.width, w);
   const bool same_axes = image.width == image.height && w == h;
-  return separable(image, w, h, columns, same_axes ? columns : lanczos_taps(image.height, h));
+  return separable(image, w, h, columns, same_axes ? columns : lanczos_taps(image.height, h),
+                   slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads));
 }
 
-Raster gaussian_blur(const Raster& image, double sigma) {
+Raster gaussian_blur(const Raster& image, double sigma, int threads) {
   if (sigma <= 0.0 || image.width == 0 || image.height == 0) {
     return image;
   }
   const double reach = std::ceil(4.0 * sigma) + 1.0;
   const auto gaussian = [sigma](double x) { return std::exp(-x * x / (2.0 * sigma * sigma)); };
   // Blurring keeps the size: both axes map each pixel onto itself.
-  return separable(image, image.width, image.height,
-                   taps_for(image.width, image.width, 1.0, reach, gaussian),
-                   taps_for(image.height, image.height, 1.0, reach, gaussian));
+  return separable(
+      image, image.width, image.height, taps_for(image.width, image.width, 1.0, reach, gaussian),
+      taps_for(image.height, image.height, 1.0, reach, gaussian),
+      slices_for(image.pixels.size() / static_cast<std::size_t>(image.bands), threads));
 }
 
 }  // namespace reelnest::imaging

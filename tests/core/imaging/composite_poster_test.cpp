@@ -31,14 +31,15 @@ class Composite : public ::testing::Test {
                 const Raster& poster1) {
     const store::Json info{{"عنوان", "پدرخوانده"},  {"امتیاز IMDb", 9.2}, {"بودجه", 0},
                            {"ژانر", "جنایی، درام"}, {"کارگردان", "-"},    {"سال", 1972}};
-    return create_composite_poster(app_.context(), studio_, poster1,
-                                   test_support::solid(500, 750, Rgb{30, 160, 60}), info,
-                                   "داستان خانواده‌ای مافیایی در نیویورک که رهبری آن "
-                                   "از "
-                                   "پدر "
-                                   "به "
-                                   "پسر می‌رسد.",
-                                   app_.root() / "composite.jpg", thumbnails, credits);
+    return create_composite_poster(
+        app_.context(), studio_, poster1, test_support::solid(500, 750, Rgb{30, 160, 60}), info,
+        "داستان خانواده‌ای مافیایی در نیویورک که رهبری "
+        "آن "
+        "از "
+        "پدر "
+        "به "
+        "پسر می‌رسد.",
+        app_.root() / "composite.jpg", thumbnails, credits);
   }
 
   test::TestApp app_;

@@ -109,5 +109,61 @@ TEST(Resampling, BlurSpreadsAPointSymmetricallyAndKeepsItsWeight) {
   EXPECT_EQ(gaussian_blur(solid(30, 20, Rgb{9, 99, 199}), 2.0).rgb(0, 19), (Rgb{9, 99, 199}));
 }
 
+// Noise with some alpha fully transparent, some opaque and some between, so every path of the
+// premultiplication is taken.
+Raster noise(int w, int h, int bands, std::uint32_t seed) {
+  Raster image(w, h, bands);
+  std::uint32_t state = seed;
+  for (std::uint8_t& v : image.pixels) {
+    state = state * 1664525u + 1013904223u;
+    v = static_cast<std::uint8_t>(state >> 24);
+  }
+  if (bands == 2 || bands == 4) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t& alpha = image.at(x, y)[bands - 1];
+        alpha = x % 3 == 0 ? 0 : (x % 3 == 1 ? 255 : alpha);
+      }
+    }
+  }
+  return image;
+}
+
+std::uint64_t fnv1a(const Raster& image) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t v : image.pixels) {
+    hash = (hash ^ v) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// The pixels of each resize and blur, fixed: a faster implementation must give these exactly.
+TEST(Resampling, GivesTheSamePixelsAsEver) {
+  struct Case {
+    int bands;
+    int in_w, in_h, out_w, out_h;  // out_w 0: a blur with sigma out_h / 10
+    std::uint64_t hash;
+  };
+  for (const Case c : {
+           Case{1, 37, 23, 120, 70, 0x7babee8529298d70ull},
+           Case{2, 64, 40, 19, 33, 0x41b49dac586bcee5ull},
+           Case{3, 500, 325, 2000, 1500, 0xb84057dc67f63f69ull},
+           Case{3, 650, 975, 220, 330, 0xc80fe4be7872c518ull},
+           Case{4, 185, 278, 80, 80, 0xb0962ceaa3f1514eull},
+           Case{4, 97, 61, 301, 17, 0xeb39f3d97d7591deull},
+           Case{3, 256, 256, 256, 256, 0xb5d89576e35e5879ull},
+           Case{3, 120, 90, 0, 30, 0x3065c7887ed57ff0ull},
+           Case{4, 64, 48, 0, 125, 0x6f081167ebafbab4ull},
+           Case{1, 33, 77, 0, 8, 0xe8dbe9139f422eb5ull},
+       }) {
+    const Raster source =
+        noise(c.in_w, c.in_h, c.bands, static_cast<std::uint32_t>(c.in_w * 31 + c.bands));
+    const Raster result = c.out_w == 0 ? gaussian_blur(source, c.out_h / 10.0)
+                                       : resize_exact(source, c.out_w, c.out_h);
+    EXPECT_EQ(fnv1a(result), c.hash) << c.bands << " bands " << c.in_w << " x " << c.in_h << " to "
+                                     << c.out_w << " x " << c.out_h;
+  }
+}
+
 }  // namespace
 }  // namespace reelnest::imaging

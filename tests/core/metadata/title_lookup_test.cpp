@@ -39,7 +39,9 @@ TEST(TitleLookup, AFilmWithFullPersianData) {
       {"release_year", "1999"},
       {"rating", 8.2},
       {"overview",
-       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، درمی‌یابد که "
+       "توماس اندرسون، برنامه‌نویسی که شب‌ها هکر است، "
+       "درمی‌یابد "
+       "که "
        "جهانش "
        "یک "
        "شبیه‌سازی "
@@ -90,12 +92,14 @@ TEST(TitleLookup, AFilmWithoutPersianTitleOrSummaryIsTranslated) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ((*record)["title_fa"], "The Goonies");
   EXPECT_EQ((*record)["title_en"], "The Goonies");
-  EXPECT_EQ((*record)["overview"],
-            "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد "
-            "دریایی "
-            "به "
-            "ماجراجویی "
-            "می‌روند.");
+  EXPECT_EQ(
+      (*record)["overview"],
+      "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک "
+      "دزد "
+      "دریایی "
+      "به "
+      "ماجراجویی "
+      "می‌روند.");
   EXPECT_EQ((*record)["genres"], Json({"ماجراجویی", "کمدی", "خانوادگی"}));
   EXPECT_EQ((*record)["trailer_urls"], Json::array());
   EXPECT_EQ(f.fake.server().request_count(test::FakeTmdb::TRANSLATE_PATH), 1);

@@ -15,7 +15,9 @@ constexpr const char* kEnglish =
     "A young teenager and his friends embark on an adventure to find a legendary pirate's "
     "long-lost treasure.";
 constexpr const char* kPersian =
-    "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک دزد دریایی "
+    "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک "
+    "دزد "
+    "دریایی "
     "به "
     "ماجراجویی "
     "می‌روند.";
