@@ -57,12 +57,12 @@ std::string fitted_title_folder_name(const BatchServices& services,
   if (auto name = fit_title_folder_name(info, mode, room)) {
     return std::move(*name);
   }
-  throw LinkFailure("مسیر پوشه مقصد برای پوشه این فیلم جا ندارد: ویندوز مسیرهای بلندتر از " +
-                    std::to_string(*services.path_limit) +
-                    " نویسه را نمی‌سازد. پوشه‌ای با مسیر کوتاه‌تر "
-                    "انتخاب "
-                    "کنید: " +
-                    base::utf8_of(target));
+  const std::string limit = std::to_string(*services.path_limit);
+  const std::string folder = base::utf8_of(target);
+  throw LinkFailure(
+      "مسیر پوشه مقصد برای پوشه این فیلم جا ندارد: " +
+      ("ویندوز مسیرهای بلندتر از " + limit + " نویسه را نمی‌سازد. ") +
+      ("پوشه‌ای با مسیر کوتاه‌تر انتخاب کنید: " + folder));
 }
 
 // Asks before a code that an earlier run built; answers whether to build it again.

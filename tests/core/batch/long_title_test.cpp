@@ -21,10 +21,8 @@ using test_support::imdb_link;
 // genres: the folder name would be about 330 bytes.
 const std::string LONG_EN = "The Extraordinary and Perilous Voyage of a Midnight Lanterns";
 const std::string LONG_FA =
-    "سفر خارق‌العاده و پرمخاطرهٔ فانوس نیمه‌شب به سرزمین‌های دوردست "
-    "و "
-    "ناشناختهٔ "
-    "شمالی";
+    "سفر خارق‌العاده و پرمخاطرهٔ فانوس نیمه‌شب "
+    "به سرزمین‌های دوردست و ناشناختهٔ شمالی";
 
 // The fake TMDB answers with the long titles and four genres for one film or series.
 void give_long_titles(BatchRunFixture& f, const std::string& imdb_code,

@@ -124,10 +124,8 @@ store::Json title_record(const std::string& en, const std::string& fa) {
 TEST(TitleFolderName, ALongTitleFitsWithItsFactsWhole) {
   const std::string en = "The Extraordinary and Perilous Voyage of a Midnight Lanterns";
   const std::string fa =
-      "سفر خارق‌العاده و پرمخاطرهٔ فانوس نیمه‌شب به سرزمین‌های دوردست "
-      "و "
-      "ناشناختهٔ "
-      "شمالی";
+      "سفر خارق‌العاده و پرمخاطرهٔ فانوس نیمه‌شب "
+      "به سرزمین‌های دوردست و ناشناختهٔ شمالی";
   ASSERT_EQ(characters(en), 60u);
   ASSERT_EQ(characters(fa), 80u);
   const std::string facts =
