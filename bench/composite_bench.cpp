@@ -2,6 +2,7 @@
 // loopback. Run with VIPS_CONCURRENCY=1.
 #include <benchmark/benchmark.h>
 
+#include "core/artwork/composite_images.h"
 #include "core/imaging/composite_poster.h"
 #include "core/imaging/image_codec.h"
 #include "support/fake_http_server.h"
@@ -49,9 +50,9 @@ void BM_CompositePoster(benchmark::State& state) {
           "که رهبری آن از پدر به پسر می‌رسد. ") +
       std::string(40, 'a');
   for (auto _ : state) {
-    benchmark::DoNotOptimize(create_composite_poster(app.context(), studio, poster1, poster2, info,
-                                                     summary, app.root() / "composite.jpg",
-                                                     thumbnails, credits));
+    benchmark::DoNotOptimize(create_composite_poster(
+        app.context(), studio, poster1, poster2, info, summary, app.root() / "composite.jpg",
+        artwork::fetch_composite_images(app.context(), studio.image_base, thumbnails, credits)));
   }
 }
 BENCHMARK(BM_CompositePoster)->Unit(benchmark::kMillisecond);

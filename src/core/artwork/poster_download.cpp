@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "core/artwork/composite_images.h"
 #include "core/base/constants.h"
 #include "core/base/file_name.h"
 #include "core/base/utf8_path.h"
@@ -110,10 +111,15 @@ class PosterJob {
   }
 
   void process(const std::string& body) {
-    imaging::Raster poster = imaging::as_rgb_or_rgba(imaging::decode_image(body));
-    poster = imaging::add_neon_border(ctx_, brand(poster));
+    const imaging::Raster decoded = imaging::as_rgb_or_rgba(imaging::decode_image(body));
+    const std::optional<imaging::Raster> branded = imaging::draw_logo_and_text(
+        studio_.assets, studio_.random, decoded, studio_.assets.logo_file,
+        studio_.assets.watermark_text, "top-right", {60, 60});
+    const imaging::Raster poster = imaging::add_neon_border(
+        ctx_, branded ? imaging::add_neon_border(ctx_, *branded) : decoded);
     save_trailer();
-    make_composite(poster);
+    // The info poster's background is cut from the poster before its frames.
+    make_composite(branded ? *branded : decoded);
     try {
       save_jpeg(poster);
     } catch (const std::exception& e) {
@@ -180,9 +186,10 @@ class PosterJob {
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
       std::filesystem::create_directories(path.parent_path());
       try {
-        imaging::create_composite_poster(ctx_, studio_, poster, second_poster, request_.info_dict,
-                                         request_.summary, path, request_.extra_posters_urls,
-                                         request_.credits_data);
+        imaging::create_composite_poster(
+            ctx_, studio_, poster, second_poster, request_.info_dict, request_.summary, path,
+            fetch_composite_images(ctx_, studio_.image_base, request_.extra_posters_urls,
+                                   request_.credits_data));
         ctx_.log.info("پوستر ترکیبی با موفقیت ساخته شد");
       } catch (const std::exception& e) {
         ctx_.log.error(std::string("خطا در ساخت پوستر ترکیبی: ") + e.what());

@@ -8,6 +8,12 @@ std::filesystem::path find_resource_dir(const std::filesystem::path& executable_
   if (!executable_dir.empty() && std::filesystem::is_directory(packaged, error)) {
     return packaged;
   }
+  // The install rules put the resources here, relative to the programs in bin/.
+  const std::filesystem::path installed =
+      (executable_dir / ".." / "share" / "reelnest").lexically_normal();
+  if (!executable_dir.empty() && std::filesystem::is_directory(installed, error)) {
+    return installed;
+  }
   return std::filesystem::current_path();
 }
 

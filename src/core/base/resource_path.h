@@ -4,8 +4,9 @@
 
 namespace reelnest::base {
 
-// Where the program's own resource files are found: the "resources" folder of an installed
-// package (beside the executable) when there is one, otherwise the current working directory.
+// Where the program's own resource files are found: the "resources" folder beside the
+// executable (the Windows package) when there is one, else "share/reelnest" beside the
+// executable's "bin" folder (an installation on Linux), otherwise the current working directory.
 std::filesystem::path find_resource_dir(const std::filesystem::path& executable_dir);
 
 // `relative_path` joined to the resource directory; whether the file exists is not checked.

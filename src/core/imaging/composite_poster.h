@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/context.h"
+#include "core/imaging/composite_layout.h"
 #include "core/imaging/poster_studio.h"
 #include "core/imaging/raster.h"
 #include "core/store/json_text.h"
@@ -15,24 +16,49 @@ namespace reelnest::imaging {
 
 inline constexpr int COMPOSITE_WIDTH = 2000;
 inline constexpr int COMPOSITE_HEIGHT = 1500;
+// The info panel inside its frame, and the branding's logo, on the canvas.
+inline constexpr Box INFO_PANEL_INSIDE{28, 68, 1282, 1007};
+inline constexpr Box COMPOSITE_LOGO{60, 60, 159, 159};
 
-// Renders the 2024 x 1524 info poster (the finished main poster blown up and darkened behind,
-// the second poster on the right, the facts and summary in a framed panel on the left, the
+// One fetched image of the info poster: its encoded body, or why it could not be fetched.
+struct FetchedImage {
+  std::string body;
+  std::string error;  // empty when the fetch answered
+};
+
+// The images the info poster draws besides its two posters, fetched beforehand: up to five
+// further posters, and the portraits of the first four cast members that have one.
+struct CompositeImages {
+  struct Portrait {
+    std::string name;
+    FetchedImage image;
+  };
+  std::vector<FetchedImage> thumbnails;
+  std::vector<Portrait> cast;
+};
+
+// Renders the 2024 x 1524 info poster (the main poster blown up and darkened behind, the
+// second poster on the right, the facts and summary in a framed panel on the left, the
 // branding, up to five further posters and four actor portraits along the bottom) and saves it
-// as JPEG at `output_path`. Throws on failure, leaving no file behind.
+// as JPEG at `output_path`. `poster1_img` is the branded main poster before its frame. Throws
+// on failure, leaving no file behind.
 Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,
-                               const std::vector<std::string>& extra_posters_urls = {},
-                               const std::optional<store::Json>& credits_data = std::nullopt);
+                               const CompositeImages& images = {});
 
-// A fact's value as it is drawn, or nothing when the row is left out (absent, empty, zero, "-").
-std::optional<std::string> fact_text(const store::Json& value);
+// Every text of the info poster where it is drawn (canvas pixels, before the final frame).
+struct CompositeText {
+  std::vector<PlacedText> branding;  // the watermark text and the brand line
+  Box branding_box;                  // the logo and those lines with their outline
+  std::vector<PlacedText> panel;     // the title, the facts and the summary
+  NameRow cast_row;
+  std::vector<PlacedText> names;  // under the portraits
+};
 
-// The summary split into lines no wider than `width` in the font (a longer word stands alone).
-class PosterFont;
-std::vector<std::string> wrap_summary(std::string_view summary, const PosterFont& font,
-                                      double width);
+CompositeText layout_composite_text(FontSizes& fonts, const PosterAssets& assets,
+                                    const store::Json& info_dict, std::string_view summary,
+                                    const std::vector<std::string>& cast_names, bool thumbnail_row);
 
 }  // namespace reelnest::imaging

@@ -7,8 +7,10 @@
 
 #include "core/base/context.h"
 #include "core/imaging/folder_mask.h"
+#include "core/imaging/placed_text.h"
 #include "core/imaging/poster_assets.h"
 #include "core/imaging/raster.h"
+#include "core/imaging/text_fitting.h"
 
 namespace reelnest::imaging {
 
@@ -21,6 +23,12 @@ inline constexpr Rgb SUB_CORNER_COLOR{220, 40, 40};
 Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const Raster& mask,
                          const std::optional<std::string>& title_text,
                          std::string_view dubsub_mode);
+
+// The title's first 18 characters as the tab shows them on an icon of width x height: centred
+// on the tab, moved right of the dub/sub corner triangle when there is one, drawn smaller to
+// keep within the tab, then cut with "…".
+PlacedText layout_tab_title(FontSizes& fonts, const std::string& title, int width, int height,
+                            bool corner_mark);
 
 // Turns the poster file into the ICO file at `icon_path`. The silhouette is read from
 // `mask_path`, which is drawn there first when missing. Logs the error and returns false on

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/base/utf8_path.h"
+#include "core/platform/file_manager_icon.h"
 #include "core/platform/platform.h"
 #include "core/store/atomic_file.h"
 
@@ -13,6 +14,30 @@ std::string desktop_ini_text(std::string_view icon_filename) {
          ",0\r\nConfirmFileOp=0\r\n";
 }
 
+std::string directory_entry_text(std::string_view icon_filename) {
+  return "[Desktop Entry]\nIcon=./" + std::string(icon_filename) + "\n";
+}
+
+namespace {
+
+// GIO-based file managers keep the icon in their own store; the icon is a nicety beside
+// desktop.ini and .directory, so a failure here never fails the folder icon.
+void set_file_manager_icon(const base::Context& ctx, const std::filesystem::path& folder_path,
+                           const std::filesystem::path& icon_file) {
+  const auto failure = platform::set_file_manager_folder_icon(folder_path, icon_file);
+  if (!failure) {
+    return;
+  }
+  const std::string message = "آیکون پوشه در حافظه مدیر فایل ذخیره نشد: " + failure->message;
+  if (failure->no_store) {
+    ctx.log.debug(message);
+  } else {
+    ctx.log.warning(message);
+  }
+}
+
+}  // namespace
+
 bool set_folder_icon(const base::Context& ctx, const std::filesystem::path& folder_path,
                      std::string_view icon_filename) {
   using platform::FileAttributes;
@@ -20,9 +45,13 @@ bool set_folder_icon(const base::Context& ctx, const std::filesystem::path& fold
     const auto ini = folder_path / "desktop.ini";
     store::write_file_atomically(ini, desktop_ini_text(icon_filename));
     platform::set_file_attributes(ini, FileAttributes::hidden | FileAttributes::system);
-    platform::set_file_attributes(folder_path / base::path_from_utf8(icon_filename),
-                                  FileAttributes::hidden);
+    const auto icon_file = folder_path / base::path_from_utf8(icon_filename);
+    platform::set_file_attributes(icon_file, FileAttributes::hidden);
+    const auto directory_entry = folder_path / ".directory";
+    store::write_file_atomically(directory_entry, directory_entry_text(icon_filename));
+    platform::set_file_attributes(directory_entry, FileAttributes::hidden);
     platform::set_file_attributes(folder_path, FileAttributes::read_only);
+    set_file_manager_icon(ctx, folder_path, icon_file);
     platform::notify_shell_associations_changed();
     return true;
   } catch (const std::exception& e) {

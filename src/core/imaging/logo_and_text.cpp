@@ -28,8 +28,8 @@ void paste_logo(Raster& image, const std::filesystem::path& logo_path, Point at,
   }
 }
 
-Raster branded(const base::Context& ctx, const PosterAssets& assets, RandomEngine& random,
-               const Raster& image, const std::optional<std::filesystem::path>& logo_path,
+Raster branded(const PosterAssets& assets, RandomEngine& random, const Raster& image,
+               const std::optional<std::filesystem::path>& logo_path,
                const std::optional<std::string>& logo_text, std::string_view position,
                LogoSize size) {
   Raster result = image;
@@ -55,7 +55,7 @@ Raster branded(const base::Context& ctx, const PosterAssets& assets, RandomEngin
   const int x = centred_left(at.x, size.width, brand_font.measure(brand));
   draw_neon_text(result, brand_font, brand, x, line_y, BRAND_COLOR,
                  pick_neon_color(WARM_NEON_COLORS, random));
-  return add_neon_border(ctx, result);
+  return result;
 }
 
 }  // namespace
@@ -77,11 +77,21 @@ Raster add_logo_and_text(const base::Context& ctx, const PosterAssets& assets, R
                          const Raster& image, const std::optional<std::filesystem::path>& logo_path,
                          const std::optional<std::string>& logo_text, std::string_view position,
                          LogoSize size) {
+  const std::optional<Raster> unframed =
+      draw_logo_and_text(assets, random, image, logo_path, logo_text, position, size);
+  return unframed ? add_neon_border(ctx, *unframed) : image;
+}
+
+std::optional<Raster> draw_logo_and_text(const PosterAssets& assets, RandomEngine& random,
+                                         const Raster& image,
+                                         const std::optional<std::filesystem::path>& logo_path,
+                                         const std::optional<std::string>& logo_text,
+                                         std::string_view position, LogoSize size) {
   try {
-    return branded(ctx, assets, random, image, logo_path, logo_text, position, size);
+    return branded(assets, random, image, logo_path, logo_text, position, size);
   } catch (const std::exception& e) {
     std::cout << "خطا در اضافه کردن لوگو: " << e.what() << std::endl;
-    return image;
+    return std::nullopt;
   }
 }
 

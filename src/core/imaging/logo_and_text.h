@@ -25,6 +25,14 @@ Raster add_logo_and_text(const base::Context& ctx, const PosterAssets& assets, R
                          const std::optional<std::string>& logo_text,
                          std::string_view position = "top-right", LogoSize size = {});
 
+// The same branding without the frame; nothing when it failed (reported on stdout).
+std::optional<Raster> draw_logo_and_text(const PosterAssets& assets, RandomEngine& random,
+                                         const Raster& image,
+                                         const std::optional<std::filesystem::path>& logo_path,
+                                         const std::optional<std::string>& logo_text,
+                                         std::string_view position = "top-right",
+                                         LogoSize size = {});
+
 // The logo's top-left corner for a logo of `size` in that corner of a w x h image.
 struct Point {
   int x;

@@ -73,10 +73,13 @@ Rgb pick_neon_color(std::span<const Rgb> colors, RandomEngine& random) {
 }
 
 PosterAssets load_poster_assets(const std::filesystem::path& resource_dir,
-                                std::string watermark_text) {
+                                std::string watermark_text, const std::filesystem::path& user_dir) {
   PosterAssets assets;
-  const auto poster_font =
-      base::resource_path(resource_dir, base::path_from_utf8(POSTER_FONT_FILE));
+  const auto font_file = base::path_from_utf8(POSTER_FONT_FILE);
+  const auto user_font = base::resource_path(user_dir, font_file);
+  const auto poster_font = !user_dir.empty() && std::filesystem::exists(user_font)
+                               ? user_font
+                               : base::resource_path(resource_dir, font_file);
   if (std::filesystem::exists(poster_font)) {
     assets.fonts.push_back(read_font(poster_font));
   } else {

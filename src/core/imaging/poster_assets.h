@@ -42,8 +42,11 @@ struct PosterAssets {
   std::string watermark_text;
 };
 
-// Throws when the installed poster font exists but cannot be read.
+// The poster font is the user's own copy under `user_dir` (the application data directory)
+// when there is one, otherwise the one under `resource_dir`. Throws when the chosen poster font
+// exists but cannot be read.
 PosterAssets load_poster_assets(const std::filesystem::path& resource_dir,
-                                std::string watermark_text);
+                                std::string watermark_text,
+                                const std::filesystem::path& user_dir = {});
 
 }  // namespace reelnest::imaging

@@ -9,7 +9,11 @@ namespace reelnest::imaging {
 
 void draw_text_with_soft_shadow(Raster& canvas, const PosterFont& font, std::string_view text,
                                 int x, int y, Rgb text_rgb, SoftShadow shadow) {
-  const TextCoverage coverage = font.render(text);
+  draw_coverage_with_soft_shadow(canvas, font.render(text), x, y, text_rgb, shadow);
+}
+
+void draw_coverage_with_soft_shadow(Raster& canvas, const TextCoverage& coverage, int x, int y,
+                                    Rgb text_rgb, SoftShadow shadow) {
   if (coverage.mask.width == 0) {
     return;
   }

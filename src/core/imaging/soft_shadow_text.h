@@ -20,5 +20,7 @@ struct SoftShadow {
 void draw_text_with_soft_shadow(Raster& canvas, const PosterFont& font, std::string_view text,
                                 int x, int y, Rgb text_rgb = {255, 255, 255},
                                 SoftShadow shadow = {});
+void draw_coverage_with_soft_shadow(Raster& canvas, const TextCoverage& coverage, int x, int y,
+                                    Rgb text_rgb, SoftShadow shadow);
 
 }  // namespace reelnest::imaging

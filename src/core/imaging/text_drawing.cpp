@@ -15,7 +15,11 @@ void draw_text(Raster& image, const PosterFont& font, std::string_view text, int
 
 void draw_neon_text(Raster& image, const PosterFont& font, std::string_view text, int x, int y,
                     Rgb text_color, Rgb neon_color) {
-  const TextCoverage coverage = font.render(text);
+  draw_neon_coverage(image, font.render(text), x, y, text_color, neon_color);
+}
+
+void draw_neon_coverage(Raster& image, const TextCoverage& coverage, int x, int y, Rgb text_color,
+                        Rgb neon_color) {
   for (const Rgb outline : {Rgb{0, 0, 0}, neon_color}) {
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {

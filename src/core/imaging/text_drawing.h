@@ -17,6 +17,8 @@ void draw_coverage(Raster& image, const TextCoverage& coverage, int x, int y, Rg
 // neighbouring positions, then in its own colour at (x, y).
 void draw_neon_text(Raster& image, const PosterFont& font, std::string_view text, int x, int y,
                     Rgb text_color, Rgb neon_color);
+void draw_neon_coverage(Raster& image, const TextCoverage& coverage, int x, int y, Rgb text_color,
+                        Rgb neon_color);
 
 // The left end of a text of `width` centred in a box that starts at `left` and is `box` wide.
 int centred_left(int left, int box, double width);

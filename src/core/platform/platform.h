@@ -33,8 +33,10 @@ constexpr FileAttributes operator|(FileAttributes a, FileAttributes b) {
 }
 
 // Sets the attributes of a file or folder to exactly `attributes` (every other attribute, such
-// as archive, is cleared). Elsewhere than on Windows only the path's existence is checked.
-// Throws std::system_error when the path is missing or the attributes cannot be set.
+// as archive, is cleared). On Linux they are set where the path lies on a Windows file system
+// (NTFS through ntfs-3g or ntfs3, FAT, exFAT where its driver can); elsewhere only the path's
+// existence is checked. Throws std::system_error when the path is missing or the attributes
+// cannot be set.
 void set_file_attributes(const std::filesystem::path& path, FileAttributes attributes);
 
 // Tells the file manager that file associations changed, so that it redraws folder icons.

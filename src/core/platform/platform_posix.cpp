@@ -10,6 +10,7 @@
 
 #include "core/platform/platform.h"
 #include "core/platform/posix_file_descriptor.h"
+#include "core/platform/windows_file_system_posix.h"
 
 namespace reelnest::platform {
 namespace {
@@ -43,6 +44,14 @@ void use_utf8_console() noexcept {
   // Linux terminals already speak UTF-8; the program writes UTF-8 bytes as they are.
 }
 
+std::tm local_calendar_time(std::time_t time) {
+  std::tm result{};
+  if (::localtime_r(&time, &result) == nullptr) {
+    throw std::runtime_error("local time is not representable");
+  }
+  return result;
+}
+
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) {
@@ -66,12 +75,14 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
   }
 }
 
-void set_file_attributes(const std::filesystem::path& path, FileAttributes /*attributes*/) {
-  // Linux file managers read no attributes; what remains is the check Windows makes too.
+void set_file_attributes(const std::filesystem::path& path, FileAttributes attributes) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     throw_errno("cannot set the attributes of " + path.string());
   }
+  // Linux file managers read no attributes; a drive with a Windows file system gets them for
+  // Windows.
+  set_windows_attributes(path, attributes, kernel_fat_attribute_calls());
 }
 
 void notify_shell_associations_changed() noexcept {}

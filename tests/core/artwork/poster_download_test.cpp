@@ -170,6 +170,14 @@ TEST_F(PosterDownload, MakesTheCompositeWhenItsMaterialIsThere) {
       imaging::read_image_file(request_.full_path / "composite_Film One_1.jpg");
   EXPECT_EQ(composite.width, 2024);
   EXPECT_EQ(composite.height, 1524);
+  // The background is the poster without its blue frame: darkened red up to the canvas's
+  // frame, no dark-blue bands at the sides.
+  imaging::test_support::keep_for_viewing(composite, "composite_from_download");
+  for (const int x : {16, 19, 2004, 2007}) {
+    const imaging::Rgb p = composite.rgb(x, 1100);
+    EXPECT_NEAR(p.r, 59, 8) << x;
+    EXPECT_LT(p.b, 25) << x;
+  }
   EXPECT_TRUE(logged("اطلاعات موجود: پوستر دوم: True, info_dict: True, summary: True"));
   EXPECT_TRUE(logged("پوستر ترکیبی با موفقیت ساخته شد"));
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
+#include "core/artwork/composite_images.h"
 #include "core/imaging/image_codec.h"
+#include "core/imaging/poster_facts.h"
 #include "core/imaging/poster_font.h"
 #include "support/fake_http_server.h"
 #include "support/imaging_test_support.h"
@@ -39,7 +42,8 @@ class Composite : public ::testing::Test {
         "پدر "
         "به "
         "پسر می‌رسد.",
-        app_.root() / "composite.jpg", thumbnails, credits);
+        app_.root() / "composite.jpg",
+        artwork::fetch_composite_images(app_.context(), studio_.image_base, thumbnails, credits));
   }
 
   test::TestApp app_;
@@ -99,6 +103,59 @@ TEST_F(Composite, LaysOutPosterFramesThumbnailsAndPortraits) {
   EXPECT_TRUE(app_.log_messages().empty());
 }
 
+TEST_F(Composite, HostileLengthsStayOffTheFramesAndThumbnailCornersAreRound) {
+  const store::Json hostile = test::fixture_json("imaging/hostile_lengths.json")["cases"][0];
+  server_.serve("/t.jpg",
+                test_support::image_route(test_support::solid_jpeg(500, 750, {200, 200, 200})));
+  server_.serve("/t/p/w185/a.jpg",
+                test_support::image_route(test_support::solid_jpeg(185, 278, {250, 250, 0})));
+  store::Json cast = store::Json::array();
+  for (const store::Json& name : hostile["cast"]) {
+    cast.push_back({{"name", name}, {"profile_path", "/a.jpg"}});
+  }
+  const Raster poster = create_composite_poster(
+      app_.context(), studio_, test_support::solid(532, 782, Rgb{40, 40, 90}),
+      test_support::solid(500, 750, Rgb{30, 160, 60}), hostile["info_dict"],
+      hostile["summary"].get<std::string>(), app_.root() / "composite.jpg",
+      artwork::fetch_composite_images(app_.context(), studio_.image_base,
+                                      std::vector<std::string>(5, server_.url("/t.jpg")),
+                                      store::Json{{"cast", cast}}));
+  test_support::keep_for_viewing(poster, "composite_hostile_lengths");
+  // No white ink on the panel's frame or left of it, and none below the panel's frame above
+  // the thumbnails.
+  int white = 0;
+  for (int y = F + 50; y < F + 1055; ++y) {
+    for (int x = 0; x < F + 28; ++x) {
+      white += near(poster.rgb(x, y), {255, 255, 255}, 30) ? 1 : 0;
+    }
+  }
+  for (int y = F + 1008; y < F + 1055; ++y) {
+    for (int x = F + 28; x < F + 1282; ++x) {
+      white += near(poster.rgb(x, y), {255, 255, 255}, 30) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(white, 0);
+  // The first thumbnail's frame: its inside edge is a curve at the corner (the picture starts
+  // further right row by row towards the top), not a square block.
+  const auto picture_from = [&](int y) {
+    for (int x = F + 350; x < F + 350 + 60; ++x) {
+      if (near(poster.rgb(x, y), {200, 200, 200}, 12)) {
+        return x - F - 350;
+      }
+    }
+    return -1;
+  };
+  EXPECT_EQ(picture_from(F + 1055 + 100), 10);
+  std::set<int> starts;
+  for (int y = F + 1055 + 11; y <= F + 1055 + 30; ++y) {
+    const int start = picture_from(y);
+    EXPECT_GT(start, 9) << y;
+    EXPECT_LE(start, picture_from(y - 1) < 0 ? 60 : picture_from(y - 1)) << y;
+    starts.insert(start);
+  }
+  EXPECT_GE(starts.size(), 6u);
+}
+
 TEST_F(Composite, MissingImagesLeaveTheirSlotsEmptyAndSmallPostersGiveBlackBands) {
   server_.serve("/tiny.jpg", test_support::image_route("tiny"));
   server_.serve("/broken.jpg", test_support::image_route(std::string(5000, 'q')));
@@ -139,10 +196,18 @@ TEST(CompositeText, FactValuesAndSummaryWrapping) {
   const PosterFont font(assets, 32);
   const std::string long_word(400, 'W');
   const auto lines = wrap_summary("one  two\nthree " + long_word + " four", font, 1260);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "one two three");
-  EXPECT_EQ(lines[1], long_word);
-  EXPECT_EQ(lines[2], "four");
+  // The word too wide for a line is broken between its characters, never drawn past the edge.
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front(), "one two three");
+  std::string rejoined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(font.measure(line), 1260) << line;
+    rejoined += line + "|";
+  }
+  EXPECT_EQ(rejoined.find("|W"), lines.front().size());  // the long word starts its own line
+  std::erase(rejoined, '|');
+  std::erase(rejoined, ' ');
+  EXPECT_EQ(rejoined, "onetwothree" + long_word + "four");
 }
 
 }  // namespace

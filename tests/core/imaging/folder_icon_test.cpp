@@ -127,18 +127,23 @@ TEST_F(FolderIcon, AnUnwritableMaskPlaceIsDrawnInMemoryAndABadPosterFails) {
   EXPECT_TRUE(app_.log_messages().back().starts_with("خطا در ساخت آیکون پوشه: "));
 }
 
-TEST_F(FolderIcon, SetFolderIconWritesDesktopIniByteForByte) {
+TEST_F(FolderIcon, SetFolderIconWritesDesktopIniAndDolphinsDirectoryFileByteForByte) {
   const auto folder = app_.root() / "Film";
   std::filesystem::create_directories(folder);
   test::write_text(folder / "foldericon.ico", "icon");
   ASSERT_TRUE(set_folder_icon(app_.context(), folder));
   EXPECT_EQ(test::read_text(folder / "desktop.ini"),
             "[.ShellClassInfo]\r\nIconResource=foldericon.ico,0\r\nConfirmFileOp=0\r\n");
+  // "./" makes Dolphin read a file beside .directory instead of a theme icon name.
+  EXPECT_EQ(test::read_text(folder / ".directory"), "[Desktop Entry]\nIcon=./foldericon.ico\n");
+  // Nothing reaches the log: without a metadata store the GIO step is skipped with a DEBUG line.
+  EXPECT_TRUE(app_.log_lines().empty());
 
   const auto bare = app_.root() / "Bare";
   std::filesystem::create_directories(bare);
   EXPECT_FALSE(set_folder_icon(app_.context(), bare));
   EXPECT_TRUE(std::filesystem::exists(bare / "desktop.ini"));  // done before the failure
+  EXPECT_FALSE(std::filesystem::exists(bare / ".directory"));  // never points at no icon
   EXPECT_TRUE(app_.log_messages().back().starts_with("خطا در تنظیم آیکون پوشه: "));
 }
 

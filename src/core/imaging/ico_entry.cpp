@@ -1,9 +1,9 @@
-#include "docs_samples/ico_entry.h"
+#include "core/imaging/ico_entry.h"
 
 #include <cstdint>
 #include <stdexcept>
 
-namespace reelnest::docs_samples {
+namespace reelnest::imaging {
 namespace {
 
 // ICO layout: a 6-byte header (reserved 0, type 1, image count), then one 16-byte directory
@@ -47,4 +47,4 @@ std::string ico_entry_bytes(std::string_view ico, int size) {
   throw std::runtime_error("the ICO file holds no " + std::to_string(size) + "-pixel image");
 }
 
-}  // namespace reelnest::docs_samples
+}  // namespace reelnest::imaging

@@ -1,0 +1,108 @@
+#include "core/imaging/rounded_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace reelnest::imaging {
+namespace {
+
+// Signed distance from (px, py) to the edge of a rounded rectangle given by its pixel edges;
+// negative inside.
+struct RoundedShape {
+  double cx, cy, half_x, half_y, radius;
+
+  static RoundedShape inset(Box outer, int by, int radius) {
+    const double left = outer.x0 + by;
+    const double right = outer.x1 + 1 - by;
+    const double top = outer.y0 + by;
+    const double bottom = outer.y1 + 1 - by;
+    const double half_x = std::max(0.0, (right - left) / 2);
+    const double half_y = std::max(0.0, (bottom - top) / 2);
+    return {(left + right) / 2, (top + bottom) / 2, half_x, half_y,
+            std::min({static_cast<double>(radius), half_x, half_y})};
+  }
+
+  double coverage(double px, double py) const {
+    const double qx = std::fabs(px - cx) - (half_x - radius);
+    const double qy = std::fabs(py - cy) - (half_y - radius);
+    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    const double inside = std::min(std::max(qx, qy), 0.0);
+    return std::clamp(0.5 - (outside + inside - radius), 0.0, 1.0);
+  }
+};
+
+void set_colour(Raster& image, int x, int y, Rgb c) {
+  std::uint8_t* p = image.at(x, y);
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+}
+
+// Mixes the pixel: the shapes' coverages decide how much of each ring and of the pixel shows.
+void blend_corner_pixel(Raster& image, int x, int y, const std::vector<RoundedShape>& shapes,
+                        std::span<const Rgb> rings) {
+  const double px = x + 0.5;
+  const double py = y + 0.5;
+  double outer = shapes.front().coverage(px, py);
+  if (outer <= 0.0) {
+    return;
+  }
+  const double inner = shapes.back().coverage(px, py);
+  if (inner >= 1.0) {
+    return;
+  }
+  std::uint8_t* p = image.at(x, y);
+  const double keep = 1.0 - outer + inner;
+  double mixed[3] = {p[0] * keep, p[1] * keep, p[2] * keep};
+  for (std::size_t k = 0; k < rings.size(); ++k) {
+    const double next = shapes[k + 1].coverage(px, py);
+    const double share = outer - next;
+    mixed[0] += share * rings[k].r;
+    mixed[1] += share * rings[k].g;
+    mixed[2] += share * rings[k].b;
+    outer = next;
+  }
+  for (int c = 0; c < 3; ++c) {
+    p[c] = static_cast<std::uint8_t>(std::clamp(std::lround(mixed[c]), 0L, 255L));
+  }
+}
+
+}  // namespace
+
+void draw_rounded_frame(Raster& image, Box outer, int radius, std::span<const Rgb> rings) {
+  const int n = static_cast<int>(rings.size());
+  if (n == 0 || image.bands < 3) {
+    return;
+  }
+  std::vector<RoundedShape> shapes;
+  for (int k = 0; k <= n; ++k) {
+    shapes.push_back(RoundedShape::inset(outer, k, radius));
+  }
+  // Away from the corners every edge is pixel-aligned: ring k is the k-th row or column.
+  const int corner = n + radius + 1;
+  const int y_begin = std::max(outer.y0, 0);
+  const int y_end = std::min(outer.y1, image.height - 1);
+  const int x_begin = std::max(outer.x0, 0);
+  const int x_end = std::min(outer.x1, image.width - 1);
+  for (int y = y_begin; y <= y_end; ++y) {
+    const bool corner_rows = y < outer.y0 + corner || y > outer.y1 - corner;
+    const int from_edge_y = std::min(y - outer.y0, outer.y1 - y);
+    for (int x = x_begin; x <= x_end; ++x) {
+      const int from_edge_x = std::min(x - outer.x0, outer.x1 - x);
+      if (corner_rows && (x < outer.x0 + corner || x > outer.x1 - corner)) {
+        blend_corner_pixel(image, x, y, shapes, rings);
+        continue;
+      }
+      const int ring = std::min(from_edge_x, from_edge_y);
+      if (ring < n) {
+        set_colour(image, x, y, rings[static_cast<std::size_t>(ring)]);
+      } else {
+        // The inside of the frame is left as it is.
+        x = std::max(x, corner_rows ? outer.x1 - corner : outer.x1 - n);
+      }
+    }
+  }
+}
+
+}  // namespace reelnest::imaging
