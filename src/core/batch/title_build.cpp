@@ -255,15 +255,14 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   ui.process_idle_tasks();
 
   where = "save_movies > duplicate index";
-  store::Json index = load_imdb_index(services.context);
-  std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
+  std::vector<ImdbIndexEntry> items = run.duplicate_index.items(imdb_code);
   if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
     return LinkOutcome::skipped;
   }
   where = "save_movies > find_existing_folder_by_imdb";
   if (const auto existing =
           find_existing_folder_by_imdb(services.context, run.target_dir, imdb_code)) {
-    add_found_folder_to_index(services.context, index, imdb_code, items, *existing);
+    run.duplicate_index.add_found_folder(imdb_code, items, *existing);
   }
 
   where = "save_movies > get_movie_or_tv_info";
@@ -285,7 +284,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   ui.log_message("در حال ساخت پوشه: " + title_en);
   std::filesystem::create_directories(folder);
   write_markers(services, folder, imdb_code, mode);
-  add_imdb_to_index(services.context, imdb_code, folder, mode);
+  run.duplicate_index.add_built_folder(imdb_code, folder, mode);
   services.state.last_movie_folder = folder;
 
   where = "save_movies > direct download";

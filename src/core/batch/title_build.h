@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/batch/batch_run.h"
+#include "core/batch/duplicate_index.h"
 #include "core/imaging/poster_assets.h"
 
 namespace reelnest::batch {
@@ -15,6 +16,7 @@ struct TitleRun {
   const imaging::PosterAssets& assets;
   std::filesystem::path target_dir;
   int poster_progress = 0;  // poster results taken so far in this run
+  DuplicateIndex duplicate_index{services.context};
 };
 
 enum class LinkOutcome { built, skipped };

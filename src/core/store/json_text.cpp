@@ -143,10 +143,16 @@ class JsonWriter {
     }
   }
 
+  // "\\u" and four lowercase hex digits, as printf's %04x writes a unit below 0x10000.
   void escape_unit(unsigned unit) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
-    out_ += buffer;
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char escape[] = {'\\',
+                           'u',
+                           kHex[(unit >> 12) & 0xFu],
+                           kHex[(unit >> 8) & 0xFu],
+                           kHex[(unit >> 4) & 0xFu],
+                           kHex[unit & 0xFu]};
+    out_.append(escape, sizeof escape);
   }
 
   static std::size_t utf8_sequence_length(const std::string& text, std::size_t i) {
@@ -229,10 +235,6 @@ std::string to_json_text(const Json& value, JsonLayout layout) {
   JsonWriter writer(layout);
   writer.value(value, 0);
   return writer.take();
-}
-
-Json parse_json(std::string_view text) {
-  return Json::parse(text.begin(), text.end());
 }
 
 }  // namespace reelnest::store
