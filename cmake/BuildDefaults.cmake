@@ -13,3 +13,4 @@ set(REELNEST_DEFAULT_DEVELOPER_NAME "Reelnest" CACHE STRING "Credit text: the de
 set(REELNEST_DEFAULT_DEVELOPER_HANDLE "@reelnest" CACHE STRING "Credit text: the developer's messaging handle")
 set(REELNEST_DEFAULT_DEVELOPER_EMAIL "info@reelnest.example" CACHE STRING "Credit text: the developer's e-mail")
 set(REELNEST_DEFAULT_DEVELOPER_WEB "https://reelnest.example" CACHE STRING "Credit text: the maker's web address")
+set(REELNEST_DEFAULT_TELEGRAM_API_BASE "https://api.telegram.org" CACHE STRING "Telegram Bot API origin")

@@ -3,6 +3,8 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <random>
 
 #include "cli_options.h"
@@ -12,6 +14,8 @@
 #include "core/base/utf8_path.h"
 #include "core/batch/batch_run.h"
 #include "core/platform/executable.h"
+#include "core/sharing/social_post.h"
+#include "core/telegram/posting_queue.h"
 
 namespace reelnest::cli {
 namespace {
@@ -40,6 +44,53 @@ std::filesystem::path resource_dir() {
   }
 }
 
+// Posts each title built to the channel through the pacing queue, and keeps the reports for the
+// end of the run: the terminal is the main thread's while the build runs.
+class ChannelPosting {
+ public:
+  ChannelPosting(app::StartupServices& services, bool repost)
+      : services_(services),
+        repost_(repost),
+        target_(telegram::telegram_target(services.context(), services.settings())),
+        record_(services.context()),
+        queue_(services.context(), record_) {}
+
+  void enqueue(const std::string& imdb_code, const store::Json& last_movie_info) {
+    telegram::PostJob job;
+    job.target = target_;
+    job.post = telegram::title_post_of(
+        last_movie_info, imdb_code,
+        sharing::format_last_movie_for_social(last_movie_info, services_.state().links));
+    job.repost = repost_;
+    job.done = [this](const telegram::PostReport& report) {
+      const std::lock_guard lock(mutex_);
+      reports_.push_back(report);
+    };
+    queue_.enqueue(std::move(job));
+  }
+
+  // Waits for the queue; reports every post in link order. Whether none failed.
+  bool finish(ConsoleUserInterface& ui) {
+    queue_.wait_until_idle();
+    const std::lock_guard lock(mutex_);
+    bool all_went = true;
+    for (const telegram::PostReport& report : reports_) {
+      ui.log_message(report.line);
+      all_went = all_went && report.result != telegram::PostResult::failed;
+    }
+    return all_went;
+  }
+
+ private:
+  app::StartupServices& services_;
+  bool repost_;
+  telegram::TelegramTarget target_;
+  telegram::PostedRecord record_;
+  telegram::PostingQueue queue_;
+  std::mutex mutex_;
+  std::vector<telegram::PostReport> reports_;
+};
+
 int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   for (const std::string& source : options.link_files) {
     add_links_from(options, source, in);
@@ -63,13 +114,21 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
   }
   ConsoleUserInterface ui(services.context().clock, in, out, err, options.answer);
   imaging::RandomEngine random(std::random_device{}());
-  const batch::BatchServices batch_services(services.context(), services.settings(),
-                                            services.state(), ui, resource_dir(), random);
+  batch::BatchServices batch_services(services.context(), services.settings(), services.state(), ui,
+                                      resource_dir(), random);
+  std::optional<ChannelPosting> posting;
+  if (options.telegram) {
+    posting.emplace(services, options.repost);
+    batch_services.title_built = [&posting](const std::string& code, const store::Json& info) {
+      posting->enqueue(code, info);
+    };
+  }
   const batch::BatchOutcome outcome = batch::save_movies(batch_services, options.request);
   ui.run_posted_tasks();
+  const bool posts_went = !posting || posting->finish(ui);
   err << "built " << outcome.built << ", skipped " << outcome.skipped << ", failed "
       << outcome.failed << '\n';
-  return outcome.all_succeeded() ? EXIT_ALL_BUILT : EXIT_SOME_FAILED;
+  return outcome.all_succeeded() && posts_went ? EXIT_ALL_BUILT : EXIT_SOME_FAILED;
 }
 
 }  // namespace

@@ -78,6 +78,10 @@ CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
       options.request.direct_link = option_value(arguments, i);
     } else if (argument == "--links") {
       options.link_files.push_back(option_value(arguments, i));
+    } else if (argument == "--telegram") {
+      options.telegram = true;
+    } else if (argument == "--repost") {
+      options.repost = true;
     } else if (argument == "--yes" || argument == "-y") {
       set_answer(options, true);
     } else if (argument == "--no" || argument == "-n") {
@@ -85,6 +89,9 @@ CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
     } else {
       throw UsageError("unknown option: " + argument);
     }
+  }
+  if (options.repost && !options.telegram) {
+    throw UsageError("--repost needs --telegram");
   }
   return options;
 }
@@ -129,14 +136,20 @@ Options:
   --yes | --no      answer every question (a title built before) with yes or no;
                     without them each question is asked on the terminal
   --links FILE      read links from FILE, one per line ("-" for standard input)
+  --telegram        post every title built to the Telegram channel (poster, info poster
+                    and post text), in link order, paced as Telegram asks; a title the
+                    channel already has is skipped
+  --repost          with --telegram: post titles the channel already has again
 
 Operation-log lines go to standard output, messages and questions to standard error.
 
-Exit status: 0 when every link was built or skipped, 1 when a link or the run failed,
-2 for a command line that cannot be understood.
+Exit status: 0 when every link was built or skipped, 1 when a link, a post to the channel
+or the run failed, 2 for a command line that cannot be understood.
 
 The TMDB API key is read from user_settings.json ("tmdb_api_key") in the application data
-folder, or from the environment variable REELNEST_TMDB_API_KEY.
+folder, or from the environment variable REELNEST_TMDB_API_KEY. The Telegram bot and channel
+are the window's ("⚙️ تنظیمات کانال تلگرام…"), or REELNEST_TELEGRAM_BOT_TOKEN and
+REELNEST_TELEGRAM_CHAT_ID.
 )";
 }
 

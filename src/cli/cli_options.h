@@ -21,6 +21,8 @@ struct CliOptions {
   std::optional<std::string> poster;    // --poster FILE
   std::optional<bool> answer;           // --yes / --no
   std::vector<std::string> link_files;  // --links FILE ("-": standard input)
+  bool telegram = false;                // --telegram: post each title built to the channel
+  bool repost = false;                  // --repost: post titles the channel already has
 };
 
 // A command line that cannot be understood; the text says why.

@@ -1,8 +1,8 @@
 // reelnest_screenshot [VIEW] OUTPUT.png [WIDTH HEIGHT]
 // Starts the program in a temporary application data folder, with an advertisement served from
-// 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, about, help),
-// lays the main window out at the given size (its start-up size by default) and saves what the
-// view's window shows.
+// 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, telegram,
+// telegram-settings, about, help), lays the main window out at the given size (its start-up
+// size by default) and saves what the view's window shows.
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   const int output_at = named ? 2 : 1;
   if (argc <= output_at || (!named && !std::string_view(argv[1]).ends_with(".png"))) {
     std::fprintf(stderr,
-                 "usage: reelnest_screenshot [startup|light|dark|history|share|about|help] "
+                 "usage: reelnest_screenshot "
+                 "[startup|light|dark|history|share|telegram|telegram-settings|about|help] "
                  "OUTPUT.png [WIDTH HEIGHT]\n");
     return 2;
   }

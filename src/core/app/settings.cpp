@@ -22,7 +22,11 @@ constexpr Override kOverrides[] = {
     {&base::Settings::site_url, "site_url", "REELNEST_SITE_URL"},
     {&base::Settings::watermark_text, "watermark_text", "REELNEST_WATERMARK"},
     {&base::Settings::proxy, "proxy", "REELNEST_PROXY"},
+    {&base::Settings::telegram_chat_id, "telegram_chat_id", "REELNEST_TELEGRAM_CHAT_ID"},
+    {&base::Settings::telegram_api_base, "telegram_api_base", "REELNEST_TELEGRAM_API_BASE"},
 };
+
+constexpr const char* kBotTokenVariable = "REELNEST_TELEGRAM_BOT_TOKEN";
 
 }  // namespace
 
@@ -45,6 +49,9 @@ base::Settings built_in_settings() {
       .site_url = d::kSiteUrl,
       .watermark_text = d::kWatermarkText,
       .proxy = "",
+      .telegram_chat_id = "",
+      .telegram_api_base = d::kTelegramApiBase,
+      .telegram_bot_token = "",
       .default_whatsapp_group_link = d::kWhatsappGroupLink,
       .credits = {d::kDeveloperName, d::kDeveloperHandle, d::kDeveloperEmail, d::kDeveloperWeb},
   };
@@ -63,6 +70,9 @@ base::Settings resolve_settings(const store::Json& user_settings,
     if (const auto value = environment(o.environment_name); value && !value->empty()) {
       settings.*o.member = *value;
     }
+  }
+  if (const auto token = environment(kBotTokenVariable); token && !token->empty()) {
+    settings.telegram_bot_token = *token;
   }
   return settings;
 }

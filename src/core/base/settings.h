@@ -15,14 +15,19 @@ struct Credits {
 // The values a maker or user configures. Each starts at the build's default, a text member of
 // user_settings.json overrides it, and a non-empty environment variable overrides both.
 struct Settings {
-  std::string tmdb_api_key;     // tmdb_api_key      REELNEST_TMDB_API_KEY
-  std::string tmdb_api_base;    // tmdb_api_base     REELNEST_TMDB_API_BASE
-  std::string tmdb_image_base;  // tmdb_image_base   REELNEST_TMDB_IMAGE_BASE
-  std::string translate_url;    // translate_url     REELNEST_TRANSLATE_URL
-  std::string update_url;       // update_url        REELNEST_UPDATE_URL
-  std::string site_url;         // site_url          REELNEST_SITE_URL
-  std::string watermark_text;   // watermark_text    REELNEST_WATERMARK
-  std::string proxy;            // proxy             REELNEST_PROXY (empty: no proxy)
+  std::string tmdb_api_key;       // tmdb_api_key      REELNEST_TMDB_API_KEY
+  std::string tmdb_api_base;      // tmdb_api_base     REELNEST_TMDB_API_BASE
+  std::string tmdb_image_base;    // tmdb_image_base   REELNEST_TMDB_IMAGE_BASE
+  std::string translate_url;      // translate_url     REELNEST_TRANSLATE_URL
+  std::string update_url;         // update_url        REELNEST_UPDATE_URL
+  std::string site_url;           // site_url          REELNEST_SITE_URL
+  std::string watermark_text;     // watermark_text    REELNEST_WATERMARK
+  std::string proxy;              // proxy             REELNEST_PROXY (empty: no proxy)
+  std::string telegram_chat_id;   // telegram_chat_id   REELNEST_TELEGRAM_CHAT_ID
+  std::string telegram_api_base;  // telegram_api_base  REELNEST_TELEGRAM_API_BASE
+  // The bot token is a secret: only the environment (REELNEST_TELEGRAM_BOT_TOKEN) sets it here;
+  // the one the user saves lives in the encrypted store (core/telegram/bot_token_store.h).
+  std::string telegram_bot_token;
   std::string default_whatsapp_group_link;
   Credits credits;
 };

@@ -68,6 +68,20 @@ void report_run_failure(const BatchServices& services, std::string_view where) {
   services.ui.log_message(text);
 }
 
+void announce_built_title(const BatchServices& services, const std::string& url) {
+  const auto imdb_code = extract_imdb_id_from_url(url);
+  if (!services.title_built || !imdb_code || !services.state.last_movie_info) {
+    return;
+  }
+  // What follows a build never undoes it.
+  try {
+    services.title_built(*imdb_code, *services.state.last_movie_info);
+  } catch (const std::exception& error) {
+    services.context.log.error(std::string("خطا پس از ساخت عنوان ") + *imdb_code + ": " +
+                               error.what());
+  }
+}
+
 }  // namespace
 
 BatchOutcome save_movies(const BatchServices& services, const BatchRequest& request) {
@@ -115,6 +129,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
       try {
         if (build_title(run, url, step) == LinkOutcome::built) {
           ++outcome.built;
+          announce_built_title(services, url);
         } else {
           ++outcome.skipped;
         }

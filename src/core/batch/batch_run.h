@@ -54,6 +54,9 @@ struct BatchServices {
   std::function<void(std::chrono::milliseconds)> poster_retry_wait;
   // The progress animation after each poster result.
   std::chrono::duration<double> animation_time{0.5};
+  // Called after each title built to the end, in link order, with its IMDb code and its
+  // `last_movie_info` (the automatic posting to the channel). Must not block the run.
+  std::function<void(const std::string& imdb_code, const store::Json& last_movie_info)> title_built;
 };
 
 // How a run went, for faces that report it as a whole (the command line's exit status).

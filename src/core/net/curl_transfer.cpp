@@ -62,7 +62,8 @@ CurlTransfer::CurlTransfer(std::string url, const RequestOptions& options,
   ensure_curl_initialised();
   handle_.reset(curl_easy_init());
   if (!handle_) {
-    fail(HttpErrorKind::connection, "libcurl could not make a handle (GET " + url_ + ")");
+    fail(HttpErrorKind::connection,
+         "libcurl could not make a handle (" + method() + " " + url_ + ")");
     return;
   }
   configure();
@@ -91,8 +92,18 @@ void CurlTransfer::configure() {
   if (!proxy.empty()) {
     curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
   }
-  for (const auto& [name, value] : options_.headers) {
-    const std::string line = name + ": " + value;
+  auto headers = options_.headers;
+  if (options_.post) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, options_.post->bytes.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(options_.post->bytes.size()));
+    headers.emplace_back("Content-Type", options_.post->content_type);
+    // No "100-continue" round trip: servers and proxies that ignore it cost a second's wait.
+    headers.emplace_back("Expect", "");
+  }
+  for (const auto& [name, value] : headers) {
+    const std::string line = value.empty() ? name + ":" : name + ": " + value;
     curl_slist* extended = curl_slist_append(header_list_.get(), line.c_str());
     if (extended != nullptr) {
       static_cast<void>(header_list_.release());
@@ -110,8 +121,11 @@ void CurlTransfer::note_time(TimePoint now) {
   }
   curl_off_t request_sent = 0;
   curl_easy_getinfo(handle_.get(), CURLINFO_PRETRANSFER_TIME_T, &request_sent);
-  if (request_sent == 0) {
+  curl_off_t uploaded = 0;
+  curl_easy_getinfo(handle_.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
+  if (request_sent == 0 || uploaded != uploaded_) {
     last_activity_ = now;
+    uploaded_ = uploaded;
   }
 }
 
@@ -190,8 +204,8 @@ bool CurlTransfer::accept_body(std::string_view data) {
   if (handlers_ == nullptr) {
     if (response_.body.size() + data.size() > options_.max_body_bytes) {
       fail(HttpErrorKind::too_large, "the answer is longer than " +
-                                         std::to_string(options_.max_body_bytes) + " bytes (GET " +
-                                         url_ + ")");
+                                         std::to_string(options_.max_body_bytes) + " bytes (" +
+                                         method() + " " + url_ + ")");
       return false;
     }
     response_.body.append(data);
@@ -247,7 +261,7 @@ void CurlTransfer::finish(CURLcode code) {
   }
   if (code != CURLE_OK) {
     const std::string detail = error_buffer_[0] != '\0' ? error_buffer_ : curl_easy_strerror(code);
-    fail(kind_of(code), detail + " (GET " + url_ + ")");
+    fail(kind_of(code), detail + " (" + method() + " " + url_ + ")");
     return;
   }
   if (!head_delivered_ && !deliver_head()) {
@@ -260,8 +274,12 @@ void CurlTransfer::finish(CURLcode code) {
 
 void CurlTransfer::finish_with_read_timeout() {
   fail(HttpErrorKind::timeout, "Read timed out: no data for " +
-                                   std::to_string(options_.read_timeout.count()) + " ms (GET " +
-                                   url_ + ")");
+                                   std::to_string(options_.read_timeout.count()) + " ms (" +
+                                   method() + " " + url_ + ")");
+}
+
+std::string CurlTransfer::method() const {
+  return options_.post ? "POST" : "GET";
 }
 
 Response CurlTransfer::take_response() {

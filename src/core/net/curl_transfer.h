@@ -48,6 +48,7 @@ class CurlTransfer {
   bool pass_chunk(std::string_view chunk);
   void fail(HttpErrorKind kind, const std::string& message);
   void read_status_line(std::string_view line);
+  std::string method() const;
 
   std::string url_;
   RequestOptions options_;
@@ -61,6 +62,7 @@ class CurlTransfer {
   bool head_delivered_ = false;
   bool finished_ = false;
   TimePoint last_activity_;
+  curl_off_t uploaded_ = 0;
   std::optional<HttpError> error_;
   std::exception_ptr handler_error_;
 };

@@ -109,6 +109,14 @@ Response http_get(std::string_view url, const RequestOptions& options) {
   return transfer.take_response();
 }
 
+Response http_post(std::string_view url, PostBody body, const RequestOptions& options) {
+  RequestOptions post_options = options;
+  post_options.post = std::move(body);
+  CurlTransfer transfer(std::string(url), post_options, nullptr);
+  run_transfers({&transfer});
+  return transfer.take_response();
+}
+
 Response http_get_streamed(std::string_view url, const RequestOptions& options,
                            const StreamHandlers& handlers) {
   CurlTransfer transfer(std::string(url), options, &handlers);

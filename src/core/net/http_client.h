@@ -14,7 +14,7 @@
 #include "core/base/http_config.h"
 #include "core/net/http_headers.h"
 
-// The program's HTTP client (libcurl). Every fetch is a GET:
+// The program's HTTP client (libcurl). Every fetch is a GET, unless a body is given (a POST):
 //
 //   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.tmdb_timeout);
 //   net::Response answer = net::http_get(url, options);   // body held in memory
@@ -42,6 +42,12 @@ struct Proxies {
   bool empty() const { return http.empty() && https.empty(); }
 };
 
+// A POST's body, sent as it stands with its content type.
+struct PostBody {
+  std::string content_type;
+  std::string bytes;
+};
+
 struct RequestOptions {
   std::chrono::milliseconds connect_timeout{15000};
   std::chrono::milliseconds read_timeout{15000};
@@ -59,6 +65,8 @@ struct RequestOptions {
   std::size_t max_body_bytes = 32 * 1024 * 1024;
   // http_get_streamed only: the size of the chunks handed to on_chunk.
   std::size_t chunk_size = 65536;
+  // Set by http_post: the request becomes a POST of this body.
+  std::optional<PostBody> post;
 };
 
 // Options with the program's proxy and user agent, and `timeout` for connecting and for each
@@ -95,6 +103,10 @@ class HttpError : public std::runtime_error {
 
 // Buffers the whole (decoded) body. Throws HttpError.
 Response http_get(std::string_view url, const RequestOptions& options = {});
+
+// POSTs `body` and buffers the answer like http_get. The read time-out counts the upload as
+// activity, so a large body on a slow line is not cut off. Throws HttpError.
+Response http_post(std::string_view url, PostBody body, const RequestOptions& options = {});
 
 struct StreamHandlers {
   // Called once with the final status, reason, headers and URL (body empty), before any chunk.

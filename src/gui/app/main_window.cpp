@@ -8,6 +8,9 @@
 
 #include "core/base/constants.h"
 #include "core/base/utf8_path.h"
+#include "core/sharing/channel_links.h"
+#include "core/store/user_settings.h"
+#include "core/telegram/telegram_settings.h"
 #include "gui/app/custom_poster_card.h"
 #include "gui/app/direct_download_card.h"
 #include "gui/app/link_list.h"
@@ -21,6 +24,7 @@
 #include "gui/app/window_parts.h"
 #include "gui/batch/batch_actions.h"
 #include "gui/sharing/share_window.h"
+#include "gui/telegram/telegram_posting.h"
 
 namespace reelnest::gui {
 namespace {
@@ -41,11 +45,13 @@ QHBoxLayout* card_pair(QWidget* left, QWidget* right) {
 MainWindow::MainWindow(const base::Context& context, app::AppState& state, DialogProvider& dialogs,
                        QWidget* parent)
     : QMainWindow(parent),
+      context_(context),
       state_(state),
       dialogs_(dialogs),
       kit_(configure_rounded_widgets()),
       log_(context.clock, process_pending_idle_tasks),
-      ui_(std::make_unique<QtUserInterface>(*this, dialogs)) {
+      ui_(std::make_unique<QtUserInterface>(*this, dialogs)),
+      telegram_(std::make_unique<TelegramPosting>(context)) {
   setWindowTitle(QStringLiteral("Reelnest 🎬"));
   resize(800, 1000);
   setMinimumSize(750, 950);
@@ -193,13 +199,20 @@ QWidget* MainWindow::build_action_frame(QWidget* parent) {
   build_button_->setFixedHeight(38);
   share_button_ = kit_.create_rounded_button(
       frame, QStringLiteral("📋 نمایش اطلاعات برای اشتراک"),
-      [this] { show_movie_info_window(*this, dialogs_, state_); }, QStringLiteral("info"));
+      [this] { show_movie_info_window(*this, dialogs_, state_, telegram_.get()); },
+      QStringLiteral("info"));
   share_button_->setObjectName(QStringLiteral("share_button"));
+  auto_post_ = new QCheckBox(QStringLiteral("ارسال خودکار به کانال تلگرام"), frame);
+  auto_post_->setObjectName(QStringLiteral("auto_post_switch"));
+  auto_post_->setChecked(telegram::auto_post_enabled(store::load_user_settings(context_)));
+  connect(auto_post_, &QCheckBox::toggled, this,
+          [this](bool on) { sharing::change_one_setting(context_, telegram::AUTO_POST_KEY, on); });
   layout->addSpacing(10);
   layout->addWidget(build_button_, 0, Qt::AlignHCenter);
   layout->addSpacing(10 + 5);
   layout->addWidget(share_button_, 0, Qt::AlignHCenter);
   layout->addSpacing(5);
+  layout->addWidget(auto_post_, 0, Qt::AlignHCenter);
   return frame;
 }
 
@@ -245,6 +258,10 @@ bool MainWindow::trailer_enabled() const {
 
 bool MainWindow::make_icon_enabled() const {
   return var_make_icon_->isChecked();
+}
+
+bool MainWindow::auto_post_enabled() const {
+  return auto_post_->isChecked();
 }
 
 QString MainWindow::dubsub_mode() const {

@@ -24,6 +24,7 @@ class LinkList;
 class QtUserInterface;
 class RoundedProgressBar;
 class SaveCard;
+class TelegramPosting;
 
 // Where a direct download goes: the trimmed link and the destination folder.
 struct DirectDownloadTarget {
@@ -57,6 +58,10 @@ class MainWindow : public QMainWindow {
   bool trailer_enabled() const;    // var_trailer
   bool make_icon_enabled() const;  // var_make_icon
   QString dubsub_mode() const;     // var_dub: "dub" or "sub"
+  // "ارسال خودکار به کانال تلگرام": each title built is posted to the channel.
+  bool auto_post_enabled() const;
+  QCheckBox& auto_post_switch() { return *auto_post_; }
+  TelegramPosting& telegram() { return *telegram_; }
 
   // The direct link and where the download buttons save it: the last title folder built in
   // this run, else the save location.
@@ -76,6 +81,7 @@ class MainWindow : public QMainWindow {
   QWidget* build_progress_frame(QWidget* parent);
   QWidget* build_log_card(QWidget* parent);
 
+  const base::Context& context_;
   app::AppState& state_;
   DialogProvider& dialogs_;
   WidgetKit kit_;
@@ -88,6 +94,8 @@ class MainWindow : public QMainWindow {
   DubSubCard* dubsub_card_ = nullptr;
   QCheckBox* var_trailer_ = nullptr;
   QCheckBox* var_make_icon_ = nullptr;
+  QCheckBox* auto_post_ = nullptr;
+  std::unique_ptr<TelegramPosting> telegram_;
   QPushButton* build_button_ = nullptr;
   QPushButton* share_button_ = nullptr;
   RoundedProgressBar* progress_bar_ = nullptr;

@@ -7,17 +7,26 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <string>
 
+#include "core/app/settings.h"
 #include "core/base/utf8_path.h"
+#include "core/batch/title_markers.h"
 #include "core/sharing/social_post.h"
+#include "core/store/user_settings.h"
+#include "core/telegram/post_text_split.h"
+#include "core/telegram/telegram_settings.h"
+#include "core/telegram/utf16_text.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/ui_fonts.h"
 #include "gui/app/widget_kit.h"
 #include "gui/app/window_parts.h"
+#include "gui/telegram/background_task.h"
+#include "gui/telegram/telegram_posting.h"
 #include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
@@ -58,10 +67,20 @@ std::optional<std::filesystem::path> existing_path(const app::AppState& state, c
   return exists ? std::optional(path) : std::nullopt;
 }
 
+// The title's IMDb code, from the marker of its folder.
+std::string imdb_code_of(const app::AppState& state) {
+  std::optional<std::filesystem::path> folder = existing_path(state, "poster_folder", true);
+  if (!folder) {
+    folder = state.last_movie_folder;
+  }
+  return folder ? batch::read_marker(*folder, batch::IMDB_ID_MARKER).value_or("") : "";
+}
+
 }  // namespace
 
-ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::AppState& state)
-    : QDialog(&parent), dialogs_(dialogs), state_(state) {
+ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::AppState& state,
+                         TelegramPosting* telegram)
+    : QDialog(&parent), dialogs_(dialogs), state_(state), telegram_(telegram) {
   setObjectName(QStringLiteral("share_window"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("📋 اطلاعات فیلم برای اشتراکگذاری"));
@@ -99,6 +118,8 @@ ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::Ap
       "QPlainTextEdit#share_text { background: #f8f9fa; color: #2c3e50; border: none; }"));
   text_frame->layout()->addWidget(text_);
   main_layout->addWidget(text_frame, 1);
+  main_layout->addSpacing(6);
+  main_layout->addWidget(build_telegram_row(main));
   main_layout->addSpacing(12);
   main_layout->addWidget(build_action_row(main));
   layout->addWidget(main, 1);
@@ -171,6 +192,108 @@ QWidget* ShareWindow::build_action_row(QWidget* parent) {
   return row_frame;
 }
 
+QWidget* ShareWindow::build_telegram_row(QWidget* parent) {
+  QFrame* row_frame = make_modern_frame(parent, QStringLiteral("telegram_row"));
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  static_cast<QVBoxLayout*>(row_frame->layout())->addLayout(row);
+  const WidgetKit kit = configure_rounded_widgets();
+  send_ = kit.create_rounded_button(
+      row_frame, QStringLiteral("📤 ارسال به کانال تلگرام"), [this] { send_to_telegram(); },
+      QStringLiteral("info"));
+  send_->setObjectName(QStringLiteral("send_to_telegram_button"));
+  send_->setEnabled(telegram_ != nullptr);
+  counter_ = make_label(row_frame, QString(), 11, true, "#2c3e50");
+  counter_->setObjectName(QStringLiteral("caption_counter"));
+  counter_->setToolTip(
+      QStringLiteral("طول متن به شمارش تلگرام؛ متن بلندتر از حد، در پاسخ به پست ادامه مییابد"));
+  send_status_ = make_label(row_frame, QString(), 10, false, "#2c3e50");
+  send_status_->setObjectName(QStringLiteral("send_status"));
+  send_status_->setWordWrap(true);
+  send_status_->setTextFormat(Qt::RichText);
+  send_status_->setOpenExternalLinks(true);
+  row->addWidget(counter_);
+  row->addWidget(send_status_, 1);
+  row->addWidget(send_);
+  connect(text_, &QPlainTextEdit::textChanged, this, [this] { update_counter(); });
+  update_counter();
+  return row_frame;
+}
+
+void ShareWindow::update_counter() {
+  const std::size_t length = telegram::utf16_length(text_->toPlainText().toStdString());
+  const telegram::TitlePost post =
+      telegram::title_post_of(*state_.last_movie_info, "", std::string());
+  const bool with_image = post.poster || post.info_poster;
+  const std::size_t limit = with_image ? telegram::CAPTION_LIMIT : telegram::MESSAGE_LIMIT;
+  // The count is a left-to-right run inside the right-to-left window.
+  counter_->setText(QString::fromStdString(
+      "\u2066" + telegram::persian_number(static_cast<long long>(length)) + " / " +
+      telegram::persian_number(static_cast<long long>(limit)) + "\u2069"));
+  set_label_colour(*counter_, length > limit ? "#c0392b" : "#2c3e50");
+}
+
+void ShareWindow::show_send_status(const QString& text, const char* colour) {
+  send_status_->setText(text);
+  set_label_colour(*send_status_, colour);
+}
+
+void ShareWindow::send_to_telegram() {
+  if (telegram_ == nullptr) {
+    return;
+  }
+  const base::Context& context = telegram_->context();
+  telegram::TelegramTarget target =
+      telegram::telegram_target(context, app::resolve_settings(store::load_user_settings(context)));
+  if (target.connection.token.empty() || target.chat_id.empty()) {
+    show_send_status(
+        QStringLiteral(
+            "❌ ربات یا کانال تلگرام تنظیم نشده است؛ از منوی «اشتراک» "
+            "گزینه «⚙️ تنظیمات کانال تلگرام…» را باز "
+            "کنید."),
+        "#c0392b");
+    return;
+  }
+  const std::string code = imdb_code_of(state_);
+  if (telegram_->record().find(code, target.chat_id) &&
+      !dialogs_.ask_yes_no(this, QStringLiteral("ارسال دوباره"),
+                           QStringLiteral("این عنوان قبلاً در کانال ارسال شده است. دوباره ارسال "
+                                          "شود؟"))) {
+    return;
+  }
+  telegram::PostJob job;
+  job.target = std::move(target);
+  job.post =
+      telegram::title_post_of(*state_.last_movie_info, code, text_->toPlainText().toStdString());
+  job.repost = true;  // the question above was the check
+  const QPointer<QObject> guard(this);
+  job.status = [this, guard](const std::string& line) {
+    deliver_to_gui(guard, [this, line] {
+      show_send_status(QString::fromStdString(line).toHtmlEscaped(), "#d35400");
+    });
+  };
+  job.done = [this, guard](const telegram::PostReport& report) {
+    deliver_to_gui(guard, [this, report] {
+      send_->setEnabled(true);
+      if (report.result == telegram::PostResult::posted) {
+        const QString link = QString::fromStdString(report.sent.link).toHtmlEscaped();
+        show_send_status(
+            link.isEmpty() ? QStringLiteral("✅ در کانال ارسال شد.")
+                           : QStringLiteral("✅ در کانال ارسال شد: <a href=\"%1\">%1</a>").arg(link),
+            "#1e8449");
+      } else {
+        show_send_status(
+            QStringLiteral("❌ %1").arg(QString::fromStdString(report.detail).toHtmlEscaped()),
+            "#c0392b");
+      }
+    });
+  };
+  send_->setEnabled(false);
+  show_send_status(QStringLiteral("⏳ در حال ارسال به کانال تلگرام..."), "#2c3e50");
+  telegram_->queue().enqueue(std::move(job));
+}
+
 void ShareWindow::set_status(const QString& status) {
   status_message_ = status;
   update_display_text();
@@ -221,13 +344,13 @@ void ShareWindow::share_to_whatsapp() {
 }
 
 ShareWindow* show_movie_info_window(QWidget& parent, DialogProvider& dialogs,
-                                    const app::AppState& state) {
+                                    const app::AppState& state, TelegramPosting* telegram) {
   if (!state.last_movie_info || state.last_movie_info->empty()) {
     dialogs.show_message(&parent, MessageKind::info, QStringLiteral("اطلاعات"),
                          QStringLiteral("لطفاً ابتدا یک فیلم را پردازش کنید."));
     return nullptr;
   }
-  auto* window = new ShareWindow(parent, dialogs, state);
+  auto* window = new ShareWindow(parent, dialogs, state, telegram);
   window->update_display_text();
   open_modal(*window);
   window->text_area().setFocus();

@@ -5,19 +5,25 @@
 
 #include "core/app/app_state.h"
 
+class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace reelnest::gui {
 
 class DialogProvider;
+class TelegramPosting;
 
-// The post text of the last title built, with one-click status lines, editing, copy-all and the
-// title folder. Modal for the whole application while open; deletes itself when closed.
+// The post text of the last title built, with one-click status lines, editing, copy-all, the
+// title folder and posting to the Telegram channel (with a live count of the caption against
+// Telegram's limit). Modal for the whole application while open; deletes itself when closed.
 class ShareWindow : public QDialog {
   Q_OBJECT
 
  public:
-  ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::AppState& state);
+  // Without `telegram` the send button stays disabled.
+  ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::AppState& state,
+              TelegramPosting* telegram = nullptr);
 
   // Stores the status line and rebuilds the text.
   void set_status(const QString& status);
@@ -28,20 +34,35 @@ class ShareWindow : public QDialog {
   // Opens the title folder, once the title's first poster was saved.
   void share_to_whatsapp();
 
+  // Posts the text as shown with the title's poster and info poster, off the GUI thread; asks
+  // first when the channel has the title already.
+  void send_to_telegram();
+
   QPlainTextEdit& text_area() { return *text_; }
+  QLabel& caption_counter() { return *counter_; }
+  QLabel& send_status() { return *send_status_; }
+  QPushButton& send_button() { return *send_; }
 
  private:
   QWidget* build_status_area(QWidget* parent);
   QWidget* build_action_row(QWidget* parent);
+  QWidget* build_telegram_row(QWidget* parent);
+  void update_counter();
+  void show_send_status(const QString& text, const char* colour);
 
   DialogProvider& dialogs_;
   const app::AppState& state_;
   QString status_message_;
   QPlainTextEdit* text_ = nullptr;
+  TelegramPosting* telegram_;
+  QPushButton* send_ = nullptr;
+  QLabel* counter_ = nullptr;
+  QLabel* send_status_ = nullptr;
 };
 
 // Opens the share window, or says that no title was built yet and returns null.
 ShareWindow* show_movie_info_window(QWidget& parent, DialogProvider& dialogs,
-                                    const app::AppState& state);
+                                    const app::AppState& state,
+                                    TelegramPosting* telegram = nullptr);
 
 }  // namespace reelnest::gui

@@ -16,6 +16,7 @@
 #include "gui/sharing/link_actions.h"
 #include "gui/sharing/link_dialogs.h"
 #include "gui/store/history_window.h"
+#include "gui/telegram/telegram_settings_dialog.h"
 #include "gui/ui/about_window.h"
 #include "gui/ui/help_window.h"
 #include "gui/ui/themes.h"
@@ -123,6 +124,9 @@ void add_share_menu(QMenuBar& bar, const ShellServices& s) {
               [&links] { copy_text(link_text(links.whatsapp_group_link)); });
   add_command(*menu, QStringLiteral("🔗 باز کردن گروه واتساپ"),
               [&links] { open_link(link_text(links.whatsapp_group_link)); });
+  menu->addSeparator();
+  add_command(*menu, QStringLiteral("⚙️ تنظیمات کانال تلگرام…"),
+              [s] { edit_telegram_channel_settings(s.window, s.dialogs, s.context); });
 }
 
 }  // namespace

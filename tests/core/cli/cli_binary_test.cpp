@@ -7,6 +7,7 @@
 #include "core/base/utf8_path.h"
 #include "core/batch/imdb_index.h"
 #include "core/store/title_history.h"
+#include "support/fake_bot_api.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
 
@@ -32,15 +33,15 @@ struct CliRun {
 // Runs reelnest-cli in the fixture's folder, with the fixture's application data directory and
 // the fake servers as its settings.
 CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
-               const std::string& input = "") {
+               const std::string& input = "", const std::string& environment = "") {
   const auto root = f.app.root();
   test::write_text(root / "stdin.txt", input);
   const std::string base = f.tmdb.server().base_url();
   const std::string command =
       "cd " + quoted(base::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
       " REELNEST_TMDB_API_BASE=" + base + " REELNEST_TMDB_IMAGE_BASE=" + base +
-      " REELNEST_TRANSLATE_URL=" + base + " " + quoted(REELNEST_CLI) + " " + arguments +
-      " < stdin.txt > stdout.txt 2> stderr.txt";
+      " REELNEST_TRANSLATE_URL=" + base + " " + environment + " " + quoted(REELNEST_CLI) + " " +
+      arguments + " < stdin.txt > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(root / "stdout.txt"),
           test::read_text(root / "stderr.txt")};
@@ -76,6 +77,46 @@ TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("لطفاً یک مسیر معتبر برای ذخیره فایلها انتخاب کنید."),
             std::string::npos);
+}
+
+TEST(ReelnestCli, PostsEveryTitleBuiltToTheChannelInLinkOrder) {
+  test_support::BatchRunFixture f;
+  test::FakeBotApi api;
+  const std::string telegram = std::string("REELNEST_TELEGRAM_BOT_TOKEN=") +
+                               test::FakeBotApi::TOKEN + " REELNEST_TELEGRAM_CHAT_ID=@filmchannel" +
+                               " REELNEST_TELEGRAM_API_BASE=" + api.base_url();
+  const std::string links = "--dest " + quoted(base::utf8_of(f.target)) + " " +
+                            quoted(imdb_link(test_support::GOONIES)) + " " +
+                            quoted(imdb_link(test_support::MATRIX));
+  const CliRun first = run_cli(f, "build --telegram " + links, "", telegram);
+  EXPECT_EQ(first.status, 0) << first.err;
+  const auto requests = api.requests();
+  ASSERT_EQ(api.methods(), (std::vector<std::string>{"sendMediaGroup", "sendMediaGroup"}));
+  for (const auto& [request, title] :
+       {std::pair{requests[0], "The Goonies"}, std::pair{requests[1], "The Matrix"}}) {
+    const store::Json media = store::Json::parse(request.fields.at("media"));
+    EXPECT_NE(media[0]["caption"].get<std::string>().find(std::string("🇬🇧 ") + title),
+              std::string::npos);
+    EXPECT_EQ(request.files.size(), 2u);
+  }
+  EXPECT_NE(first.out.find("📤 در کانال تلگرام ارسال شد: tt0089218 https://t.me/filmchannel/100"),
+            std::string::npos)
+      << first.out;
+  EXPECT_EQ(first.out.find(test::FakeBotApi::TOKEN), std::string::npos);
+  EXPECT_EQ(first.err.find(test::FakeBotApi::TOKEN), std::string::npos);
+
+  // Built again: the channel has both, so nothing is posted; with --repost a refusal fails the run.
+  const CliRun again = run_cli(f, "build --yes --telegram " + links, "", telegram);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(api.requests().size(), 2u);
+  EXPECT_NE(again.out.find("قبلاً در کانال تلگرام ارسال شده بود"), std::string::npos);
+  api.queue_refusal("sendMediaGroup", 400, "Bad Request: not enough rights to send photos");
+  const CliRun refused = run_cli(f, "build --yes --telegram --repost " + links, "", telegram);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("❌ ارسال به کانال تلگرام ناموفق (tt0089218)"), std::string::npos)
+      << refused.out;
+  EXPECT_NE(refused.out.find("📤 در کانال تلگرام ارسال شد: tt0133093"), std::string::npos);
+  EXPECT_EQ(f.folder_names().size(), 6u);  // the refusal undid no build
 }
 
 }  // namespace

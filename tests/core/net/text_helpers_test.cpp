@@ -19,6 +19,12 @@ TEST(RedactApiKeys, HidesEveryKeyValueAndNothingElse) {
       {"url: 'http://localhost/?api_key=abc'", "url: 'http://localhost/?api_key=***'"},
       {"api_key=&x=1", "api_key=&x=1"},
       {"no key here", "no key here"},
+      {"https://api.telegram.org/bot123456:AAE-x_9/sendPhoto (POST)",
+       "https://api.telegram.org/bot***/sendPhoto (POST)"},
+      {"http://127.0.0.1:9/bot1:A/getMe; again http://h/bot22:B-c/getChat",
+       "http://127.0.0.1:9/bot***/getMe; again http://h/bot***/getChat"},
+      {"/bot12345", "/bot12345"},
+      {"/botany/tt1", "/botany/tt1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(redact_api_keys(c.text), c.redacted) << c.text;

@@ -1,12 +1,15 @@
 #include "gui/batch/batch_actions.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/base/utf8_path.h"
+#include "core/telegram/bot_token_store.h"
 #include "gui/app/direct_download_card.h"
 #include "gui/app/link_list.h"
 #include "gui/app/save_card.h"
+#include "support/fake_bot_api.h"
 #include "support/fake_tmdb.h"
 #include "window_fixture.h"
 
@@ -43,6 +46,33 @@ TEST_F(BatchActionsTest, ARunBuildsFromTheWindowAndTheDownloadsFollowItsFolder) 
   window().direct_download_card().download_internal_button().click();
   ASSERT_FALSE(dialogs_.shown().empty());
   EXPECT_EQ(dialogs_.shown().back().kind, q("error"));
+}
+
+TEST_F(BatchActionsTest, WithTheSwitchOnEachTitleBuiltIsPostedAndReportedInTheLog) {
+  reelnest::test::FakeTmdb tmdb;
+  reelnest::test::FakeBotApi api;
+  base::Settings settings = tmdb.settings();
+  settings.telegram_chat_id = "@filmchannel";
+  settings.telegram_api_base = api.base_url();
+  telegram::save_bot_token(app_.context(), reelnest::test::FakeBotApi::TOKEN);
+  const auto target = app_.root() / "films";
+  std::filesystem::create_directories(target);
+  window().link_list().url_entries().front().entry->setText(
+      q("https://reelnest.example/title/tt7000002/"));
+  window().save_card().entry_save_path().setText(QString::fromStdString(base::utf8_of(target)));
+  window().auto_post_switch().setChecked(true);
+  save_movies(window(), app_.context(), settings, state_);
+
+  const QString posted = q("📤 در کانال تلگرام ارسال شد: tt7000002 https://t.me/filmchannel/100");
+  const auto logged = [&] { return log_lines().join(q("\n")).contains(posted); };
+  for (int waited = 0; waited < 5000 && !logged(); waited += 10) {
+    wait_for(10);
+  }
+  EXPECT_TRUE(logged()) << log_lines().join(q("\n")).toStdString();
+  // The title has no image: the post text alone, as the share window shows it first.
+  ASSERT_EQ(api.methods(), std::vector<std::string>{"sendMessage"});
+  EXPECT_EQ(api.requests()[0].fields.at("chat_id"), "@filmchannel");
+  EXPECT_NE(api.requests()[0].fields.at("text").find("#LumoraMovie"), std::string::npos);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include "core/batch/fact_table.h"
 #include "core/batch/last_title_record.h"
+#include "core/batch/title_markers.h"
+#include "core/imaging/image_codec.h"
+#include "core/imaging/raster.h"
 #include "core/store/title_history.h"
 #include "support/fake_http_server.h"
+#include "support/test_app.h"
 
 namespace reelnest::gui::screenshots {
 
@@ -41,6 +45,18 @@ void write_sample_history(const base::Context& context) {
     {"title_fa": "جدایی نادر از سیمین", "title_en": "A Separation", "imdb_code": "tt1832382",
      "year": "2011", "date": "2026-03-10 18:03:11"}
   ])"));
+}
+
+store::Json sample_posted_title(const std::filesystem::path& folder) {
+  const std::filesystem::path title_folder = folder / "Inception - تلقین (2010)";
+  std::filesystem::create_directories(title_folder);
+  batch::write_title_markers(title_folder, "tt1375666", "sub");
+  const imaging::Raster image(200, 300, 3, 90);
+  test::write_text(title_folder / "Inception_1.jpg", imaging::encode_jpeg(image, 80));
+  test::write_text(title_folder / "composite_Inception_1.jpg", imaging::encode_jpeg(image, 80));
+  store::Json record = sample_last_title();
+  batch::attach_first_poster(record, title_folder / "Inception_1.jpg", title_folder);
+  return record;
 }
 
 store::Json sample_last_title() {

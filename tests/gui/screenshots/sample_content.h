@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,5 +35,8 @@ void write_sample_history(const base::Context& context);
 
 // The record a batch run keeps after building the Inception fixture as a subtitled film.
 store::Json sample_last_title();
+
+// The same, with its poster and info poster saved in a title folder under `folder`.
+store::Json sample_posted_title(const std::filesystem::path& folder);
 
 }  // namespace reelnest::gui::screenshots

@@ -13,7 +13,7 @@ class StartedProgram;
 namespace reelnest::gui::screenshots {
 
 // What a screenshot shows: the main window in one of its looks, or one child window over it.
-enum class View { startup, light, dark, history, share, about, help };
+enum class View { startup, light, dark, history, share, telegram, telegram_settings, about, help };
 
 std::optional<View> view_named(std::string_view name);
 

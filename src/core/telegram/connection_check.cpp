@@ -1,0 +1,59 @@
+#include "core/telegram/connection_check.h"
+
+namespace reelnest::telegram {
+namespace {
+
+// U+200E keeps "@name" left to right inside the Persian sentence.
+constexpr const char* kLeftToRightMark = "\u200E";
+
+std::string text_member(const store::Json& object, const char* key) {
+  if (!object.is_object()) {
+    return {};
+  }
+  const auto member = object.find(key);
+  return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
+bool flag(const store::Json& object, const char* key) {
+  const auto member = object.find(key);
+  return member != object.end() && member->is_boolean() && member->get<bool>();
+}
+
+}  // namespace
+
+ConnectionVerdict check_connection(const BotConnection& connection, const std::string& chat_id) {
+  try {
+    BotApiClient client(connection);
+    const store::Json me = client.call("getMe", store::Json::object());
+    const std::string bot =
+        std::string("ربات ") + kLeftToRightMark + "@" + text_member(me, "username");
+    if (chat_id.empty()) {
+      return {false, bot + " پیدا شد، اما کانال تنظیم نشده است؛ شناسه کانال را وارد کنید."};
+    }
+    const store::Json chat = client.call("getChat", {{"chat_id", chat_id}});
+    std::string title = text_member(chat, "title");
+    if (title.empty()) {
+      title = chat_id;
+    }
+    const store::Json member =
+        client.call("getChatMember", {{"chat_id", chat_id}, {"user_id", me.value("id", 0LL)}});
+    const std::string status = text_member(member, "status");
+    const bool is_channel = text_member(chat, "type") == "channel";
+    if (status == "creator" ||
+        (status == "administrator" && (!is_channel || flag(member, "can_post_messages")))) {
+      return {true, bot + " به کانال «" + title + "» دسترسی دارد"};
+    }
+    if (status == "administrator") {
+      return {false, bot + " در کانال «" + title +
+                         "» مدیر است اما اجازه ارسال پیام ندارد؛ این اجازه را به آن بدهید."};
+    }
+    return {false, bot + " در کانال «" + title +
+                       "» مدیر نیست؛ ربات را به مدیران کانال اضافه کنید و اجازه ارسال پیام بدهید."};
+  } catch (const BotApiError& error) {
+    return {false, error.what()};
+  } catch (const std::exception& error) {
+    return {false, std::string("آزمایش اتصال ممکن نشد: ") + error.what()};
+  }
+}
+
+}  // namespace reelnest::telegram

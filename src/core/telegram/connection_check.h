@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "core/telegram/bot_api_client.h"
+
+namespace reelnest::telegram {
+
+// What the test of the connection found, in Persian: the bot, the channel and the bot's rights
+// there ("ربات ‎@name به کانال «…» دسترسی دارد"), or what is wrong.
+struct ConnectionVerdict {
+  bool ok = false;
+  std::string text;
+};
+
+// getMe, getChat and getChatMember for the bot itself. Never throws.
+ConnectionVerdict check_connection(const BotConnection& connection, const std::string& chat_id);
+
+}  // namespace reelnest::telegram

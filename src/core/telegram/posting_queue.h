@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/base/context.h"
+#include "core/telegram/posted_record.h"
+#include "core/telegram/telegram_settings.h"
+#include "core/telegram/title_post.h"
+
+// Posts titles to the channel one after the other on a thread of its own, in the order they
+// were queued, paced so that a channel gets at most about 20 messages a minute (Telegram's limit
+// for a bot in one channel). Whoever queues never waits for a post.
+namespace reelnest::telegram {
+
+enum class PostResult { posted, skipped, failed };
+
+struct PostReport {
+  std::string imdb_code;
+  PostResult result = PostResult::failed;
+  std::string detail;  // a failure's Persian text
+  std::string line;    // Persian, for the operation log or the status line
+  PostedMessages sent;
+  bool postponed = false;  // Telegram asked for a wait longer than LONGEST_RETRY_WAIT
+};
+
+struct PostJob {
+  TelegramTarget target;
+  TitlePost post;
+  // Post even when the record lists the title as posted to the channel.
+  bool repost = false;
+  // Both run on the queue's thread.
+  std::function<void(const PostReport&)> done;
+  std::function<void(const std::string& line)> status;
+};
+
+class PostingQueue {
+ public:
+  // 60 seconds / 20 messages.
+  static constexpr std::chrono::milliseconds MESSAGE_INTERVAL{3000};
+
+  PostingQueue(const base::Context& context, PostedRecord& record,
+               std::chrono::milliseconds message_interval = MESSAGE_INTERVAL);
+  // Cuts waits short and drops the posts still queued (a log line each); a request under way
+  // ends within its time-outs.
+  ~PostingQueue();
+  PostingQueue(const PostingQueue&) = delete;
+  PostingQueue& operator=(const PostingQueue&) = delete;
+
+  void enqueue(PostJob job);
+  // Blocks until every queued post has been handled.
+  void wait_until_idle();
+
+ private:
+  void run();
+  void handle(PostJob& job);
+  PostReport post(PostJob& job);
+  // Sleeps until `until` unless the queue is stopping; false when it is.
+  bool pause_until(std::chrono::steady_clock::time_point until);
+
+  const base::Context& context_;
+  PostedRecord& record_;
+  const std::chrono::milliseconds interval_;
+  std::chrono::steady_clock::time_point next_allowed_{};
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<PostJob> jobs_;
+  bool working_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+// The operation-log line of a report's title and result.
+std::string report_line(const PostReport& report);
+
+}  // namespace reelnest::telegram

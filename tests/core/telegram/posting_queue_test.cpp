@@ -1,0 +1,134 @@
+#include "core/telegram/posting_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "core/store/atomic_file.h"
+#include "telegram_fixture.h"
+
+namespace reelnest::telegram {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::TelegramFixture;
+
+struct Reports {
+  std::mutex mutex;
+  std::vector<PostReport> list;
+
+  std::function<void(const PostReport&)> collector() {
+    return [this](const PostReport& report) {
+      const std::lock_guard lock(mutex);
+      list.push_back(report);
+    };
+  }
+};
+
+PostJob job_for(const TelegramFixture& f, const std::string& code, TitlePost post, Reports& reports,
+                bool repost = false) {
+  post.imdb_code = code;
+  return PostJob{
+      {f.connection(), "@filmchannel"}, std::move(post), repost, reports.collector(), {}};
+}
+
+TEST(PostingQueue, PostsInOrderPacedByTheMessagesEachPostSent) {
+  TelegramFixture f;
+  PostedRecord record(f.app.context());
+  Reports reports;
+  const auto poster = f.write_image("p.jpg", 20, 30);
+  const auto info = f.write_image("c.jpg", 30, 20);
+  {
+    PostingQueue queue(f.app.context(), record, 150ms);
+    queue.enqueue(job_for(f, "tt1", {"", "sub", "اول", poster, info}, reports));  // 2 messages
+    queue.enqueue(job_for(f, "tt2", {"", "sub", "دوم", {}, {}}, reports));        // 1 message
+    queue.enqueue(job_for(f, "tt3", {"", "sub", "سوم", {}, {}}, reports));
+    queue.wait_until_idle();
+  }
+  const auto requests = f.api.requests();
+  ASSERT_EQ(f.api.methods(),
+            (std::vector<std::string>{"sendMediaGroup", "sendMessage", "sendMessage"}));
+  EXPECT_EQ(requests[1].fields.at("text"), "دوم");
+  EXPECT_EQ(requests[2].fields.at("text"), "سوم");
+  EXPECT_GE(requests[1].received - requests[0].received, 300ms);  // the album counted two
+  EXPECT_GE(requests[2].received - requests[1].received, 150ms);
+  ASSERT_EQ(reports.list.size(), 3u);
+  EXPECT_EQ(reports.list[0].imdb_code, "tt1");
+  EXPECT_EQ(reports.list[0].result, PostResult::posted);
+  EXPECT_EQ(reports.list[0].line, "📤 در کانال تلگرام ارسال شد: tt1 https://t.me/filmchannel/100");
+  EXPECT_EQ(reports.list[2].imdb_code, "tt3");
+}
+
+TEST(PostingQueue, ATitleAlreadyPostedIsSkippedUnlessRepostIsAsked) {
+  TelegramFixture f;
+  PostedRecord record(f.app.context());
+  Reports reports;
+  PostingQueue queue(f.app.context(), record, 1ms);
+  queue.enqueue(job_for(f, "tt0133093", {"", "sub", "متن", {}, {}}, reports));
+  queue.enqueue(job_for(f, "tt0133093", {"", "sub", "متن", {}, {}}, reports));
+  queue.enqueue(job_for(f, "tt0133093", {"", "sub", "متن", {}, {}}, reports, true));
+  queue.wait_until_idle();
+  ASSERT_EQ(reports.list.size(), 3u);
+  EXPECT_EQ(reports.list[0].result, PostResult::posted);
+  EXPECT_EQ(reports.list[1].result, PostResult::skipped);
+  EXPECT_NE(reports.list[1].line.find("قبلاً در کانال تلگرام ارسال شده"), std::string::npos);
+  EXPECT_EQ(reports.list[2].result, PostResult::posted);
+  EXPECT_EQ(f.api.requests().size(), 2u);
+
+  // The record names the channel, keeps the message ids and is not readable on disk.
+  const auto entry = record.find("tt0133093", "@filmchannel");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ((*entry)["message_ids"], store::Json::parse("[101]"));
+  EXPECT_EQ((*entry)["link"], "https://t.me/filmchannel/101");
+  EXPECT_FALSE(record.find("tt0133093", "@otherchannel"));
+  const std::string file = test::read_text(f.app.app_data_dir() / POSTED_RECORD_FILE);
+  EXPECT_EQ(file.find("tt0133093"), std::string::npos);
+  bool logged = false;
+  for (const std::string& message : f.app.log_messages()) {
+    logged = logged || message.find("قبلاً در کانال تلگرام ارسال شده است") != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
+}
+
+TEST(PostingQueue, AFailureIsReportedForItsTitleAndTheNextOneStillGoes) {
+  TelegramFixture f;
+  PostedRecord record(f.app.context());
+  Reports reports;
+  f.api.queue_refusal("sendMessage", 400, "Bad Request: chat not found");
+  PostingQueue queue(f.app.context(), record, 1ms);
+  queue.enqueue(job_for(f, "tt1", {"", "sub", "متن", {}, {}}, reports));
+  PostJob no_token = job_for(f, "tt2", {"", "sub", "متن", {}, {}}, reports);
+  no_token.target.connection.token.clear();
+  queue.enqueue(std::move(no_token));
+  queue.enqueue(job_for(f, "tt3", {"", "sub", "متن", {}, {}}, reports));
+  queue.wait_until_idle();
+  ASSERT_EQ(reports.list.size(), 3u);
+  EXPECT_EQ(reports.list[0].result, PostResult::failed);
+  EXPECT_EQ(reports.list[0].line.rfind("❌ ارسال به کانال تلگرام ناموفق (tt1): کانال پیدا نشد", 0),
+            0u)
+      << reports.list[0].line;
+  EXPECT_EQ(reports.list[1].result, PostResult::failed);
+  EXPECT_NE(reports.list[1].line.find("توکن ربات تلگرام تنظیم نشده است"), std::string::npos);
+  EXPECT_EQ(reports.list[2].result, PostResult::posted);
+  EXPECT_FALSE(record.find("tt1", "@filmchannel"));
+}
+
+TEST(PostingQueue, ClosingCutsAPacingWaitShort) {
+  TelegramFixture f;
+  PostedRecord record(f.app.context());
+  Reports reports;
+  const auto started = std::chrono::steady_clock::now();
+  {
+    PostingQueue queue(f.app.context(), record, 60s);
+    queue.enqueue(job_for(f, "tt1", {"", "sub", "متن", {}, {}}, reports));
+    queue.enqueue(job_for(f, "tt2", {"", "sub", "متن", {}, {}}, reports));
+    while (f.api.requests().empty()) {
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  EXPECT_EQ(f.api.requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace reelnest::telegram
