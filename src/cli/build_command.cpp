@@ -13,6 +13,7 @@
 #include "core/base/resource_path.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/batch_run.h"
+#include "core/imaging/image_codec.h"
 #include "core/platform/executable.h"
 #include "core/sharing/social_post.h"
 #include "core/telegram/posting_queue.h"
@@ -106,6 +107,9 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
       !std::filesystem::is_regular_file(base::path_from_utf8(*options.poster), missing)) {
     throw UsageError("the poster file does not exist: " + *options.poster);
   }
+  if (options.poster && !imaging::is_decodable_image_file(base::path_from_utf8(*options.poster))) {
+    throw UsageError("the poster file is not an image the program can read: " + *options.poster);
+  }
 
   app::StartupServices services;
   if (options.poster) {
@@ -127,7 +131,14 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
   ui.run_posted_tasks();
   const bool posts_went = !posting || posting->finish(ui);
   err << "built " << outcome.built << ", skipped " << outcome.skipped << ", failed "
-      << outcome.failed << '\n';
+      << outcome.failed;
+  if (!outcome.failed_steps.empty()) {
+    err << "; failed steps:";
+    for (std::size_t i = 0; i < outcome.failed_steps.size(); ++i) {
+      err << (i == 0 ? " " : "; ") << outcome.failed_steps[i];
+    }
+  }
+  err << '\n';
   return outcome.all_succeeded() && posts_went ? EXIT_ALL_BUILT : EXIT_SOME_FAILED;
 }
 

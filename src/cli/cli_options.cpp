@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <istream>
 
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/dubsub_label.h"
 #include "core/store/plain_text.h"
@@ -105,7 +106,7 @@ std::vector<std::string> read_link_lines(std::istream& in) {
       line.erase(0, 3);
     }
     first = false;
-    const std::string_view link = store::strip_white_space(line);
+    const std::string_view link = base::strip_pasted_link(line);
     if (!link.empty()) {
       links.emplace_back(link);
     }

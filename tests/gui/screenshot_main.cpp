@@ -1,15 +1,19 @@
-// reelnest_screenshot [VIEW] OUTPUT.png [WIDTH HEIGHT]
+// reelnest_screenshot [VIEW] OUTPUT.png [WIDTH HEIGHT [ROWS]]
 // Starts the program in a temporary application data folder, with an advertisement served from
 // 127.0.0.1, puts it into VIEW (startup by default; light, dark, history, share, telegram,
 // telegram-settings, about, help), lays the main window out at the given size (its start-up
-// size by default) and saves what the view's window shows.
+// size by default) with ROWS link rows (one by default) and saves what the view's window shows.
+// With REELNEST_SCREENSHOT_HOLD_MS set, the windows then stay on the screen that long, for a
+// screenshot of the whole X display.
 #include <QApplication>
 #include <QPixmap>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
+#include "gui/app/link_list.h"
 #include "gui/app/main_window.h"
 #include "gui/app/rounded_progress_bar.h"
 #include "gui/app/startup.h"
@@ -30,6 +34,19 @@ void show_main_window(reelnest::gui::MainWindow& window, int argc, char** argv, 
   if (argc > size_at + 1) {
     window.resize(std::atoi(argv[size_at]), std::atoi(argv[size_at + 1]));
   }
+  const int rows = argc > size_at + 2 ? std::atoi(argv[size_at + 2]) : 1;
+  for (int row = 1; row < rows; ++row) {
+    window.link_list().add_url_field();
+  }
+  constexpr const char* kSampleLinks[] = {"tt0111161", "tt1375666", "tt0903747", "tt1832382",
+                                          "tt0068646"};
+  int row = 0;
+  for (const auto& entry : window.link_list().url_entries()) {
+    if (rows > 1) {
+      entry.entry->setText(QStringLiteral("https://www.imdb.com/title/%1/")
+                               .arg(QString::fromLatin1(kSampleLinks[row++ % 5])));
+    }
+  }
   window.show();
   window.progress_bar().configure(4, 1);
   window.log_message(
@@ -47,7 +64,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: reelnest_screenshot "
                  "[startup|light|dark|history|share|telegram|telegram-settings|about|help] "
-                 "OUTPUT.png [WIDTH HEIGHT]\n");
+                 "OUTPUT.png [WIDTH HEIGHT [ROWS]]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -70,6 +87,10 @@ int main(int argc, char** argv) {
   if (!shown->grab().save(QString::fromLocal8Bit(argv[output_at]))) {
     std::fprintf(stderr, "cannot write %s\n", argv[output_at]);
     return 1;
+  }
+  if (const int hold = qEnvironmentVariableIntValue("REELNEST_SCREENSHOT_HOLD_MS"); hold > 0) {
+    QTimer::singleShot(hold, &application, &QCoreApplication::quit);
+    QApplication::exec();
   }
   return 0;
 }

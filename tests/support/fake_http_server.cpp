@@ -200,6 +200,10 @@ class FakeHttpServer::Impl {
       serve_in_two_halves(*route, response);
       return;
     }
+    if (route->trickle.count() > 0) {
+      serve_trickling(*route, response);
+      return;
+    }
     response.set_content(route->body, route->content_type);
   }
 
@@ -222,6 +226,19 @@ class FakeHttpServer::Impl {
           sink.write(body->data() + half, body->size() - half);
           return true;
         });
+  }
+
+  void serve_trickling(const FakeRoute& route, httplib::Response& response) {
+    const auto body = std::make_shared<std::string>(route.body);
+    response.set_content_provider(body->size(), route.content_type,
+                                  [this, body, pause = route.trickle](
+                                      std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (!wait_for(pause)) {
+                                      return false;
+                                    }
+                                    sink.write(body->data() + offset, 1);
+                                    return true;
+                                  });
   }
 
   httplib::Server server_;

@@ -23,6 +23,7 @@ struct FakeRoute {
   bool drop = false;                            // accept the request and never answer
   bool close_mid_body = false;                  // announce the whole length, send half, then close
   std::chrono::milliseconds mid_body_pause{0};  // send half, pause, send the rest
+  std::chrono::milliseconds trickle{0};         // send the body one byte per this pause
   int answers = -1;  // how many requests it answers before it stops matching (-1: all)
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "core/base/progress_geometry.h"
 #include "core/base/utf8_path.h"
@@ -91,6 +92,9 @@ void FakeUserInterface::process_all_events() {
 
 bool FakeUserInterface::ask_yes_no(std::string_view title, std::string_view text) {
   record({"ask", std::string(title), std::string(text)});
+  if (while_asked_) {
+    std::exchange(while_asked_, nullptr)();
+  }
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected question: " << title << " / " << text;
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct UiCall {
 class FakeUserInterface final : public base::UserInterface {
  public:
   void answer_next(bool yes) { answers_.push_back(yes); }
+  // Runs `action` when the next question is asked, before it is answered: a change to the world
+  // while the user thinks.
+  void while_asked(std::function<void()> action) { while_asked_ = std::move(action); }
   // The next download window opened reports itself closed after `updates` progress updates.
   void close_download_window_after(int updates) { close_after_ = updates; }
 
@@ -77,6 +81,7 @@ class FakeUserInterface final : public base::UserInterface {
  private:
   std::vector<UiCall> calls_;
   std::deque<bool> answers_;
+  std::function<void()> while_asked_;
   std::optional<int> close_after_;
   std::vector<std::function<void()>> posted_;
   FakeProgressBar progress_bar_;

@@ -18,6 +18,8 @@ class TestApp {
   ~TestApp();
 
   const base::Context& context() const { return *context_; }
+  // What the core set aside for the user to be told, taken now.
+  std::vector<std::string> take_notices() { return context_->notices->take(); }
   // The waits the operations under test see; tests shorten them instead of sleeping.
   base::Waits& waits() { return context_->waits; }
   base::HttpConfig& http() { return context_->http; }

@@ -115,10 +115,10 @@ std::filesystem::path build_sample_title(const std::filesystem::path& work) {
   return only_folder_in(work / "films");
 }
 
-imaging::Raster branded_stand_in(const imaging::PosterAssets& assets, imaging::RandomEngine& random,
-                                 int variant) {
+imaging::Raster branded_stand_in(const base::Context& context, const imaging::PosterAssets& assets,
+                                 imaging::RandomEngine& random, int variant) {
   const imaging::Raster poster = stand_in_poster(500, 750, variant);
-  return imaging::draw_logo_and_text(assets, random, poster, assets.logo_file,
+  return imaging::draw_logo_and_text(context, assets, random, poster, assets.logo_file,
                                      assets.watermark_text)
       .value_or(poster);
 }
@@ -158,7 +158,7 @@ void render_long_text_sample(const std::filesystem::path& output_path) {
   imaging::RandomEngine random(NEON_SEED);
   imaging::PosterStudio studio{assets, random, server.base_url()};
   imaging::create_composite_poster(
-      context, studio, branded_stand_in(assets, random, 0), stand_in_poster(500, 750, 1),
+      context, studio, branded_stand_in(context, assets, random, 0), stand_in_poster(500, 750, 1),
       hostile["info_dict"], hostile["summary"].get<std::string>(), output_path,
       artwork::fetch_composite_images(context, studio.image_base, thumbnails,
                                       store::Json{{"cast", cast}}));

@@ -15,6 +15,7 @@ constexpr std::size_t MAX_PORTRAITS = 4;
 net::Request image_request(const base::Context& ctx, std::string url,
                            std::chrono::milliseconds timeout) {
   net::Request request{std::move(url), net::request_options(ctx.http, timeout)};
+  request.options.deadline = ctx.waits.image_deadline;
   request.options.max_body_bytes = imaging::MAX_ENCODED_BYTES;
   return request;
 }

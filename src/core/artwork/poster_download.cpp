@@ -40,16 +40,19 @@ class PosterJob {
 
   bool custom_branch(const std::filesystem::path& custom_path) {
     try {
+      outcome_.custom_unreadable = true;
       ctx_.log.info("استفاده از پوستر کاستوم: " + base::utf8_of(custom_path));
       const imaging::Raster poster =
           brand(imaging::optimize_image(ctx_, imaging::read_image_file(custom_path)));
+      outcome_.custom_unreadable = false;
       save_trailer();
       try {
         save_jpeg(poster);
         ctx_.log.info("پوستر کاستوم با موفقیت ذخیره شد: " + filename_);
+        outcome_.saved = true;
         return true;
       } catch (const std::exception& e) {
-        ctx_.log.error("خطا در ذخیره پوستر کاستوم " + filename_ + ": " + e.what());
+        fail("خطا در ذخیره پوستر کاستوم " + filename_ + ": " + e.what());
         throw SaveFailed{};
       }
     } catch (const SaveFailed&) {
@@ -65,6 +68,8 @@ class PosterJob {
     for (int attempt = 0; attempt < MAX_RETRIES; ++attempt) {
       ctx_.log.info("تلاش " + std::to_string(attempt + 1) + " برای دانلود پوستر: " + url);
       if (try_once()) {
+        outcome_.saved = true;
+        outcome_.failure.clear();
         return true;
       }
       if (attempt + 1 < MAX_RETRIES) {
@@ -78,21 +83,39 @@ class PosterJob {
 
   struct SaveFailed {};
 
+  PosterOutcome& outcome() { return outcome_; }
+
  private:
+  void fail(const std::string& line) {
+    ctx_.log.error(line);
+    outcome_.failure = line;
+  }
+
   bool try_once() {
     const std::string& url = request_.poster_url;
     try {
       net::RequestOptions options = net::request_options(ctx_.http, ctx_.waits.poster_timeout);
+      options.deadline = ctx_.waits.image_deadline;
       options.proxies = request_.proxies;
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
       const net::Response answer = net::http_get(url, options);
       if (answer.body.size() <= EMPTY_BODY) {
-        ctx_.log.warning("هیچ دادهای برای پوستر دانلود نشد: " + url);
+        outcome_.failure = "هیچ دادهای برای پوستر دانلود نشد: " + url;
+        ctx_.log.warning(outcome_.failure);
+        return false;
+      }
+      // An error page, a cut-off picture or one past the decoding bounds is no poster: it is
+      // tried again and never saved under the poster's name.
+      imaging::Raster decoded;
+      try {
+        decoded = imaging::as_rgb_or_rgba(imaging::decode_image(answer.body));
+      } catch (const imaging::ImageDecodeError& e) {
+        fail("پوستر دریافتشده تصویر کاملی نیست (" + filename_ + "): " + e.what());
         return false;
       }
       try {
-        process(answer.body);
+        process(std::move(decoded), answer.body);
       } catch (const std::exception& e) {
         ctx_.log.error("خطا در پردازش تصویر " + filename_ + ": " + e.what());
         save_as_it_came(answer.body);
@@ -100,20 +123,20 @@ class PosterJob {
       return true;
     } catch (const net::HttpError& e) {
       if (e.kind() == net::HttpErrorKind::timeout) {
-        ctx_.log.warning("زمان دانلود پوستر به پایان رسید: " + url);
+        outcome_.failure = "زمان دانلود پوستر به پایان رسید: " + url;
+        ctx_.log.warning(outcome_.failure);
       } else {
-        ctx_.log.error(std::string("خطا در دانلود پوستر: ") + e.what());
+        fail(std::string("خطا در دانلود پوستر: ") + e.what());
       }
     } catch (const std::exception& e) {
-      ctx_.log.error(std::string("خطای غیرمنتظره در دانلود پوستر: ") + e.what());
+      fail(std::string("خطای غیرمنتظره در دانلود پوستر: ") + e.what());
     }
     return false;
   }
 
-  void process(const std::string& body) {
-    const imaging::Raster decoded = imaging::as_rgb_or_rgba(imaging::decode_image(body));
+  void process(const imaging::Raster& decoded, const std::string& body) {
     const std::optional<imaging::Raster> branded = imaging::draw_logo_and_text(
-        studio_.assets, studio_.random, decoded, studio_.assets.logo_file,
+        ctx_, studio_.assets, studio_.random, decoded, studio_.assets.logo_file,
         studio_.assets.watermark_text, "top-right", {60, 60});
     const imaging::Raster poster = imaging::add_neon_border(
         ctx_, branded ? imaging::add_neon_border(ctx_, *branded) : decoded);
@@ -152,7 +175,7 @@ class PosterJob {
       std::filesystem::create_directories(request_.full_path);
       imaging::write_image_file(poster_path_, body);
     } catch (const std::exception& e) {
-      ctx_.log.error("خطا در ذخیره جایگزین تصویر " + filename_ + ": " + e.what());
+      fail("خطا در ذخیره جایگزین تصویر " + filename_ + ": " + e.what());
       throw;
     }
     ctx_.log.info("پوستر با روش جایگزین ذخیره شد: " + filename_);
@@ -171,6 +194,8 @@ class PosterJob {
     }
     ctx_.log.info("در حال ساخت پوستر ترکیبی...");
     ctx_.log.info("اطلاعات موجود: " + flags);
+    outcome_.composite = false;
+    const auto path = request_.full_path / base::path_from_utf8(composite_file_name(filename_));
     try {
       imaging::Raster second_poster;
       try {
@@ -179,9 +204,8 @@ class PosterJob {
         ctx_.log.info("پوستر دوم با موفقیت بارگذاری شد");
       } catch (const std::exception& e) {
         ctx_.log.error(std::string("خطا در بارگذاری پوستر دوم: ") + e.what());
-        return;
+        throw;
       }
-      const auto path = request_.full_path / base::path_from_utf8(composite_file_name(filename_));
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
       std::filesystem::create_directories(path.parent_path());
       try {
@@ -189,17 +213,22 @@ class PosterJob {
             ctx_, studio_, poster, second_poster, request_.info_dict, request_.summary, path,
             fetch_composite_images(ctx_, studio_.image_base, request_.extra_posters_urls,
                                    request_.credits_data));
-        ctx_.log.info("پوستر ترکیبی با موفقیت ساخته شد");
       } catch (const std::exception& e) {
         ctx_.log.error(std::string("خطا در ساخت پوستر ترکیبی: ") + e.what());
-        std::error_code ignored;
-        if (std::filesystem::exists(path, ignored) &&
-            std::filesystem::file_size(path, ignored) == 0) {
-          std::filesystem::remove(path, ignored);
-        }
+        remove_if_empty(path);
+        throw;
       }
+      ctx_.log.info("پوستر ترکیبی با موفقیت ساخته شد");
+      outcome_.composite = true;
     } catch (const std::exception& e) {
       ctx_.log.error(std::string("خطا در فرآیند ساخت پوستر ترکیبی: ") + e.what());
+    }
+  }
+
+  static void remove_if_empty(const std::filesystem::path& path) {
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) && std::filesystem::file_size(path, ignored) == 0) {
+      std::filesystem::remove(path, ignored);
     }
   }
 
@@ -208,6 +237,7 @@ class PosterJob {
   const PosterRequest& request_;
   std::string filename_;
   std::filesystem::path poster_path_;
+  PosterOutcome outcome_;
 };
 
 }  // namespace
@@ -223,25 +253,28 @@ std::string composite_file_name(std::string_view filename) {
   return name;
 }
 
-bool download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
-                     const std::optional<std::filesystem::path>& custom_poster_path,
-                     const PosterRequest& request) {
+PosterOutcome download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
+                              const std::optional<std::filesystem::path>& custom_poster_path,
+                              const PosterRequest& request) {
   try {
     PosterJob job(ctx, studio, request);
     std::error_code ignored;
     if (custom_poster_path && std::filesystem::exists(*custom_poster_path, ignored)) {
       try {
         if (job.custom_branch(*custom_poster_path)) {
-          return true;
+          return job.outcome();
         }
       } catch (const PosterJob::SaveFailed&) {
-        return false;
+        return job.outcome();
       }
     }
-    return job.download_branch();
+    job.download_branch();
+    return job.outcome();
   } catch (const std::exception& e) {
-    ctx.log.error(std::string("خطای غیرمنتظره در دانلود پوستر: ") + e.what());
-    return false;
+    PosterOutcome failed;
+    failed.failure = std::string("خطای غیرمنتظره در دانلود پوستر: ") + e.what();
+    ctx.log.error(failed.failure);
+    return failed;
   }
 }
 

@@ -27,13 +27,23 @@ struct PosterRequest {
   std::optional<store::Json> credits_data;
 };
 
+// How one poster job went, for the run's report.
+struct PosterOutcome {
+  bool saved = false;              // the poster is written under its name
+  std::string failure;             // why it is not, for the operation log (empty when saved)
+  bool custom_unreadable = false;  // the chosen custom poster could not be read
+  std::optional<bool> composite;   // made or failed; nothing when it was not to be made
+  explicit operator bool() const { return saved; }
+};
+
 // Saves the branded, framed poster (the user's custom poster when one is chosen and exists,
 // otherwise the downloaded one, tried three times) into the title folder, with the trailer
-// shortcut and, when its material is there, the composite info poster. A body that cannot be
-// processed is saved as it came. Never throws; every failure is logged.
-bool download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
-                     const std::optional<std::filesystem::path>& custom_poster_path,
-                     const PosterRequest& request);
+// shortcut and, when its material is there, the composite info poster. A body that is not a
+// complete image within the decoding bounds is a failed try; a decoded poster that cannot be
+// finished is saved as it came. Never throws; every failure is logged.
+PosterOutcome download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
+                              const std::optional<std::filesystem::path>& custom_poster_path,
+                              const PosterRequest& request);
 
 // "composite_" + the poster's name, cleaned, ending in ".jpg".
 std::string composite_file_name(std::string_view filename);

@@ -1,22 +1,27 @@
 #pragma once
 
+#include <memory>
+
 #include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/base/http_config.h"
 #include "core/base/log_file.h"
+#include "core/base/user_notices.h"
 #include "core/base/waits.h"
 
 namespace reelnest::base {
 
 // The services every operation of the core reaches: the log file, the clock, the paths of the
-// application data directory, how requests go out and how long the program waits. Made once at
-// start-up and passed by reference.
+// application data directory, how requests go out, how long the program waits, and the notices
+// for the user (shared by the copies of a context). Made once at start-up and passed by
+// reference.
 struct Context {
   LogFile& log;
   const Clock& clock;
   AppPaths paths;
   HttpConfig http{};
   Waits waits{};
+  std::shared_ptr<UserNotices> notices = std::make_shared<UserNotices>();
 };
 
 }  // namespace reelnest::base

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/failure_report.h"
 #include "core/batch/imdb_code.h"
 #include "core/batch/poster_jobs.h"
+#include "core/batch/run_lookups.h"
 #include "core/batch/title_build.h"
 #include "core/batch/title_record_lists.h"
+#include "core/imaging/image_codec.h"
 #include "core/metadata/metadata_cache.h"
 #include "core/store/plain_text.h"
 
@@ -19,15 +22,13 @@ namespace {
 
 // The posters a link will bring: what sizes the progress bar. Links that cannot be looked up
 // count nothing and are not reported here; their own turn reports them.
-int expected_posters(const BatchServices& services, const std::string& url) {
+int expected_posters(const BatchServices& services, RunLookups& lookups, const std::string& url) {
   try {
     const auto imdb_code = extract_imdb_id_from_url(url);
     if (!imdb_code) {
       return 0;
     }
-    const metadata::LookupResult info = metadata::get_movie_or_tv_info(
-        {services.context, services.settings, services.state.lookup_memo, services.lookup_limits},
-        *imdb_code);
+    const metadata::LookupResult info = lookups.look_up(*imdb_code);
     if (!info) {
       return 0;
     }
@@ -51,13 +52,41 @@ void reset_custom_poster(const BatchServices& services) {
   }
 }
 
-void report_link_failure(const BatchServices& services, const std::string& url,
+bool is_key_rejection(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const metadata::ApiKeyRejectedError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// A refused API key fails every link of the run alike: its box is shown once.
+void report_link_failure(const BatchServices& services, RunLookups& lookups, const std::string& url,
                          std::string_view where) {
-  const std::string text =
-      failure_report("خطا در پردازش فیلم " + url + ":", std::current_exception(), where);
+  const std::exception_ptr failure = std::current_exception();
+  const std::string text = failure_report("خطا در پردازش فیلم " + url + ":", failure, where);
   services.context.log.error(text);
-  services.ui.show_error("خطا در پردازش فیلم", text);
+  if (!is_key_rejection(failure)) {
+    services.ui.show_error("خطا در پردازش فیلم", text);
+  } else if (lookups.take_key_rejection_box()) {
+    services.ui.show_error("خطا", failure_message(failure));
+  }
   services.ui.log_message(text);
+}
+
+void report_end_of_run(const BatchServices& services, const BatchOutcome& outcome) {
+  base::UserInterface& ui = services.ui;
+  if (outcome.failed == 0) {
+    ui.log_message("✅ عملیات موفق: پوشه فیلمها ساخته شد!");
+    ui.log_message("عملیات با موفقیت انجام شد.");
+  } else if (outcome.built == 0) {
+    ui.log_message("❌ هیچ فیلمی ساخته نشد");
+  } else {
+    ui.log_message("⚠️ عملیات پایان یافت: " + std::to_string(outcome.built) +
+                   " فیلم ساخته شد، " + std::to_string(outcome.failed) + " مورد با خطا");
+  }
 }
 
 void report_run_failure(const BatchServices& services, std::string_view where) {
@@ -89,7 +118,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
   base::UserInterface& ui = services.ui;
   std::vector<std::string> links;
   for (const std::string& row : request.links) {
-    links.emplace_back(store::strip_white_space(row));
+    links.emplace_back(base::strip_pasted_link(row));
   }
   if (std::ranges::any_of(links, [](const std::string& link) { return link.empty(); })) {
     ui.show_error("خطا", "لطفاً لینکهای فیلم را وارد کنید.");
@@ -103,45 +132,57 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     return outcome;
   }
   outcome.started = true;
+  const imaging::ImageLibraryLog image_log(services.context.log);
 
   std::string where = "save_movies > start";
   try {
     ui.show_save_location(target_dir);
+    base::show_user_notices(*services.context.notices, ui);
     ui.progress_bar().set(0);
-    where = "save_movies > counting pass";
-    int total = 0;
-    for (const std::string& url : links) {
-      total += expected_posters(services, url);
-    }
-    ui.progress_bar().configure(std::max(1, total), std::nullopt);
-    // After the counting pass: on a new installation its lookups find no cache folder yet (one
-    // save error each); the memo answers the processing pass.
+    // Before the counting pass, so that a new installation caches its first lookups.
     where = "save_movies > setup_cache";
     metadata::setup_cache(services.context);
+    where = "save_movies > counting pass";
+    RunLookups lookups(services);
+    int total = 0;
+    for (const std::string& url : links) {
+      total += expected_posters(services, lookups, url);
+    }
+    ui.progress_bar().configure(std::max(1, total), std::nullopt);
     where = "save_movies > load_poster_assets";
     const imaging::PosterAssets assets =
         imaging::load_poster_assets(services.resource_dir, services.settings.watermark_text,
                                     services.context.paths.app_data_dir);
+    if (assets.fonts.empty()) {
+      services.context.log.warning(
+          "هیچ فونتی برای نوشتن روی پوستر پیدا نشد (نه فونت برنامه و نه فونت سیستم)؛ پوسترها "
+          "بدون متن ساخته می‌شوند");
+    }
 
-    TitleRun run{services, request, assets, target_dir};
+    TitleRun run{services, request, assets, target_dir, lookups};
     for (const std::string& url : links) {
       std::string step;
+      run.failed_steps.clear();
       try {
         if (build_title(run, url, step) == LinkOutcome::built) {
           ++outcome.built;
+          if (!run.failed_steps.empty()) {
+            outcome.failed_steps.push_back(failed_steps_line(run));
+          }
           announce_built_title(services, url);
         } else {
           ++outcome.skipped;
         }
       } catch (...) {
         ++outcome.failed;
-        report_link_failure(services, url, step);
+        report_link_failure(services, lookups, url, step);
       }
+      // A kept file set aside during this link is told before the next one.
+      base::show_user_notices(*services.context.notices, ui);
     }
 
     where = "save_movies > end of run";
-    ui.log_message("✅ عملیات موفق: پوشه فیلمها ساخته شد!");
-    ui.log_message("عملیات با موفقیت انجام شد.");
+    report_end_of_run(services, outcome);
     reset_custom_poster(services);
     ui.log_message("🗑 پوستر کاستوم ریست شد");
     cleanup_memory(services.context);

@@ -40,7 +40,8 @@ struct BatchServices {
         state(state_),
         ui(ui_),
         resource_dir(std::move(resource_dir_)),
-        random(random_) {}
+        random(random_),
+        folder_mask(context_.paths.app_data_dir / imaging::FOLDER_MASK_FILE) {}
 
   const base::Context& context;
   const base::Settings& settings;
@@ -48,7 +49,8 @@ struct BatchServices {
   base::UserInterface& ui;
   std::filesystem::path resource_dir;  // the poster font and logo
   imaging::RandomEngine& random;
-  std::filesystem::path folder_mask = imaging::FOLDER_MASK_FILE;
+  // The folder silhouette, made on first use in the application data folder.
+  std::filesystem::path folder_mask;
   metadata::LookupLimits lookup_limits{};
   // How the poster job waits between download tries; empty: it sleeps.
   std::function<void(std::chrono::milliseconds)> poster_retry_wait;
@@ -66,8 +68,11 @@ struct BatchOutcome {
   int built = 0;           // links whose title was built to the end
   int skipped = 0;         // repeated codes, and codes the user chose not to build again
   int failed = 0;          // links that ended in a failure
+  // Titles built with a step that failed (poster, icon, composite, download), as
+  // "{title}: {step}, {step}", in link order.
+  std::vector<std::string> failed_steps;
 
-  bool all_succeeded() const { return started && completed && failed == 0; }
+  bool all_succeeded() const { return started && completed && failed == 0 && failed_steps.empty(); }
 };
 
 // Runs the batch build on the calling thread (the GUI thread), reporting through the user

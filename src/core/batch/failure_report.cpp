@@ -52,6 +52,8 @@ std::string failure_kind(const std::exception_ptr& failure) {
     return http_error_kind(error);
   } catch (const metadata::MissingApiKeyError&) {
     return "MissingApiKeyError";
+  } catch (const metadata::ApiKeyRejectedError&) {
+    return "ApiKeyRejectedError";
   } catch (const imaging::ImageDecodeError&) {
     return "ImageDecodeError";
   } catch (const std::filesystem::filesystem_error& error) {

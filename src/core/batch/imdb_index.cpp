@@ -7,6 +7,7 @@
 #include "core/batch/title_markers.h"
 #include "core/store/encrypted_store.h"
 #include "core/store/plain_text.h"
+#include "core/store/unreadable_file.h"
 
 namespace reelnest::batch {
 namespace {
@@ -32,6 +33,9 @@ bool lists_path(const std::vector<ImdbIndexEntry>& items, const std::string& pat
 
 store::Json load_imdb_index(const base::Context& context) {
   std::optional<store::Json> index = store::load_encrypted_file(context, base::IMDB_INDEX_FILE);
+  if (index && !index->is_object()) {
+    store::set_aside_unreadable_file(context, context.paths.app_data_dir / base::IMDB_INDEX_FILE);
+  }
   if (!index || !index->is_object()) {
     return store::Json::object();
   }

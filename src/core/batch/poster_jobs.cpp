@@ -15,8 +15,9 @@ std::optional<std::string> fetch_composite_source(const BatchServices& services,
   }
   const bool single = poster_urls.size() == 1;
   try {
-    const net::RequestOptions options =
+    net::RequestOptions options =
         net::request_options(services.context.http, services.context.waits.poster_timeout);
+    options.deadline = services.context.waits.image_deadline;
     net::Response answer = net::http_get(poster_urls[single ? 0 : 1], options);
     if (answer.body.empty()) {
       return std::nullopt;
@@ -37,7 +38,8 @@ std::optional<std::string> fetch_composite_source(const BatchServices& services,
 PosterJobs::PosterJobs(const base::Context& context, imaging::PosterStudio& studio,
                        std::optional<std::filesystem::path> custom_poster_path,
                        std::vector<artwork::PosterRequest> requests) {
-  auto promises = std::make_shared<std::vector<std::promise<bool>>>(requests.size());
+  auto promises =
+      std::make_shared<std::vector<std::promise<artwork::PosterOutcome>>>(requests.size());
   for (auto& promise : *promises) {
     results_.push_back(promise.get_future());
   }
@@ -46,6 +48,7 @@ PosterJobs::PosterJobs(const base::Context& context, imaging::PosterStudio& stud
   worker_ = std::async(
       std::launch::async, [&context, &studio, promises, custom = std::move(custom_poster_path),
                            jobs = std::move(requests)] {
+        const imaging::ImageLibraryLog image_log(context.log);
         for (std::size_t i = 0; i < jobs.size(); ++i) {
           try {
             (*promises)[i].set_value(artwork::download_poster(context, studio, custom, jobs[i]));

@@ -33,11 +33,11 @@ class PosterJobs {
   ~PosterJobs();
 
   std::size_t size() const { return results_.size(); }
-  // Waits for job `index`: whether its poster was written; rethrows the job's failure.
-  bool result(std::size_t index) { return results_.at(index).get(); }
+  // Waits for job `index`: how it went; rethrows the job's failure.
+  artwork::PosterOutcome result(std::size_t index) { return results_.at(index).get(); }
 
  private:
-  std::vector<std::future<bool>> results_;
+  std::vector<std::future<artwork::PosterOutcome>> results_;
   std::future<void> worker_;
 };
 

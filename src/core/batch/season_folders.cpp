@@ -23,14 +23,15 @@ bool is_persian_candidate(std::string_view url) {
   return url.ends_with("language=fa") || url.find("fa") != std::string_view::npos;
 }
 
-void make_season_icon(const BatchServices& services, const imaging::PosterAssets& assets,
+bool make_season_icon(const BatchServices& services, const imaging::PosterAssets& assets,
                       const std::filesystem::path& season_folder, const std::string& poster_url,
                       const std::string& title_en, std::string_view mode) {
-  const net::RequestOptions options =
+  net::RequestOptions options =
       net::request_options(services.context.http, services.context.waits.poster_timeout);
+  options.deadline = services.context.waits.image_deadline;
   const net::Response answer = net::http_get(poster_url, options);
   if (answer.body.empty()) {
-    return;
+    return false;
   }
   const imaging::Raster poster = imaging::with_bands(imaging::decode_image(answer.body), 3);
   const std::filesystem::path poster_file = season_folder / SEASON_POSTER_FILE;
@@ -39,7 +40,9 @@ void make_season_icon(const BatchServices& services, const imaging::PosterAssets
                                               season_folder / imaging::FOLDER_ICON_FILE,
                                               services.folder_mask, title_en, mode)) {
     imaging::set_folder_icon(services.context, season_folder, imaging::FOLDER_ICON_FILE);
+    return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -84,13 +87,14 @@ std::optional<long long> series_season_count(const metadata::TitleInfo& info) {
   return count == 0 ? std::nullopt : std::optional<long long>(count);
 }
 
-void create_season_folders(const BatchServices& services, const imaging::PosterAssets& assets,
-                           const std::filesystem::path& title_folder,
-                           const metadata::TitleInfo& info, std::string_view mode, bool make_icon) {
+int create_season_folders(const BatchServices& services, const imaging::PosterAssets& assets,
+                          const std::filesystem::path& title_folder,
+                          const metadata::TitleInfo& info, std::string_view mode, bool make_icon) {
+  int failed_icons = 0;
   try {
     const std::optional<long long> count = series_season_count(info);
     if (!count) {
-      return;
+      return 0;
     }
     const std::string title_en = member_text(info, "title_en");
     const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
@@ -103,16 +107,20 @@ void create_season_folders(const BatchServices& services, const imaging::PosterA
         continue;
       }
       try {
-        make_season_icon(services, assets, season_folder,
-                         *choose_season_poster(poster_urls, static_cast<int>(season)), title_en,
-                         mode);
+        if (!make_season_icon(services, assets, season_folder,
+                              *choose_season_poster(poster_urls, static_cast<int>(season)),
+                              title_en, mode)) {
+          ++failed_icons;
+        }
       } catch (const std::exception& error) {
+        ++failed_icons;
         services.context.log.error(std::string("خطا در ساخت آیکون پوشه فصل: ") + error.what());
       }
     }
   } catch (const std::exception& error) {
     services.context.log.error(std::string("خطا در ساخت پوشه فصلهای سریال: ") + error.what());
   }
+  return failed_icons;
 }
 
 }  // namespace reelnest::batch

@@ -24,9 +24,9 @@ std::optional<long long> series_season_count(const metadata::TitleInfo& info);
 
 // Creates the folders S01, S02... of a series inside its title folder and, with `make_icon`,
 // gives each its own folder icon from a poster. Never throws: failures are logged and the next
-// season follows.
-void create_season_folders(const BatchServices& services, const imaging::PosterAssets& assets,
-                           const std::filesystem::path& title_folder,
-                           const metadata::TitleInfo& info, std::string_view mode, bool make_icon);
+// season follows. Answers how many season icons could not be made.
+int create_season_folders(const BatchServices& services, const imaging::PosterAssets& assets,
+                          const std::filesystem::path& title_folder,
+                          const metadata::TitleInfo& info, std::string_view mode, bool make_icon);
 
 }  // namespace reelnest::batch

@@ -7,6 +7,7 @@
 
 #include "core/base/file_name.h"
 #include "core/base/progress_animation.h"
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/duplicate_question.h"
 #include "core/batch/fact_table.h"
@@ -34,6 +35,27 @@ namespace reelnest::batch {
 namespace {
 
 constexpr std::size_t MAX_THUMBNAIL_POSTERS = 5;
+
+// A code stays taken up for the program run once its title folder exists, or once the user
+// chose not to build it again; a link that failed before that is tried again by the next run.
+class CodeClaim {
+ public:
+  CodeClaim(std::set<std::string>& codes, std::string code)
+      : codes_(codes), code_(std::move(code)) {}
+  CodeClaim(const CodeClaim&) = delete;
+  CodeClaim& operator=(const CodeClaim&) = delete;
+  ~CodeClaim() {
+    if (!kept_) {
+      codes_.erase(code_);
+    }
+  }
+  void keep() { kept_ = true; }
+
+ private:
+  std::set<std::string>& codes_;
+  std::string code_;
+  bool kept_ = false;
+};
 
 // Asks before a code that an earlier run built; answers whether to build it again.
 bool confirm_cross_run_duplicate(const BatchServices& services, const std::string& imdb_code,
@@ -71,21 +93,27 @@ void write_markers(const BatchServices& services, const std::filesystem::path& f
   }
 }
 
-// The user's direct link goes into the title folder, by IDM when it is installed.
-void hand_off_direct_download(const BatchServices& services, std::string_view link,
+// The user's direct link goes into the title folder, by IDM when it is installed. Answers
+// whether the file was downloaded or handed to IDM.
+bool hand_off_direct_download(const BatchServices& services, std::string_view link,
                               const std::filesystem::path& folder) {
   services.ui.log_message("افزودن دانلود دلخواه به پوشه فیلم...");
   const std::string destination = base::utf8_of(folder);
   try {
     if (download::find_installed_idm()) {
-      download::download_with_idm(services.context, services.ui, link, destination);
-    } else {
-      download::download_file_internal(services.context, services.ui, link, destination);
+      return download::download_with_idm(services.context, services.ui, link, destination);
     }
+    return download::download_file_internal(services.context, services.ui, link, destination);
   } catch (const std::exception& error) {
     services.context.log.warning(std::string("خطا در ارسال به IDM؛ دانلود داخلی تلاش میشود: ") +
                                  error.what());
-    download::download_file_internal(services.context, services.ui, link, destination);
+    return download::download_file_internal(services.context, services.ui, link, destination);
+  }
+}
+
+void note_failed_step(TitleRun& run, std::string_view step) {
+  if (std::find(run.failed_steps.begin(), run.failed_steps.end(), step) == run.failed_steps.end()) {
+    run.failed_steps.emplace_back(step);
   }
 }
 
@@ -106,8 +134,8 @@ struct TitleFacts {
   std::vector<std::string> poster_urls;
 };
 
-std::vector<artwork::PosterRequest> poster_requests(const BatchServices& services,
-                                                    const TitleFacts& title) {
+std::vector<artwork::PosterRequest> poster_requests(TitleRun& run, const TitleFacts& title) {
+  const BatchServices& services = run.services;
   std::vector<std::string> posters(
       title.poster_urls.begin(),
       title.poster_urls.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
@@ -127,6 +155,9 @@ std::vector<artwork::PosterRequest> poster_requests(const BatchServices& service
     if (i == 0) {
       if (auto source = fetch_composite_source(services, title.poster_urls)) {
         request.extra_posters.push_back(std::move(*source));
+      } else if (!custom_poster_chosen(services.state)) {
+        // The composite had its pictures on TMDB but could not get them.
+        note_failed_step(run, "composite");
       }
       request.extra_posters_urls = thumbnail_posters(title.poster_urls);
       request.trailer_urls = text_list(title.info, "trailer_urls");
@@ -140,13 +171,32 @@ std::vector<artwork::PosterRequest> poster_requests(const BatchServices& service
   return requests;
 }
 
-void make_title_icon(const TitleRun& run, const TitleFacts& title,
+void make_title_icon(TitleRun& run, const TitleFacts& title,
                      const std::filesystem::path& poster_file) {
   const BatchServices& services = run.services;
   if (imaging::create_folder_icon_from_poster(services.context, run.assets, poster_file,
                                               title.folder / imaging::FOLDER_ICON_FILE,
                                               services.folder_mask, title.title_en, title.mode)) {
     imaging::set_folder_icon(services.context, title.folder, imaging::FOLDER_ICON_FILE);
+  } else {
+    note_failed_step(run, "icon");
+  }
+}
+
+// What the operation log says of one poster job beyond its success line.
+void report_poster_outcome(TitleRun& run, std::size_t number,
+                           const artwork::PosterOutcome& outcome) {
+  base::UserInterface& ui = run.services.ui;
+  if (outcome.custom_unreadable && outcome.saved) {
+    ui.log_message("پوستر کاستوم خوانده نشد؛ پوستر TMDB به کار رفت");
+  }
+  if (!outcome.saved) {
+    ui.log_message("پوستر شماره " + std::to_string(number) + " ساخته نشد: " + outcome.failure);
+    note_failed_step(run, "poster");
+  }
+  if (outcome.composite == false) {
+    ui.log_message("پوستر ترکیبی ساخته نشد؛ جزئیات در فایل لاگ");
+    note_failed_step(run, "composite");
   }
 }
 
@@ -162,7 +212,7 @@ void report_poster_failure(const BatchServices& services, std::size_t number) {
 // Runs the title's poster jobs on a worker and takes their results in order.
 void process_posters(TitleRun& run, const TitleFacts& title) {
   const BatchServices& services = run.services;
-  std::vector<artwork::PosterRequest> requests = poster_requests(services, title);
+  std::vector<artwork::PosterRequest> requests = poster_requests(run, title);
   for (std::size_t i = 0; i < requests.size(); ++i) {
     services.ui.log_message("در حال دانلود پوستر شماره " + std::to_string(i + 1) + " ...");
   }
@@ -180,7 +230,9 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
                     std::move(requests));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       try {
-        if (jobs.result(i)) {
+        const artwork::PosterOutcome outcome = jobs.result(i);
+        report_poster_outcome(run, i + 1, outcome);
+        if (outcome.saved) {
           ++saved;
           services.ui.log_message("پوستر شماره " + std::to_string(i + 1) + " با موفقیت دانلود شد.");
           if (i == 0) {
@@ -195,6 +247,7 @@ void process_posters(TitleRun& run, const TitleFacts& title) {
           }
         }
       } catch (...) {
+        note_failed_step(run, "poster");
         report_poster_failure(services, i + 1);
       }
       ++run.poster_progress;
@@ -230,6 +283,14 @@ void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
 
 }  // namespace
 
+std::string failed_steps_line(const TitleRun& run) {
+  std::string line = run.title_en + ":";
+  for (std::size_t i = 0; i < run.failed_steps.size(); ++i) {
+    line += (i == 0 ? " " : ", ") + run.failed_steps[i];
+  }
+  return line;
+}
+
 bool custom_poster_chosen(const BatchState& state) {
   std::error_code error;
   return state.custom_poster_path && std::filesystem::exists(*state.custom_poster_path, error);
@@ -247,16 +308,19 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
     throw LinkFailure("کد IMDb از لینک " + url + " استخراج نشد.");
   }
   const std::string& imdb_code = *code;
-  if (!services.state.processed_imdb_ids.insert(imdb_code).second) {
+  if (!run.taken_codes.insert(imdb_code).second ||
+      !services.state.processed_imdb_ids.insert(imdb_code).second) {
     ui.log_message("⛔ مورد تکراری رد شد (همان اجرا): " + imdb_code);
     return LinkOutcome::skipped;
   }
+  CodeClaim claim(services.state.processed_imdb_ids, imdb_code);
   ui.log_message("در حال دریافت اطلاعات: " + url);
   ui.process_idle_tasks();
 
   where = "save_movies > duplicate index";
   std::vector<ImdbIndexEntry> items = run.duplicate_index.items(imdb_code);
   if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
+    claim.keep();
     return LinkOutcome::skipped;
   }
   where = "save_movies > find_existing_folder_by_imdb";
@@ -267,34 +331,37 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   where = "save_movies > get_movie_or_tv_info";
   ui.log_message("در حال اتصال به TMDB و دریافت اطلاعات فیلم...");
-  const metadata::LookupResult found = metadata::get_movie_or_tv_info(
-      {services.context, services.settings, services.state.lookup_memo, services.lookup_limits},
-      imdb_code);
+  const metadata::LookupResult found = run.lookups.look_up(imdb_code);
   if (!found) {
     throw LinkFailure("فیلم یا سریالی با این کد برای لینک " + url + " پیدا نشد.");
   }
   const metadata::TitleInfo& info = *found;
   const std::string title_en = member_text(info, "title_en");
   ui.log_message("اطلاعات فیلم دریافت شد: " + title_en + " / " + member_text(info, "title_fa"));
-  record_in_history(services, info, imdb_code);
+  run.title_en = title_en;
 
   where = "save_movies > create the title folder";
   const std::filesystem::path folder =
       get_unique_folder_path(run.target_dir, title_folder_name(info, mode));
   ui.log_message("در حال ساخت پوشه: " + title_en);
   std::filesystem::create_directories(folder);
+  claim.keep();
+  // Only a title whose folder exists goes into the history.
+  record_in_history(services, info, imdb_code);
   write_markers(services, folder, imdb_code, mode);
   run.duplicate_index.add_built_folder(imdb_code, folder, mode);
   services.state.last_movie_folder = folder;
 
   where = "save_movies > direct download";
-  const std::string_view direct_link = store::strip_white_space(run.request.direct_link);
-  if (!direct_link.empty()) {
-    hand_off_direct_download(services, direct_link, folder);
+  const std::string_view direct_link = base::strip_pasted_link(run.request.direct_link);
+  if (!direct_link.empty() && !hand_off_direct_download(services, direct_link, folder)) {
+    note_failed_step(run, "download");
   }
 
   where = "save_movies > season folders";
-  create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon);
+  if (create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon) > 0) {
+    note_failed_step(run, "icon");
+  }
 
   where = "save_movies > make_info_dict";
   TitleFacts title{

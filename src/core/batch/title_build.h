@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/batch/batch_run.h"
 #include "core/batch/duplicate_index.h"
+#include "core/batch/run_lookups.h"
 #include "core/imaging/poster_assets.h"
 
 namespace reelnest::batch {
@@ -15,9 +18,17 @@ struct TitleRun {
   const BatchRequest& request;
   const imaging::PosterAssets& assets;
   std::filesystem::path target_dir;
-  int poster_progress = 0;  // poster results taken so far in this run
+  RunLookups& lookups;
+  int poster_progress = 0;              // poster results taken so far in this run
+  std::set<std::string> taken_codes{};  // codes taken up in this run, failed ones included
+  // The steps of the current title that failed although it was built.
+  std::string title_en{};
+  std::vector<std::string> failed_steps{};
   DuplicateIndex duplicate_index{services.context};
 };
+
+// "{title}: {step}, {step}" for the current title.
+std::string failed_steps_line(const TitleRun& run);
 
 enum class LinkOutcome { built, skipped };
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/base/number_text.h"
 #include "core/base/utf8_path.h"
 #include "core/download/download_file_name.h"
 #include "core/download/download_request_check.h"
@@ -35,15 +36,14 @@ std::uint64_t expected_length(const net::Response& head) {
 
 std::string progress_line(std::uint64_t received, std::uint64_t expected) {
   const double percent = static_cast<double>(received) / static_cast<double>(expected) * 100.0;
-  char text[64];
-  std::snprintf(text, sizeof(text), "%.1f%%", percent);
-  return std::string("دانلود داخلی: ") + text;
+  return "دانلود داخلی: " + base::fixed_point_text(percent, 1) + "%";
 }
 
 // Streams the answer into the file named from its head; returns the file's full path.
 std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
                            std::string_view dest_folder) {
   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.download_timeout);
+  options.low_speed = net::LowSpeedLimit{ctx.waits.stall_bytes_per_second, ctx.waits.stall_time};
   options.chunk_size = DOWNLOAD_CHUNK_SIZE;
   // The status is tested before the file is opened, so an error answer creates no file.
   options.fail_on_http_error = true;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/base/fact_keys.h"
+#include "core/base/unicode_space.h"
 #include "core/imaging/persian_text.h"
 #include "core/imaging/poster_facts.h"
 #include "core/imaging/text_drawing.h"
@@ -37,23 +38,12 @@ int min_size_of(int size, double scale) {
   return static_cast<int>(std::ceil(size * scale - 1e-9));
 }
 
+// The summary's words, split at any Unicode white space (NBSP, U+2028...), joined by one space.
 std::string summary_words(std::string_view summary) {
   std::string joined;
-  std::string word;
-  const auto flush = [&] {
-    if (!word.empty()) {
-      joined += (joined.empty() ? "" : " ") + word;
-      word.clear();
-    }
-  };
-  for (const char c : summary) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-      flush();
-    } else {
-      word += c;
-    }
+  for (const std::string_view word : base::split_at_unicode_space(summary)) {
+    joined += (joined.empty() ? "" : " ") + std::string(word);
   }
-  flush();
   return joined;
 }
 

@@ -14,6 +14,24 @@ namespace {
 
 using vips::VImage;
 
+// The log file of the image work on this thread, for the image library's warnings: glib hands
+// them to one process-wide C callback, which finds its log here.
+thread_local base::LogFile* image_library_log = nullptr;
+
+void log_image_library_message(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                               gpointer /*unused*/) {
+  if (image_library_log == nullptr || message == nullptr) {
+    return;
+  }
+  std::string text = std::string(domain != nullptr ? domain : "vips") + ": " + message;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
+    image_library_log->warning(text);
+  } else {
+    image_library_log->debug(text);
+  }
+}
+
 void start_vips() {
   static std::once_flag started;
   std::call_once(started, [] {
@@ -24,6 +42,13 @@ void start_vips() {
     // operation cache would keep finished images alive; every image here is used once.
     vips_block_untrusted_set(TRUE);
     vips_cache_set_max(0);
+    // Its warnings belong in the log file, never on the standard error of the command line.
+    for (const char* domain : {"VIPS", "GLib-GObject", "GLib"}) {
+      g_log_set_handler(domain,
+                        static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE |
+                                                    G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG),
+                        log_image_library_message, nullptr);
+    }
   });
 }
 
@@ -62,8 +87,19 @@ VImage eight_bit(VImage image) {
 
 }  // namespace
 
+ImageLibraryLog::ImageLibraryLog(base::LogFile& log) : previous_(image_library_log) {
+  start_vips();
+  image_library_log = &log;
+}
+
+ImageLibraryLog::~ImageLibraryLog() {
+  image_library_log = previous_;
+}
+
 Raster decode_image(std::string_view bytes) {
   start_vips();
+  // An earlier image's message must not reach this one's failure.
+  vips_error_clear();
   if (bytes.size() > MAX_ENCODED_BYTES) {
     throw ImageDecodeError("image file is larger than 50 MB");
   }
@@ -71,7 +107,9 @@ Raster decode_image(std::string_view bytes) {
     return std::move(*jpeg);
   }
   try {
-    VImage image = VImage::new_from_buffer(bytes.data(), bytes.size(), "");
+    // A cut-off file fails instead of coming out with its missing rows filled in.
+    VImage image = VImage::new_from_buffer(
+        bytes.data(), bytes.size(), "", VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
     const auto pixels =
         static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
     if (pixels > MAX_DECODED_PIXELS) {
@@ -91,6 +129,15 @@ Raster decode_image(std::string_view bytes) {
 
 Raster read_image_file(const std::filesystem::path& path) {
   return decode_image(store::read_whole_file(path));
+}
+
+bool is_decodable_image_file(const std::filesystem::path& path) {
+  try {
+    read_image_file(path);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 Raster as_rgb_or_rgba(Raster image) {

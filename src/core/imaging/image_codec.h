@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/log_file.h"
 #include "core/imaging/raster.h"
 #include "core/imaging/resampling.h"
 
@@ -22,10 +23,26 @@ class ImageDecodeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// While one lives, the image library's warnings on this thread go to `log` (as WARNING lines);
+// without one they are dropped. Scopes nest.
+class ImageLibraryLog {
+ public:
+  explicit ImageLibraryLog(base::LogFile& log);
+  ImageLibraryLog(const ImageLibraryLog&) = delete;
+  ImageLibraryLog& operator=(const ImageLibraryLog&) = delete;
+  ~ImageLibraryLog();
+
+ private:
+  base::LogFile* previous_;
+};
+
 // JPEG, PNG, BMP, WebP (what the image library reads) to 8 bits per channel; grey, grey with
 // alpha, RGB and RGBA keep their channels, other layouts (CMYK, 16-bit) become RGB or grey.
 Raster decode_image(std::string_view bytes);
 Raster read_image_file(const std::filesystem::path& path);
+
+// Whether the file can be read and holds a complete image the program decodes within its bounds.
+bool is_decodable_image_file(const std::filesystem::path& path);
 
 // A grey or grey-with-alpha image becomes RGB; RGB and RGBA stay as they are.
 Raster as_rgb_or_rgba(Raster image);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 // jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include <stdexcept>
@@ -20,6 +21,9 @@ struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  // libjpeg fills the rows past a cut-off end with grey and only warns; such a picture is no
+  // poster.
+  bool ended_early;
 };
 
 void on_fatal_error(j_common_ptr info) {
@@ -30,11 +34,19 @@ void on_fatal_error(j_common_ptr info) {
 
 void on_message(j_common_ptr /*info*/) {}
 
+void on_warning(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+    reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
+  }
+}
+
 void use_error_manager(ErrorManager& errors) {
   jpeg_std_error(&errors.base);
   errors.base.error_exit = on_fatal_error;
   errors.base.output_message = on_message;
+  errors.base.emit_message = on_warning;
   errors.message[0] = '\0';
+  errors.ended_early = false;
 }
 
 bool read_header(jpeg_decompress_struct& decoder, ErrorManager& errors, std::string_view bytes) {
@@ -140,6 +152,9 @@ std::optional<Raster> decode_jpeg(std::string_view bytes) {
   if (!read_pixels(d, decoder.errors(), image.pixels.data(),
                    static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bands))) {
     decoder.fail();
+  }
+  if (decoder.errors().ended_early) {
+    throw ImageDecodeError("image file is truncated");
   }
   return image;
 }

@@ -1,7 +1,7 @@
 #include "core/imaging/logo_and_text.h"
 
 #include <exception>
-#include <iostream>
+#include <string>
 
 #include "core/imaging/image_codec.h"
 #include "core/imaging/neon_border.h"
@@ -28,8 +28,8 @@ void paste_logo(Raster& image, const std::filesystem::path& logo_path, Point at,
   }
 }
 
-Raster branded(const PosterAssets& assets, RandomEngine& random, const Raster& image,
-               const std::optional<std::filesystem::path>& logo_path,
+Raster branded(const base::Context& ctx, const PosterAssets& assets, RandomEngine& random,
+               const Raster& image, const std::optional<std::filesystem::path>& logo_path,
                const std::optional<std::string>& logo_text, std::string_view position,
                LogoSize size) {
   Raster result = image;
@@ -40,7 +40,7 @@ Raster branded(const PosterAssets& assets, RandomEngine& random, const Raster& i
     try {
       paste_logo(result, *logo_path, at, size);
     } catch (const std::exception& e) {
-      std::cout << "خطا در اضافه کردن لوگوی تصویری: " << e.what() << std::endl;
+      ctx.log.error(std::string("خطا در اضافه کردن لوگوی تصویری: ") + e.what());
     }
   }
   int line_y = at.y + size.height + 2;
@@ -78,19 +78,19 @@ Raster add_logo_and_text(const base::Context& ctx, const PosterAssets& assets, R
                          const std::optional<std::string>& logo_text, std::string_view position,
                          LogoSize size) {
   const std::optional<Raster> unframed =
-      draw_logo_and_text(assets, random, image, logo_path, logo_text, position, size);
+      draw_logo_and_text(ctx, assets, random, image, logo_path, logo_text, position, size);
   return unframed ? add_neon_border(ctx, *unframed) : image;
 }
 
-std::optional<Raster> draw_logo_and_text(const PosterAssets& assets, RandomEngine& random,
-                                         const Raster& image,
+std::optional<Raster> draw_logo_and_text(const base::Context& ctx, const PosterAssets& assets,
+                                         RandomEngine& random, const Raster& image,
                                          const std::optional<std::filesystem::path>& logo_path,
                                          const std::optional<std::string>& logo_text,
                                          std::string_view position, LogoSize size) {
   try {
-    return branded(assets, random, image, logo_path, logo_text, position, size);
+    return branded(ctx, assets, random, image, logo_path, logo_text, position, size);
   } catch (const std::exception& e) {
-    std::cout << "خطا در اضافه کردن لوگو: " << e.what() << std::endl;
+    ctx.log.error(std::string("خطا در اضافه کردن لوگو: ") + e.what());
     return std::nullopt;
   }
 }

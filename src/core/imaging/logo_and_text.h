@@ -19,15 +19,15 @@ struct LogoSize {
 // A branded, framed copy of the poster: the logo in a corner ("top-right", "top-left",
 // "bottom-right", "bottom-left"; anything else counts as top-left), the watermark text and the
 // brand line centred under it in neon-outlined text, then the neon frame. A logo that cannot be
-// drawn is left out; any other failure returns the input unchanged (both reported on stdout).
+// drawn is left out; any other failure returns the input unchanged (both logged at ERROR).
 Raster add_logo_and_text(const base::Context& ctx, const PosterAssets& assets, RandomEngine& random,
                          const Raster& image, const std::optional<std::filesystem::path>& logo_path,
                          const std::optional<std::string>& logo_text,
                          std::string_view position = "top-right", LogoSize size = {});
 
-// The same branding without the frame; nothing when it failed (reported on stdout).
-std::optional<Raster> draw_logo_and_text(const PosterAssets& assets, RandomEngine& random,
-                                         const Raster& image,
+// The same branding without the frame; nothing when it failed (logged at ERROR).
+std::optional<Raster> draw_logo_and_text(const base::Context& ctx, const PosterAssets& assets,
+                                         RandomEngine& random, const Raster& image,
                                          const std::optional<std::filesystem::path>& logo_path,
                                          const std::optional<std::string>& logo_text,
                                          std::string_view position = "top-right",

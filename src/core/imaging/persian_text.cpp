@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/base/utf8_text.h"
+
 namespace reelnest::imaging {
 namespace {
 
@@ -21,12 +23,22 @@ bool is_zero_width_placeholder(char32_t c) {
   return c == 0xFEFF || c == 0x200C || c == 0x200D;
 }
 
+// Format characters that mean something to the bidirectional algorithm (marks, embeddings,
+// isolates) or nothing visible at all (zero width space, soft hyphen, word joiner); once the
+// line is in visual order none of them is drawn.
+bool is_invisible_format_character(char32_t c) {
+  return c == 0x200B || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x2069) || c == 0x00AD || c == 0xFEFF;
+}
+
 }  // namespace
 
-std::u32string code_points_of(std::string_view utf8) {
-  if (utf8.empty()) {
+std::u32string code_points_of(std::string_view bytes) {
+  if (bytes.empty()) {
     return {};
   }
+  // FriBidi trusts its input: a cut-off sequence would make it read past the end.
+  const std::string utf8 = base::replace_invalid_utf8(bytes);
   std::vector<FriBidiChar> buffer(utf8.size() + 1);
   const FriBidiStrIndex length = fribidi_charset_to_unicode(
       FRIBIDI_CHAR_SET_UTF8, utf8.data(), static_cast<FriBidiStrIndex>(utf8.size()), buffer.data());
@@ -60,7 +72,9 @@ std::string prepare_persian_text(std::string_view text) {
     throw std::runtime_error("text cannot be reordered for drawing");
   }
   std::u32string result(visual.begin(), visual.begin() + static_cast<long>(input.size()));
-  std::erase_if(result, is_zero_width_placeholder);
+  std::erase_if(result, [](char32_t c) {
+    return is_zero_width_placeholder(c) || is_invisible_format_character(c);
+  });
   return utf8_of_code_points(result);
 }
 

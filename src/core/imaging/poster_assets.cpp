@@ -22,8 +22,11 @@ struct ConfigDeleter {
 };
 
 // The file of the best bold system font for `language` that has `sample` among its glyphs.
+// The best match of fontconfig for the family and language; with a `sample`, only a font that
+// has that character.
 std::optional<std::filesystem::path> system_font_for(FcConfig* config, const char* family,
-                                                     const char* language, FcChar32 sample) {
+                                                     const char* language,
+                                                     std::optional<FcChar32> sample) {
   UniquePattern pattern(FcPatternCreate());
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language));
@@ -37,8 +40,8 @@ std::optional<std::filesystem::path> system_font_for(FcConfig* config, const cha
   }
   FcCharSet* charset = nullptr;
   FcChar8* file = nullptr;
-  if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset) != FcResultMatch ||
-      FcCharSetHasChar(charset, sample) == FcFalse ||
+  if ((sample && (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset) != FcResultMatch ||
+                  FcCharSetHasChar(charset, *sample) == FcFalse)) ||
       FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
     return std::nullopt;
   }
@@ -56,11 +59,21 @@ std::vector<FontFile> system_fonts() {
     return fonts;
   }
   constexpr FcChar32 beh = 0x0628;
-  if (auto persian = system_font_for(config.get(), "Noto Sans Arabic", "fa", beh)) {
+  auto persian = system_font_for(config.get(), "Noto Sans Arabic", "fa", beh);
+  if (!persian) {
+    persian = system_font_for(config.get(), "sans-serif", "fa", beh);
+  }
+  if (persian) {
     fonts.push_back(read_font(*persian));
   }
-  if (auto latin = system_font_for(config.get(), "Noto Sans", "en", 'A')) {
+  if (auto latin = system_font_for(config.get(), "Noto Sans", "en", FcChar32{'A'})) {
     fonts.push_back(read_font(*latin));
+  }
+  // Some text beats none: whatever fontconfig finds best for Persian sans-serif.
+  if (fonts.empty()) {
+    if (auto any = system_font_for(config.get(), "sans-serif", "fa", std::nullopt)) {
+      fonts.push_back(read_font(*any));
+    }
   }
   return fonts;
 }

@@ -78,9 +78,13 @@ std::string plot_summary(const Lookup& lookup, const store::Json& details_fa,
     TranslationOptions options;
     options.timeout = lookup.limits.translation_timeout;
     options.proxies = lookup.proxies;
-    std::string translated = translate_text(lookup.context, lookup.settings, *english, options);
+    std::optional<std::string> translated =
+        try_translate_text(lookup.context, lookup.settings, *english, options);
+    if (!translated) {
+      return *english;
+    }
     lookup.context.log.info("خلاصه داستان انگلیسی به فارسی ترجمه شد: " + lookup.imdb_id);
-    return translated;
+    return std::move(*translated);
   }
   lookup.context.log.info("هیچ خلاصه داستانی برای " + lookup.imdb_id + " یافت نشد");
   return std::string(NO_OVERVIEW_TEXT);
@@ -177,6 +181,9 @@ LookupResult look_up_title(const base::Context& context, const base::Settings& s
     } else {
       context.log.error("خطا در دریافت اطلاعات فیلم " + id + ": " + error.what());
     }
+    throw;
+  } catch (const ApiKeyRejectedError& error) {
+    context.log.error("خطا در دریافت اطلاعات فیلم " + id + ": " + error.what());
     throw;
   } catch (const std::exception& error) {
     context.log.error("خطای غیرمنتظره در دریافت اطلاعات فیلم " + id + ": " +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/unicode_space.h"
 #include "core/metadata/genre_translate.h"
 #include "core/metadata/json_members.h"
 #include "core/net/url_encoding.h"
@@ -13,7 +14,7 @@ constexpr std::size_t kBackdropPosters = 3;
 constexpr std::size_t kListedActors = 5;
 
 bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+  return base::strip_unicode_space(text).empty();
 }
 
 std::string join(const std::vector<std::string>& parts) {

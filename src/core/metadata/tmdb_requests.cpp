@@ -13,6 +13,9 @@ namespace reelnest::metadata {
 namespace {
 
 constexpr long kThrottled = 429;
+constexpr long kOk = 200;
+constexpr long kUnauthorized = 401;
+constexpr int kInvalidApiKeyCode = 7;
 
 std::string without_trailing_slash(std::string url) {
   while (!url.empty() && url.back() == '/') {
@@ -32,7 +35,21 @@ net::Outcome throttled_failure(const net::Response& response) {
                      response.status));
 }
 
+bool names_invalid_api_key(std::string_view body) {
+  try {
+    const store::Json answer = store::parse_json(body);
+    const auto code = answer.is_object() ? answer.find("status_code") : answer.end();
+    return code != answer.end() && code->is_number_integer() &&
+           code->get<long long>() == kInvalidApiKeyCode;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
+
+ApiKeyRejectedError::ApiKeyRejectedError()
+    : std::runtime_error("کلید API سایت TMDB پذیرفته نشد؛ آن را در تنظیمات بررسی کنید.") {}
 
 std::string tmdb_url(const base::Settings& settings, std::string_view path,
                      std::string_view query_after_key) {
@@ -44,6 +61,7 @@ net::RequestOptions tmdb_request_options(const base::HttpConfig& http,
                                          const std::optional<net::Proxies>& proxies,
                                          const TmdbLimits& limits) {
   net::RequestOptions options = net::request_options(http, limits.timeout);
+  options.deadline = limits.deadline;
   options.proxies = proxies;
   options.max_body_bytes = limits.max_body_bytes;
   return options;
@@ -104,6 +122,15 @@ std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
 }
 
 store::Json decode_tmdb_json(const net::Response& response) {
+  if (response.status != kOk) {
+    if (response.status == kUnauthorized || names_invalid_api_key(response.body)) {
+      throw ApiKeyRejectedError();
+    }
+    throw net::HttpError(
+        net::HttpErrorKind::status,
+        net::http_status_error_text(response.status, response.reason, response.url),
+        response.status);
+  }
   try {
     return store::parse_json(response.body);
   } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,8 @@
 namespace reelnest::metadata {
 
 struct TmdbLimits {
-  std::chrono::milliseconds timeout{15000};  // connecting and each wait for data
+  std::chrono::milliseconds timeout{15000};               // connecting and each wait for data
+  std::chrono::milliseconds deadline{net::API_DEADLINE};  // one request in all
   // A throttled request (HTTP 429) is tried this often in all, waiting as its Retry-After
   // asks, but never longer than the longest wait.
   int tries_when_throttled = 3;
@@ -39,8 +41,15 @@ std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
                                        const net::RequestOptions& options,
                                        const TmdbLimits& limits);
 
-// The answer's body as JSON. Throws std::runtime_error (naming the URL without its key) when the
-// body is not JSON.
+// TMDB refused the API key (401, or its status_code 7): no request of this key will succeed.
+class ApiKeyRejectedError : public std::runtime_error {
+ public:
+  ApiKeyRejectedError();
+};
+
+// The body of a 200 answer as JSON. Any other status is no record: a refused key throws
+// ApiKeyRejectedError, every other status HttpError(kind status) like a network failure.
+// Throws std::runtime_error (naming the URL without its key) when the body is not JSON.
 store::Json decode_tmdb_json(const net::Response& response);
 
 }  // namespace reelnest::metadata

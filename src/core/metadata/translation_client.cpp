@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/base/unicode_space.h"
 #include "core/net/secret_redaction.h"
 #include "core/net/url_encoding.h"
 #include "core/store/json_text.h"
@@ -10,7 +11,7 @@ namespace reelnest::metadata {
 namespace {
 
 bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+  return base::strip_unicode_space(text).empty();
 }
 
 std::string without_trailing_slash(std::string url) {
@@ -43,11 +44,18 @@ std::string read_translation_answer(std::string_view body) {
 
 std::string translate_text(const base::Context& context, const base::Settings& settings,
                            std::string_view text, const TranslationOptions& options) {
+  return try_translate_text(context, settings, text, options).value_or(std::string(text));
+}
+
+std::optional<std::string> try_translate_text(const base::Context& context,
+                                              const base::Settings& settings, std::string_view text,
+                                              const TranslationOptions& options) {
   if (is_blank(text)) {
-    return {};
+    return std::string();
   }
   try {
     net::RequestOptions request = net::request_options(context.http, options.timeout);
+    request.deadline = options.deadline;
     request.proxies = options.proxies;
     request.fail_on_http_error = true;
     request.max_body_bytes = 4 * 1024 * 1024;
@@ -56,7 +64,7 @@ std::string translate_text(const base::Context& context, const base::Settings& s
     return translated.empty() ? std::string(text) : translated;
   } catch (const std::exception& error) {
     context.log.error("خطا در ترجمه: " + net::redact_api_keys(error.what()));
-    return std::string(text);
+    return std::nullopt;
   }
 }
 

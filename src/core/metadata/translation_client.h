@@ -14,6 +14,7 @@ namespace reelnest::metadata {
 struct TranslationOptions {
   // Connecting and each wait for data; a translation must never hold up a batch for long.
   std::chrono::milliseconds timeout{10000};
+  std::chrono::milliseconds deadline{net::API_DEADLINE};  // the whole request
   std::optional<net::Proxies> proxies;
 };
 
@@ -23,6 +24,12 @@ struct TranslationOptions {
 // gives the input back.
 std::string translate_text(const base::Context& context, const base::Settings& settings,
                            std::string_view text, const TranslationOptions& options = {});
+
+// The same, but nothing (after the same log line) when the service could not translate, so a
+// caller can tell a translation from the input given back.
+std::optional<std::string> try_translate_text(const base::Context& context,
+                                              const base::Settings& settings, std::string_view text,
+                                              const TranslationOptions& options = {});
 
 // The translated text of the service's answer: a JSON list whose first element lists the
 // translated segments, each a list starting with the segment's text. Throws when the answer

@@ -83,6 +83,16 @@ void CurlTransfer::configure() {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds_of(options_.connect_timeout));
+  if (options_.deadline) {
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds_of(*options_.deadline));
+  }
+  if (options_.low_speed) {
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT,
+                     std::max(options_.low_speed->bytes_per_second, 1L));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(std::max<std::chrono::seconds::rep>(
+                         options_.low_speed->duration.count(), 1)));
+  }
   curl_easy_setopt(h, CURLOPT_USERAGENT, options_.user_agent.c_str());
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::receive_header);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, this);

@@ -20,7 +20,9 @@
 //   net::Response answer = net::http_get(url, options);   // body held in memory
 //
 // `read_timeout` bounds every wait for data (the answer's head, and each pause between body
-// bytes), not the whole transfer. Redirects are followed, HTTPS certificates are verified and a
+// bytes); `deadline`, when set, bounds the whole transfer, so a body that trickles in cannot
+// hold the caller for ever; `low_speed` ends a long streamed transfer that has stalled. Both
+// fail like a time-out. Redirects are followed, HTTPS certificates are verified and a
 // gzip or deflate content coding is undone before the body reaches the caller. A status of 400
 // or above is an ordinary answer unless `fail_on_http_error` is set. Failures are thrown as
 // HttpError, whose kind tells time-outs, connection-level failures (refused, name resolution,
@@ -42,6 +44,16 @@ struct Proxies {
   bool empty() const { return http.empty() && https.empty(); }
 };
 
+// A transfer that receives fewer than `bytes_per_second` for `duration` gives up.
+struct LowSpeedLimit {
+  long bytes_per_second = 1024;
+  std::chrono::seconds duration{60};
+};
+
+// How long an API answer (TMDB, the translation) may take in all. Images and streamed downloads
+// take theirs from base::Waits.
+inline constexpr std::chrono::milliseconds API_DEADLINE{30000};
+
 // A POST's body, sent as it stands with its content type.
 struct PostBody {
   std::string content_type;
@@ -51,6 +63,9 @@ struct PostBody {
 struct RequestOptions {
   std::chrono::milliseconds connect_timeout{15000};
   std::chrono::milliseconds read_timeout{15000};
+  // The whole request, from connecting to the last body byte.
+  std::optional<std::chrono::milliseconds> deadline;
+  std::optional<LowSpeedLimit> low_speed;
   // The caller's proxies. For a scheme they name, they win over `proxy`.
   std::optional<Proxies> proxies;
   // The program-wide proxy setting, for every scheme. When neither applies, libcurl's standard
@@ -82,7 +97,8 @@ struct Response {
 };
 
 enum class HttpErrorKind {
-  timeout,      // connecting, or a wait for data, took longer than its time-out
+  timeout,      // connecting, a wait for data or the whole request took longer than allowed,
+                // or the data came slower than the low-speed limit
   connection,   // refused, name resolution, TLS, proxy, reset, closed mid-body
   status,       // a final status of 400 or above, when the caller asked for it
   invalid_url,  // not an http:// or https:// URL

@@ -42,7 +42,35 @@ void write_file_plainly(const std::filesystem::path& path, std::string_view byte
   }
 }
 
+// "<name>.<12 hex digits>.tmp", as temporary_sibling makes them.
+bool is_temporary_name(std::string_view name) {
+  constexpr std::string_view kTail = ".tmp";
+  constexpr std::size_t kDigits = 12;
+  if (name.size() < kDigits + 1 + kTail.size() + 1 || !name.ends_with(kTail)) {
+    return false;
+  }
+  const std::string_view digits = name.substr(name.size() - kTail.size() - kDigits, kDigits);
+  return name[name.size() - kTail.size() - kDigits - 1] == '.' &&
+         digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 }  // namespace
+
+void remove_stale_temporary_files(const std::filesystem::path& folder) {
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (!is_temporary_name(entry->path().filename().string())) {
+      continue;
+    }
+    std::error_code ignored;
+    const auto written = std::filesystem::last_write_time(entry->path(), ignored);
+    if (!ignored && entry->is_regular_file(ignored) && now - written > STALE_TEMPORARY_AGE) {
+      std::filesystem::remove(entry->path(), ignored);
+    }
+  }
+}
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            Durability durability) {
@@ -59,6 +87,7 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
     std::filesystem::remove(temporary, ignored);
     throw;
   }
+  remove_stale_temporary_files(target.parent_path());
 }
 
 std::string read_whole_file(const std::filesystem::path& path) {

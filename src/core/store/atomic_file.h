@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,8 +14,18 @@ namespace reelnest::store {
 // `unflushed` skips the flush to the disk, for files that can be made again (images): a power
 // cut may then lose the new file, but never leaves part of it under the target's name.
 enum class Durability { flushed, unflushed };
+// After a successful write, the temporary files that earlier writes left in the folder when the
+// program was killed are removed (see remove_stale_temporary_files).
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            Durability durability = Durability::flushed);
+
+// A temporary file this old is left over from a write that never finished; a younger one may
+// belong to a write in progress.
+inline constexpr std::chrono::minutes STALE_TEMPORARY_AGE{10};
+
+// Removes the writer's temporary files ("<name>.<12 hex digits>.tmp") in `folder` that are older
+// than STALE_TEMPORARY_AGE. Never fails.
+void remove_stale_temporary_files(const std::filesystem::path& folder);
 
 // The whole content of a file. Throws std::system_error when it cannot be read.
 std::string read_whole_file(const std::filesystem::path& path);

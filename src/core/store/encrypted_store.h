@@ -13,8 +13,9 @@ namespace reelnest::store {
 
 inline constexpr std::string_view KEY_FILE_NAME = ".key";
 
-// The content of ".key", unchanged and unchecked; a new key is made and written when the file
-// is absent. Throws when the file can be neither read nor created.
+// The key in ".key" without the white space around it; a new key is made and written when the
+// file is absent, or when it holds no valid key (that file is set aside, with an ERROR line and
+// a notice for the user). Throws when the file can be neither read nor created.
 std::string get_encryption_key(const base::Context& context);
 
 // A new token holding `data` as ASCII JSON. Throws when the key is missing or not a valid key.
@@ -26,7 +27,8 @@ std::optional<Json> decrypt_data(const base::Context& context, std::string_view 
 // Replaces the document `filename`; failures reach the caller.
 void save_encrypted_file(const base::Context& context, std::string_view filename, const Json& data);
 
-// The stored value, or nothing when the document is missing or unreadable. Never throws.
+// The stored value, or nothing when the document is missing or unreadable. A document that does
+// not decrypt under the current key or holds no JSON is set aside. Never throws.
 std::optional<Json> load_encrypted_file(const base::Context& context, std::string_view filename);
 
 }  // namespace reelnest::store

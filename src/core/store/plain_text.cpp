@@ -1,38 +1,10 @@
 #include "core/store/plain_text.h"
 
+#include "core/base/unicode_space.h"
+
 namespace reelnest::store {
-namespace {
-
-bool is_white_space(char c) {
-  switch (c) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-    case '\x1c':
-    case '\x1d':
-    case '\x1e':
-    case '\x1f':
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 std::string_view strip_white_space(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && is_white_space(text[begin])) {
-    ++begin;
-  }
-  while (end > begin && is_white_space(text[end - 1])) {
-    --end;
-  }
-  return text.substr(begin, end - begin);
+  return base::strip_unicode_space(text);
 }
 
 std::string text_of(const store::Json& value) {

@@ -8,9 +8,8 @@
 // Small text helpers shared by the records of one title and the texts made from them.
 namespace reelnest::store {
 
-// `text` without the white space around it (the ASCII white space and the separators
-// U+001C to U+001F that Python's str.strip() also removes). Inner characters, zero-width
-// non-joiners included, are kept.
+// `text` without the Unicode white space around it, as Python's str.strip(). Inner characters,
+// zero-width non-joiners included, are kept.
 std::string_view strip_white_space(std::string_view text);
 
 // A JSON value as it is written into a name or a post: text as itself, null as empty text, a

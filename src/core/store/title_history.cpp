@@ -4,6 +4,7 @@
 
 #include "core/base/local_time.h"
 #include "core/store/atomic_file.h"
+#include "core/store/unreadable_file.h"
 
 namespace reelnest::store {
 namespace {
@@ -56,13 +57,26 @@ void save_to_history(const base::Context& context, std::string_view title_fa,
 
 Json load_history(const base::Context& context) {
   const auto& file = context.paths.history_file;
+  std::string content;
   try {
     if (!std::filesystem::exists(file)) {
       return Json::array();
     }
-    return parse_json(read_whole_file(file));
+    content = read_whole_file(file);
   } catch (const std::exception& e) {
     context.log.error(std::string("خطا در بارگذاری تاریخچه: ") + e.what());
+    return Json::array();
+  }
+  try {
+    Json history = parse_json(content);
+    if (!history.is_array()) {
+      throw std::runtime_error("the history is not a list");
+    }
+    return history;
+  } catch (const std::exception& e) {
+    context.log.error(std::string("خطا در بارگذاری تاریخچه: ") + e.what());
+    // Kept aside, so that the next save starts a new history instead of overwriting it.
+    set_aside_unreadable_file(context, file);
     return Json::array();
   }
 }

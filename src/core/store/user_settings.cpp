@@ -3,22 +3,33 @@
 #include <string>
 
 #include "core/store/atomic_file.h"
+#include "core/store/unreadable_file.h"
 
 namespace reelnest::store {
 
 store::Json load_user_settings(const base::Context& context) {
   const auto& file = context.paths.user_settings_file;
+  std::string content;
   try {
     if (!std::filesystem::exists(file)) {
       return store::Json::object();
     }
-    store::Json settings = store::parse_json(store::read_whole_file(file));
+    content = store::read_whole_file(file);
+  } catch (const std::exception& e) {
+    context.log.debug(std::string("خطا در خواندن تنظیمات کاربر: ") + e.what());
+    return store::Json::object();
+  }
+  try {
+    store::Json settings = store::parse_json(content);
     if (settings.is_object()) {
       return settings;
     }
+    context.log.debug("خطا در خواندن تنظیمات کاربر: the settings are not an object");
   } catch (const std::exception& e) {
     context.log.debug(std::string("خطا در خواندن تنظیمات کاربر: ") + e.what());
   }
+  // Kept aside, so that the next save does not overwrite what the user wrote.
+  set_aside_unreadable_file(context, file);
   return store::Json::object();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/base/number_text.h"
 #include "core/base/utf8_path.h"
 #include "core/net/http_client.h"
 #include "core/update/update_addresses.h"
@@ -32,12 +33,8 @@ std::uint64_t expected_length(const net::Response& head) {
   }
 }
 
-// With one decimal and a point whatever the process locale is.
 std::string one_decimal(double value) {
-  std::array<char, 64> text{};
-  const auto written =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
-  return std::string(text.data(), written.ptr);
+  return base::fixed_point_text(value, 1);
 }
 
 // One download in progress: the file, the window and the running count.
@@ -117,6 +114,8 @@ bool download_update(const UpdateServices& services, std::string_view url,
     require_verified_channel(url);
     net::RequestOptions options =
         net::request_options(services.context.http, services.context.waits.update_download_timeout);
+    options.low_speed = net::LowSpeedLimit{services.context.waits.stall_bytes_per_second,
+                                           services.context.waits.stall_time};
     options.fail_on_http_error = true;
     options.chunk_size = kChunkSize;
     net::StreamHandlers handlers;

@@ -6,10 +6,13 @@
 #include <QVBoxLayout>
 
 #include "core/base/utf8_path.h"
+#include "core/imaging/image_codec.h"
 #include "gui/app/dialog_provider.h"
+#include "gui/app/elided_label.h"
 #include "gui/app/log_pane.h"
 #include "gui/app/palette.h"
 #include "gui/app/styles.h"
+#include "gui/app/ui_fonts.h"
 #include "gui/app/window_parts.h"
 
 namespace reelnest::gui {
@@ -31,15 +34,17 @@ CustomPosterCard::CustomPosterCard(QWidget* parent, const WidgetKit& kit, app::A
   title_row->addStretch(1);
   layout->addLayout(title_row);
 
+  // The status has a line of its own: beside the buttons a half card is too narrow for it.
   auto* status_row = new QHBoxLayout;
   status_row->setSpacing(0);
+  auto* buttons_row = new QHBoxLayout;
+  buttons_row->setSpacing(0);
   status_icon_ = make_label(this, QStringLiteral("📄"), 12, false, colours::MUTED);
   status_icon_->setObjectName(QStringLiteral("status_icon"));
-  custom_poster_label_ =
-      make_label(this, QStringLiteral("هیچ پوستری انتخاب نشده"), 10, false, colours::MUTED);
+  custom_poster_label_ = new ElidedLabel(QStringLiteral("هیچ پوستری انتخاب نشده"), this);
+  custom_poster_label_->setFont(ui_font(10));
+  set_label_colour(*custom_poster_label_, colours::MUTED);
   custom_poster_label_->setObjectName(QStringLiteral("custom_poster_label"));
-  // The status wraps in a narrow card instead of running under the buttons.
-  custom_poster_label_->setWordWrap(true);
   QPushButton* clear = kit.create_rounded_button(
       this, QStringLiteral("🗑 پاک کردن"), [this] { clear_custom_poster(); },
       QStringLiteral("danger"));
@@ -51,11 +56,14 @@ CustomPosterCard::CustomPosterCard(QWidget* parent, const WidgetKit& kit, app::A
   status_row->addWidget(status_icon_);
   status_row->addSpacing(8);
   status_row->addWidget(custom_poster_label_, 1);
-  status_row->addWidget(clear);
-  status_row->addSpacing(4);
-  status_row->addWidget(select);
-  status_row->addSpacing(12);
   layout->addLayout(status_row);
+  layout->addSpacing(4);
+  buttons_row->addStretch(1);
+  buttons_row->addWidget(clear);
+  buttons_row->addSpacing(4);
+  buttons_row->addWidget(select);
+  buttons_row->addSpacing(12);
+  layout->addLayout(buttons_row);
 
   layout->addSpacing(8);
   layout->addWidget(
@@ -75,6 +83,12 @@ void CustomPosterCard::select_custom_poster() {
       dialogs_.choose_open_file(this, QStringLiteral("انتخاب پوستر کاستوم"),
                                 QStringLiteral("Image Files (*.jpg *.jpeg *.png *.bmp *.webp)"));
   if (!file) {
+    return;
+  }
+  if (!imaging::is_decodable_image_file(base::path_from_utf8(file->toStdString()))) {
+    dialogs_.show_message(
+        this, MessageKind::error, QStringLiteral("خطا"),
+        QStringLiteral("فایل انتخاب‌شده تصویر معتبری نیست"));
     return;
   }
   state_.custom_poster_path = base::path_from_utf8(file->toStdString());

@@ -30,14 +30,17 @@ DirectDownloadCard::DirectDownloadCard(QWidget* parent, const WidgetKit& kit, Lo
                     0, Qt::AlignLeft);
   layout->addSpacing(8);
 
-  auto* row = new QHBoxLayout;
-  row->setSpacing(4);
   const RoundedEntry entry = kit.create_rounded_entry(this, 25);
   entry_custom_url_ = entry.entry;
   entry_custom_url_->setObjectName(QStringLiteral("entry_custom_url"));
   add_context_menu(*entry_custom_url_);
-  row->addWidget(entry.frame, 1);
-  row->addSpacing(6);
+  // A half card is too narrow for a readable link beside three buttons: the link has the
+  // card's width and its buttons sit right-aligned under it.
+  layout->addWidget(entry.frame);
+  layout->addSpacing(6);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
+  row->addStretch(1);
   QPushButton* clear = kit.create_rounded_button(
       this, QStringLiteral("🗑 پاک کردن"), [this] { on_clear_custom_url(); },
       QStringLiteral("danger"));
@@ -51,6 +54,7 @@ DirectDownloadCard::DirectDownloadCard(QWidget* parent, const WidgetKit& kit, Lo
   row->addWidget(clear);
   row->addWidget(paste);
   row->addWidget(copy);
+  row->addSpacing(12);
   layout->addLayout(row);
 
   layout->addSpacing(6);

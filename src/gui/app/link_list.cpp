@@ -1,6 +1,8 @@
 #include "gui/app/link_list.h"
 
 #include <QClipboard>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kRowWidthChars = 45;
 constexpr int kSpaceBelowRow = 5;
+constexpr const char* kAppearedUnderProperty = "appearedUnderPointer";
 
 }  // namespace
 
@@ -22,19 +25,22 @@ LinkList::LinkList(const WidgetKit& kit, QWidget& urls_frame, LogPane& log)
       urls_frame_(urls_frame),
       layout_(new QVBoxLayout(&urls_frame)),
       log_(log) {
-  layout_->setContentsMargins(0, 0, 0, 0);
-  layout_->setSpacing(0);
+  // Every row, the last one too, has 5 pixels of space below it.
+  layout_->setContentsMargins(0, 0, 0, kSpaceBelowRow);
+  layout_->setSpacing(kSpaceBelowRow);
 }
 
 QLineEdit& LinkList::add_url_field() {
   const RoundedEntry row = kit_.create_rounded_entry(&urls_frame_, kRowWidthChars);
   row.frame->setObjectName(QStringLiteral("url_row"));
   layout_->addWidget(row.frame);
-  layout_->addSpacing(kSpaceBelowRow);
   add_context_menu(*row.entry);
   row.entry->installEventFilter(this);
+  // A row that appears under a pointer that has not moved is not entered by it.
+  row.entry->setProperty(kAppearedUnderProperty, QCursor::pos());
   rows_.push_back(row);
   row.frame->show();
+  emit row_added(row.frame);
   return *row.entry;
 }
 
@@ -44,10 +50,9 @@ void LinkList::remove_url_field() {
   }
   const RoundedEntry row = rows_.back();
   rows_.pop_back();
-  // The row's frame and the spacing below it are the last two items of the stack.
-  delete layout_->takeAt(layout_->count() - 1);
   layout_->removeWidget(row.frame);
   delete row.frame;
+  emit row_removed();
 }
 
 void LinkList::clear_url_fields() {
@@ -67,11 +72,26 @@ QStringList LinkList::texts() const {
 
 bool LinkList::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter) {
-    if (auto* entry = qobject_cast<QLineEdit*>(watched)) {
+    auto* entry = qobject_cast<QLineEdit*>(watched);
+    if (entry != nullptr && pointer_really_entered(*entry, static_cast<QEnterEvent&>(*event))) {
       auto_paste_on_focus(*entry);
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+// Qt also sends an enter event when a row is laid out under a pointer that stands still, as
+// the row that "➕" adds often is. Only an entry at another pointer position is the user's.
+bool LinkList::pointer_really_entered(QLineEdit& entry, const QEnterEvent& event) {
+  const QVariant appeared_under = entry.property(kAppearedUnderProperty);
+  if (!appeared_under.isValid()) {
+    return true;
+  }
+  if (event.globalPosition().toPoint() == appeared_under.toPoint()) {
+    return false;
+  }
+  entry.setProperty(kAppearedUnderProperty, QVariant());
+  return true;
 }
 
 void LinkList::auto_paste_on_focus(QLineEdit& entry) {

@@ -7,6 +7,7 @@
 
 #include "gui/app/widget_kit.h"
 
+class QEnterEvent;
 class QVBoxLayout;
 
 namespace reelnest::gui {
@@ -33,11 +34,17 @@ class LinkList : public QObject {
   // The rows' texts, top to bottom, as typed.
   QStringList texts() const;
 
+ signals:
+  // A row was added at the bottom; `row` is its bordered container.
+  void row_added(QWidget* row);
+  void row_removed();
+
  protected:
   // Pointer entry into an empty row pastes the clipboard's text into it.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static bool pointer_really_entered(QLineEdit& entry, const QEnterEvent& event);
   static void auto_paste_on_focus(QLineEdit& entry);
 
   const WidgetKit& kit_;

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/constants.h"
+#include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/sharing/channel_links.h"
 #include "core/store/user_settings.h"
@@ -14,12 +16,14 @@
 #include "gui/app/custom_poster_card.h"
 #include "gui/app/direct_download_card.h"
 #include "gui/app/link_list.h"
+#include "gui/app/link_scroll_area.h"
 #include "gui/app/palette.h"
 #include "gui/app/qt_user_interface.h"
 #include "gui/app/rounded_progress_bar.h"
 #include "gui/app/save_card.h"
 #include "gui/app/styles.h"
 #include "gui/app/switch_cards.h"
+#include "gui/app/text_direction.h"
 #include "gui/app/ui_fonts.h"
 #include "gui/app/window_parts.h"
 #include "gui/batch/batch_actions.h"
@@ -30,6 +34,13 @@ namespace reelnest::gui {
 namespace {
 
 constexpr int kCardGap = 8;
+// The operation log shows at least these lines; it takes eight and more wherever the window
+// has the height once every link row is shown.
+constexpr int kLeastLogLines = 5;
+// The fewest lines it keeps in the smallest window.
+constexpr int kFewestLogLines = 3;
+// The main card takes (nearly) all spare height until its cap, where every link row shows.
+constexpr int kLinkRowsStretch = 1000;
 
 // Two cards sharing a row in equal halves, 8 pixels apart.
 QHBoxLayout* card_pair(QWidget* left, QWidget* right) {
@@ -69,7 +80,11 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
 
   QFrame* main_frame = make_modern_frame(central, QStringLiteral("main_frame"), 15);
   auto* frame_layout = static_cast<QVBoxLayout*>(main_frame->layout());
-  frame_layout->addWidget(build_main_card(main_frame), 1);
+  // Every card keeps its natural height. The log card asks for its least lines; the window's
+  // height beyond that shows more link rows until every row is shown, then more log lines.
+  main_card_ = build_main_card(main_frame);
+  main_card_->installEventFilter(this);
+  frame_layout->addWidget(main_card_, kLinkRowsStretch);
   frame_layout->addSpacing(5);
   frame_layout->addWidget(build_log_card(main_frame), 1);
   frame_layout->addSpacing(6);
@@ -79,6 +94,7 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
   bottom_strip_->setContentsMargins(0, 0, 0, 0);
   central_layout->addLayout(bottom_strip_);
   setCentralWidget(central);
+  record_elastic_spacing();
 
   connect(build_button_, &QPushButton::clicked, this,
           [this, &context] { save_movies(*this, context, state_); });
@@ -99,7 +115,7 @@ QWidget* MainWindow::build_main_card(QWidget* parent) {
   auto* layout = static_cast<QVBoxLayout*>(card->layout());
   layout->addWidget(build_header(card));
   layout->addSpacing(10);
-  layout->addWidget(build_link_card(card));
+  layout->addWidget(build_link_card(card), 1);
   layout->addSpacing(kCardGap);
 
   QFrame* trailer =
@@ -129,7 +145,6 @@ QWidget* MainWindow::build_main_card(QWidget* parent) {
   layout->addWidget(build_action_frame(card));
   layout->addSpacing(kCardGap);
   layout->addWidget(build_progress_frame(card));
-  layout->addStretch(1);
   return card;
 }
 
@@ -158,11 +173,19 @@ QWidget* MainWindow::build_link_card(QWidget* parent) {
   layout->addWidget(make_label(card, QStringLiteral("🔗 لینکهای IMDb"), 14, true, colours::HEADING),
                     0, Qt::AlignLeft);
   layout->addSpacing(8);
-  auto* urls_frame = new QWidget(card);
+  urls_scroll_ = new LinkScrollArea(card);
+  auto* urls_frame = new QWidget;
   urls_frame->setObjectName(QStringLiteral("urls_frame"));
   link_list_ = new LinkList(kit_, *urls_frame, log_);
+  urls_scroll_->setWidget(urls_frame);
+  // The rows stand on their card's background, not on a scroll area's own.
+  urls_frame->setAutoFillBackground(false);
+  connect(link_list_, &LinkList::row_added, urls_scroll_,
+          [this](QWidget* row) { urls_scroll_->show_row(*row); });
+  connect(link_list_, &LinkList::row_removed, urls_scroll_,
+          [this] { urls_scroll_->rows_changed(); });
   link_list_->add_url_field();
-  layout->addWidget(urls_frame);
+  layout->addWidget(urls_scroll_, 1);
   layout->addSpacing(8);
 
   auto* buttons = new QHBoxLayout;
@@ -196,13 +219,13 @@ QWidget* MainWindow::build_action_frame(QWidget* parent) {
   build_button_->setObjectName(QStringLiteral("build_button"));
   build_button_->setFont(ui_font(12, true));
   build_button_->setMinimumWidth(240);
-  build_button_->setFixedHeight(38);
   share_button_ = kit_.create_rounded_button(
       frame, QStringLiteral("📋 نمایش اطلاعات برای اشتراک"),
       [this] { show_movie_info_window(*this, dialogs_, state_, telegram_.get()); },
       QStringLiteral("info"));
   share_button_->setObjectName(QStringLiteral("share_button"));
   auto_post_ = new QCheckBox(QStringLiteral("ارسال خودکار به کانال تلگرام"), frame);
+  set_right_to_left(*auto_post_);
   auto_post_->setObjectName(QStringLiteral("auto_post_switch"));
   auto_post_->setChecked(telegram::auto_post_enabled(store::load_user_settings(context_)));
   connect(auto_post_, &QCheckBox::toggled, this,
@@ -241,15 +264,71 @@ QWidget* MainWindow::build_log_card(QWidget* parent) {
   layout->addLayout(header);
   layout->addSpacing(8);
 
-  const RoundedText pane = kit_.create_rounded_text(card, 8);
+  const RoundedText pane = kit_.create_rounded_text(card, kLeastLogLines);
   pane.text->setObjectName(QStringLiteral("text_log"));
   pane.text->setReadOnly(true);
   pane.text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   pane.text->setWordWrapMode(QTextOption::WordWrap);
   pane.text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text_log_ = pane.text;
+  set_right_to_left_lines(*pane.text);
   log_.attach(*pane.text);
   layout->addWidget(pane.frame, 1);
   return card;
+}
+
+// The main card may grow only by the rows its link view does not show yet; without that cap
+// the spare height would spread over its other parts instead of reaching the log.
+void MainWindow::cap_main_card_height() {
+  // A window that already takes lines from the log has no height for more rows either.
+  const bool log_short = text_log_ != nullptr &&
+                         text_log_->minimumSizeHint().height() < text_log_->sizeHint().height();
+  const int cap =
+      main_card_->layout()->sizeHint().height() +
+      (log_short ? 0 : urls_scroll_->maximumHeight() - urls_scroll_->sizeHint().height());
+  if (main_card_->maximumHeight() != cap) {
+    main_card_->setMaximumHeight(cap);
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == main_card_ && event->type() == QEvent::LayoutRequest) {
+    cap_main_card_height();
+    fit_spacing_to_height();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  fit_spacing_to_height();
+}
+
+// The spacing between and around the cards of the main column; the advertisement strip below
+// them keeps its own.
+void MainWindow::record_elastic_spacing() {
+  spacing_.add_box(*centralWidget()->layout());
+  for (const char* name : {"main_frame", "main_card", "action_frame", "progress_frame"}) {
+    spacing_.add_box(*findChild<QWidget*>(QString::fromLatin1(name))->layout());
+  }
+  for (const char* name : {"urls_section", "trailer_card", "custom_poster_card", "save_card",
+                           "custom_dl_card", "icon_card", "dubsub_card", "log_card"}) {
+    spacing_.add_padding(*findChild<QWidget*>(QString::fromLatin1(name))->layout());
+  }
+}
+
+// A window too short for its parts first shrinks the spacing, then the log's lines, down to
+// the fewest the log keeps.
+void MainWindow::fit_spacing_to_height() {
+  QWidget* central = centralWidget();
+  // Until the window is shown its parts have no heights of their own to fit.
+  if (!isVisible() || central == nullptr || central->layout() == nullptr || text_log_ == nullptr) {
+    return;
+  }
+  const int missing = spacing_.fit(central->layout()->sizeHint().height(), central->height());
+  const int line = text_log_->fontMetrics().lineSpacing();
+  text_log_->set_least_lines(
+      std::max(kFewestLogLines, kLeastLogLines - (missing + line - 1) / line));
 }
 
 bool MainWindow::trailer_enabled() const {
@@ -270,7 +349,9 @@ QString MainWindow::dubsub_mode() const {
 
 DirectDownloadTarget MainWindow::direct_download_target() const {
   DirectDownloadTarget target;
-  target.link = direct_download_card_->entry_custom_url().text().trimmed();
+  // Trimmed as the batch run trims it: white space and the invisible marks of a pasted link.
+  const std::string typed = direct_download_card_->entry_custom_url().text().toStdString();
+  target.link = QString::fromStdString(std::string(base::strip_pasted_link(typed)));
   if (state_.last_movie_folder) {
     target.destination = QString::fromStdString(base::utf8_of(*state_.last_movie_folder));
   } else {

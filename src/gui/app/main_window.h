@@ -7,6 +7,7 @@
 #include "core/app/app_state.h"
 #include "core/base/context.h"
 #include "core/base/user_interface.h"
+#include "gui/app/elastic_spacing.h"
 #include "gui/app/log_pane.h"
 #include "gui/app/widget_kit.h"
 
@@ -21,6 +22,7 @@ class DialogProvider;
 class DirectDownloadCard;
 class DubSubCard;
 class LinkList;
+class LinkScrollArea;
 class QtUserInterface;
 class RoundedProgressBar;
 class SaveCard;
@@ -73,7 +75,15 @@ class MainWindow : public QMainWindow {
   // The strip below the cards, where the advertisement line sits.
   QVBoxLayout& bottom_strip() { return *bottom_strip_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void cap_main_card_height();
+  void record_elastic_spacing();
+  void fit_spacing_to_height();
+
   QWidget* build_main_card(QWidget* parent);
   QWidget* build_header(QWidget* parent);
   QWidget* build_link_card(QWidget* parent);
@@ -87,6 +97,10 @@ class MainWindow : public QMainWindow {
   WidgetKit kit_;
   LogPane log_;
   std::unique_ptr<QtUserInterface> ui_;
+  ElasticSpacing spacing_;
+  QWidget* main_card_ = nullptr;
+  LinkScrollArea* urls_scroll_ = nullptr;
+  LineHeightTextEdit* text_log_ = nullptr;
   LinkList* link_list_ = nullptr;
   SaveCard* save_card_ = nullptr;
   CustomPosterCard* custom_poster_card_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QStyleFactory>
 #include <cstdio>
 #include <exception>
@@ -13,6 +12,8 @@
 #include "core/platform/platform.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/main_window.h"
+#include "gui/app/qt_translation.h"
+#include "gui/app/ui_fonts.h"
 #include "gui/ui/advertisement_strip.h"
 #include "gui/ui/menu_bar.h"
 #include "gui/update/update_timer.h"
@@ -20,14 +21,20 @@
 namespace reelnest::gui {
 
 StartedProgram::StartedProgram(std::unique_ptr<app::StartupServices> services,
-                               DialogProvider& dialogs)
-    : services_(std::move(services)),
+                               DialogProvider& dialogs, std::unique_ptr<QTranslator> qt_translation)
+    : qt_translation_(std::move(qt_translation)),
+      services_(std::move(services)),
       window_(std::make_unique<MainWindow>(services_->context(), services_->state(), dialogs)),
       updates_(std::make_unique<update::UpdateServices>(
           update::UpdateServices{services_->context(), services_->settings(), window_->ui(),
                                  update::InstallTarget::running_program()})) {}
 
-StartedProgram::~StartedProgram() = default;
+StartedProgram::~StartedProgram() {
+  window_.reset();
+  if (qt_translation_) {
+    QCoreApplication::removeTranslator(qt_translation_.get());
+  }
+}
 
 void load_window_icon(QWidget& window, const std::filesystem::path& icon_file) {
   try {
@@ -44,11 +51,14 @@ void load_window_icon(QWidget& window, const std::filesystem::path& icon_file) {
 std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
                                                const std::filesystem::path& resource_dir,
                                                const app::EnvironmentLookup& environment) {
+  std::unique_ptr<QTranslator> qt_translation = install_qt_translation();
+  QApplication::setFont(application_font());
   auto services = std::make_unique<app::StartupServices>(environment);
   // The base look selected before the window's own styles; the window sets those itself as
   // it is built, together with the kit and its contents.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  auto program = std::make_unique<StartedProgram>(std::move(services), dialogs);
+  auto program =
+      std::make_unique<StartedProgram>(std::move(services), dialogs, std::move(qt_translation));
   MainWindow& window = program->window();
   arm_background_update_check(window, program->updates());
   load_window_icon(window, base::resource_path(resource_dir, "icon.ico"));
@@ -56,6 +66,10 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   create_menu({window, dialogs, started.context(), started.settings(), started.state(),
                &program->updates()});
   window.log_message(std::string_view("🎬 ریلنست آماده استفاده است!"));
+  // A settings file set aside while it was read is told once the window is up.
+  const base::Context& context = started.context();
+  window.ui().post_to_event_loop(
+      [&context, &window] { base::show_user_notices(*context.notices, window.ui()); });
   load_advertisement(window, started.context(), started.settings());
   started.state().last_movie_folder.reset();
   started.state().processed_imdb_ids.clear();
@@ -72,8 +86,8 @@ int run_reelnest(int argc, char** argv) {
                                           QCoreApplication::applicationDirPath().toStdString())));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Reelnest cannot start: %s\n", e.what());
-    QMessageBox::critical(
-        nullptr, QStringLiteral("خطا"),
+    dialogs.show_message(
+        nullptr, MessageKind::error, QStringLiteral("خطا"),
         QStringLiteral("اجرای برنامه ممکن نیست:\n%1").arg(QString::fromLocal8Bit(e.what())));
     return 1;
   }

@@ -7,6 +7,7 @@
 #include "core/app/startup_services.h"
 #include "core/update/update_services.h"
 
+class QTranslator;
 class QWidget;
 
 namespace reelnest::gui {
@@ -18,7 +19,8 @@ class MainWindow;
 // not yet shown.
 class StartedProgram {
  public:
-  StartedProgram(std::unique_ptr<app::StartupServices> services, DialogProvider& dialogs);
+  StartedProgram(std::unique_ptr<app::StartupServices> services, DialogProvider& dialogs,
+                 std::unique_ptr<QTranslator> qt_translation);
   ~StartedProgram();
 
   app::StartupServices& services() { return *services_; }
@@ -27,16 +29,18 @@ class StartedProgram {
   const update::UpdateServices& updates() const { return *updates_; }
 
  private:
+  std::unique_ptr<QTranslator> qt_translation_;
   std::unique_ptr<app::StartupServices> services_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<update::UpdateServices> updates_;
 };
 
-// Everything before the event loop, in order: the application data directory and its log, the
-// user settings, the main window, the 5-second timer of the silent update check, the window's
-// icon (from `resource_dir`), styles, contents and menu bar, the first operation-log line and the
-// advertisement strip (fetched from the maker's site, at most its time-out per wait). Needs a
-// QApplication. Throws when the data directory or the log file cannot be made.
+// Everything before the event loop, in order: Qt's Persian texts and the program's fonts, the
+// application data directory and its log, the user settings, the main window, the 5-second timer of
+// the silent update check, the window's icon (from `resource_dir`), styles, contents and menu bar,
+// the first operation-log line and the advertisement strip (fetched from the maker's site, at most
+// its time-out per wait). Needs a QApplication. Throws when the data directory or the log file
+// cannot be made.
 std::unique_ptr<StartedProgram> start_reelnest(
     DialogProvider& dialogs, const std::filesystem::path& resource_dir,
     const app::EnvironmentLookup& environment = app::process_environment);

@@ -47,9 +47,10 @@ QString start_up_style_sheet() {
   rules << QStringLiteral("QRadioButton { background: %1; }")
                .arg(QString::fromLatin1(WINDOW_BACKGROUND));
   rules << QStringLiteral(
-               "QCheckBox[namedStyle=\"Modern.TCheckbutton\"] { font-family: \"%1\"; "
+               "QCheckBox[namedStyle=\"Modern.TCheckbutton\"] { font-family: %1; "
                "font-size: 11pt; background: #ffffff; color: %2; padding: 3px 7px; }")
-               .arg(QString::fromUtf8(UI_FONT_FAMILY), QString::fromLatin1(HEADING));
+               .arg(style_sheet_families(QString::fromUtf8(UI_FONT_FAMILY)),
+                    QString::fromLatin1(HEADING));
   rules << QStringLiteral("QFrame[roundedBorder=\"true\"] { background: %1; border: none; }")
                .arg(QString::fromLatin1(ENTRY_BORDER));
   rules << QStringLiteral(

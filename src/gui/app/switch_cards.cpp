@@ -8,6 +8,7 @@
 
 #include "gui/app/palette.h"
 #include "gui/app/styles.h"
+#include "gui/app/text_direction.h"
 #include "gui/app/ui_fonts.h"
 #include "gui/app/window_parts.h"
 
@@ -23,6 +24,7 @@ SwitchCard make_switch_card(QWidget* parent, const QString& name, const QString&
   set_named_style(*check_box, "Modern.TCheckbutton");
   mark_themed(*check_box, QStringLiteral("primary"));
   check_box->setChecked(true);
+  set_right_to_left(*check_box);
   layout->addWidget(check_box, 0, Qt::AlignLeft);
   layout->addStretch(1);
   return {card, check_box};
@@ -49,6 +51,7 @@ DubSubCard::DubSubCard(QWidget* parent) : QFrame(parent) {
   sub_ = new QRadioButton(QStringLiteral("زیرنویس (Sub)"), radio_frame);
   for (QRadioButton* button : {dub_, sub_}) {
     button->setFont(ui_font(10));
+    set_right_to_left(*button);
     row->addWidget(button);
   }
   row->addStretch(1);

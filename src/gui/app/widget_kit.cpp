@@ -3,16 +3,17 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QStringList>
+#include <algorithm>
 
 #include "gui/app/rounded_progress_bar.h"
 #include "gui/app/styles.h"
+#include "gui/app/text_direction.h"
 #include "gui/app/ui_fonts.h"
 
 namespace reelnest::gui {
 namespace {
 
 constexpr int kBorder = 3;
-constexpr int kButtonHeight = 32;
 
 QFrame* make_border_frame(QWidget* parent) {
   auto* frame = new QFrame(parent);
@@ -38,20 +39,33 @@ QSize CharWidthLineEdit::sizeHint() const {
 }
 
 LineHeightTextEdit::LineHeightTextEdit(int height_lines, QWidget* parent)
-    : QPlainTextEdit(parent), height_lines_(height_lines) {}
+    : QPlainTextEdit(parent), height_lines_(height_lines), least_lines_(height_lines) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+int LineHeightTextEdit::lines_height(int lines) const {
+  return fontMetrics().lineSpacing() * lines + 2 * frameWidth() +
+         2 * static_cast<int>(document()->documentMargin());
+}
 
 QSize LineHeightTextEdit::sizeHint() const {
   QSize size = QPlainTextEdit::sizeHint();
-  size.setHeight(fontMetrics().lineSpacing() * height_lines_ + 2 * frameWidth() +
-                 2 * static_cast<int>(document()->documentMargin()));
+  size.setHeight(lines_height(height_lines_));
   return size;
 }
 
-// The pane may give up some of its lines when the window is at its smallest.
 QSize LineHeightTextEdit::minimumSizeHint() const {
   QSize size = QPlainTextEdit::minimumSizeHint();
-  size.setHeight(fontMetrics().lineSpacing() * 3);
+  size.setHeight(lines_height(least_lines_));
   return size;
+}
+
+void LineHeightTextEdit::set_least_lines(int lines) {
+  const int least = std::clamp(lines, 1, height_lines_);
+  if (least != least_lines_) {
+    least_lines_ = least;
+    updateGeometry();
+  }
 }
 
 RoundedEntry WidgetKit::create_rounded_entry(QWidget* parent, int width_chars) const {
@@ -87,8 +101,11 @@ QPushButton* WidgetKit::create_rounded_button(QWidget* parent, const QString& te
   auto* button = new QPushButton(text, parent);
   button->setFont(ui_font(10));
   button->setCursor(Qt::PointingHandCursor);
-  // Emoji glyphs come from fonts of different heights; one height keeps a row of buttons even.
-  button->setFixedHeight(kButtonHeight);
+  if (is_persian(text)) {
+    set_right_to_left(*button);
+  }
+  // A button keeps the height its text needs, whatever the window's height.
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   if (themed_) {
     mark_themed(*button, button_role(style));
   }

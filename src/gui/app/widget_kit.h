@@ -23,7 +23,8 @@ class CharWidthLineEdit : public QLineEdit {
   int width_chars_;
 };
 
-// A multi-line text area whose natural height is a number of lines.
+// A multi-line text area that asks for a number of lines and takes the height its layout has
+// to spare beyond them.
 class LineHeightTextEdit : public QPlainTextEdit {
   Q_OBJECT
 
@@ -32,8 +33,14 @@ class LineHeightTextEdit : public QPlainTextEdit {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // The lines the area keeps in a window too short for all of them (at most its lines).
+  void set_least_lines(int lines);
+
  private:
+  int lines_height(int lines) const;
+
   int height_lines_;
+  int least_lines_;
 };
 
 struct RoundedEntry {

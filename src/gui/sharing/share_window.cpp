@@ -22,6 +22,7 @@
 #include "core/telegram/telegram_settings.h"
 #include "core/telegram/utf16_text.h"
 #include "gui/app/dialog_provider.h"
+#include "gui/app/text_direction.h"
 #include "gui/app/ui_fonts.h"
 #include "gui/app/widget_kit.h"
 #include "gui/app/window_parts.h"
@@ -114,6 +115,7 @@ ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::Ap
   text_->setFrameShape(QFrame::NoFrame);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->document()->setDocumentMargin(15);
+  set_right_to_left_lines(*text_);
   text_->setStyleSheet(QStringLiteral(
       "QPlainTextEdit#share_text { background: #f8f9fa; color: #2c3e50; border: none; }"));
   text_frame->layout()->addWidget(text_);
@@ -155,6 +157,7 @@ QWidget* ShareWindow::build_status_area(QWidget* parent) {
   clear->setObjectName(QStringLiteral("clear_status_button"));
   clear->setFont(ui_font(11));
   clear->setCursor(Qt::PointingHandCursor);
+  set_right_to_left(*clear);
   clear->setFlat(true);
   clear->setStyleSheet(QStringLiteral(
       "QPushButton { background: #7f8c8d; color: white; border: none; padding: 8px 15px; }"
@@ -302,15 +305,20 @@ void ShareWindow::set_status(const QString& status) {
 void ShareWindow::update_display_text() {
   text_->setReadOnly(false);
   text_->clear();
-  text_->setPlainText(QString::fromStdString(sharing::format_last_movie_for_social(
-      state_.last_movie_info, state_.links, status_message_.toStdString())));
+  post_text_ = QString::fromStdString(sharing::format_last_movie_for_social(
+      state_.last_movie_info, state_.links, status_message_.toStdString()));
+  text_->setPlainText(post_text_);
+  // The text area shows NBSP as a space and U+2028/U+2029 as line breaks; what it shows is
+  // remembered to tell whether the user has edited it since.
+  shown_text_ = text_->toPlainText();
   // The whole text selected, so the platform's copy shortcut takes all of it.
   text_->selectAll();
 }
 
 void ShareWindow::copy_to_clipboard_wrapper() {
-  // A text area keeps no line break after its last line, so its plain text is the content.
-  const QString text = text_->toPlainText();
+  // The post as made, unless the user has edited it in the text area.
+  const QString shown = text_->toPlainText();
+  const QString text = shown == shown_text_ ? post_text_ : shown;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard != nullptr) {
     clipboard->setText(text);

@@ -53,6 +53,8 @@ class ShareWindow : public QDialog {
   DialogProvider& dialogs_;
   const app::AppState& state_;
   QString status_message_;
+  QString post_text_;   // the post exactly as formatted
+  QString shown_text_;  // what the text area made of it
   QPlainTextEdit* text_ = nullptr;
   TelegramPosting* telegram_;
   QPushButton* send_ = nullptr;

@@ -10,6 +10,7 @@
 #include "gui/app/dialog_provider.h"
 #include "gui/app/link_list.h"
 #include "gui/app/palette.h"
+#include "gui/app/text_direction.h"
 #include "gui/app/ui_fonts.h"
 #include "gui/ui/info_window.h"
 
@@ -35,6 +36,9 @@ QPushButton* make_history_button(QWidget* parent, const QString& text, const cha
   auto* button = new QPushButton(text, parent);
   button->setFont(ui_font(11, bold));
   button->setCursor(Qt::PointingHandCursor);
+  set_right_to_left(*button);
+  // Return in the window must not press a button (the first one would close the window).
+  button->setAutoDefault(false);
   button->setFlat(true);
   button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                        " padding: 10px 20px; }")
@@ -209,6 +213,10 @@ void HistoryWindow::clear_history() {
 
 HistoryWindow* show_history_window(const HistoryServices& services) {
   store::Json history = store::load_history(services.context);
+  for (const std::string& notice : services.context.notices->take()) {
+    services.dialogs.show_message(&services.parent, MessageKind::warning, QStringLiteral("هشدار"),
+                                  QString::fromStdString(notice));
+  }
   if (!history.is_array() || history.empty()) {
     // A file holding JSON other than an array of entries lists nothing, like an empty one.
     services.dialogs.show_message(&services.parent, MessageKind::info, QStringLiteral("تاریخچه"),

@@ -11,6 +11,7 @@
 #include "core/advertisement/advertisement.h"
 #include "core/update/update_addresses.h"
 #include "gui/app/main_window.h"
+#include "gui/app/text_direction.h"
 #include "gui/app/ui_fonts.h"
 #include "gui/app/window_parts.h"
 
@@ -44,6 +45,7 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   hint->setFont(system_font(8, false));
   set_label_colour(*hint, "#888");
   hint->setContentsMargins(8, 0, 8, 3);
+  set_right_to_left(*hint);
   layout->addWidget(hint, 0, Qt::AlignBottom);
 
   auto* label = new LinkLabel(
@@ -51,7 +53,8 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
   label->setObjectName(QStringLiteral("advertisement_label"));
   label->setFont(system_font(10, true));
   set_label_colour(*label, "#b8860b");
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setAlignment(Qt::AlignVCenter);
+  set_right_to_left_lines(*label);
   label->setWordWrap(true);
   label->setContentsMargins(8, 4, 8, 4);
   label->setTextFormat(Qt::PlainText);

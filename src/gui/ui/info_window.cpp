@@ -1,6 +1,5 @@
 #include "gui/ui/info_window.h"
 
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>

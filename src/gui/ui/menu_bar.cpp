@@ -13,6 +13,7 @@
 #include "core/update/update_status.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/main_window.h"
+#include "gui/app/text_direction.h"
 #include "gui/sharing/link_actions.h"
 #include "gui/sharing/link_dialogs.h"
 #include "gui/store/history_window.h"
@@ -26,6 +27,13 @@ namespace {
 
 QString link_text(const std::string& link) {
   return QString::fromStdString(link);
+}
+
+// A cascade of the bar: its entries are Persian. The bar keeps its order of cascades.
+QMenu* add_menu(QMenuBar& bar, const QString& title) {
+  QMenu* menu = bar.addMenu(title);
+  set_right_to_left(*menu);
+  return menu;
 }
 
 QAction* add_command(QMenu& menu, const QString& label, std::function<void()> command) {
@@ -54,7 +62,7 @@ void open_link_setting(const ShellServices& s, const QString& failure,
 }
 
 void add_file_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = bar.addMenu(QStringLiteral("فایل"));
+  QMenu* menu = add_menu(bar, QStringLiteral("فایل"));
   add_command(*menu, QStringLiteral("📜 تاریخچه فیلمها"), [s] {
     show_history_window({s.window, s.dialogs, s.context, s.window.link_list()});
   });
@@ -64,7 +72,7 @@ void add_file_menu(QMenuBar& bar, const ShellServices& s) {
 }
 
 void add_update_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = bar.addMenu(QStringLiteral("آپدیت"));
+  QMenu* menu = add_menu(bar, QStringLiteral("آپدیت"));
   const update::UpdateServices* updates = s.updates;
   QAction* check = add_command(*menu, QStringLiteral("🔍 بررسی آپدیت جدید"), [updates] {
     if (updates != nullptr) {
@@ -85,20 +93,20 @@ void add_update_menu(QMenuBar& bar, const ShellServices& s) {
 }
 
 void add_help_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = bar.addMenu(QStringLiteral("راهنما"));
+  QMenu* menu = add_menu(bar, QStringLiteral("راهنما"));
   add_command(*menu, QStringLiteral("درباره برنامه"),
               [s] { show_about(s.window, s.settings.credits); });
   add_command(*menu, QStringLiteral("راهنما"), [s] { show_help(s.window); });
 }
 
 void add_theme_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = bar.addMenu(QStringLiteral("تم"));
+  QMenu* menu = add_menu(bar, QStringLiteral("تم"));
   add_command(*menu, QStringLiteral("تم روشن (Minty)"), [s] { set_light_theme(s.window); });
   add_command(*menu, QStringLiteral("تم دارک (Darkly)"), [s] { set_dark_theme(s.window); });
 }
 
 void add_share_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = bar.addMenu(QStringLiteral("اشتراک"));
+  QMenu* menu = add_menu(bar, QStringLiteral("اشتراک"));
   sharing::ChannelLinks& links = s.state.links;
   const base::Context& context = s.context;
   add_check(*menu, QStringLiteral("نمایش لینک کانال تلگرام"), links.show_telegram_link,

@@ -76,13 +76,13 @@ QString light_style_sheet() {
                .arg(c(light_bg));
   rules
       << QStringLiteral(
-             "QCheckBox[namedStyle=\"Modern.TCheckbutton\"] { font-family: \"%1\"; font-size: 11pt;"
+             "QCheckBox[namedStyle=\"Modern.TCheckbutton\"] { font-family: %1; font-size: 11pt;"
              " background: %2; color: %3; padding: 3px 7px; }"
              "QCheckBox[namedStyle=\"Modern.TCheckbutton\"]::indicator { width: 16px; height: 16px;"
              " border-radius: 8px; border: 1px solid %4; background: %5; }"
              "QCheckBox[namedStyle=\"Modern.TCheckbutton\"]::indicator:checked { background: %6; }")
-             .arg(QString::fromUtf8(UI_FONT_FAMILY), c(card_bg), c(light_fg), c(border),
-                  c(highlight), c(accent));
+             .arg(style_sheet_families(QString::fromUtf8(UI_FONT_FAMILY)), c(card_bg), c(light_fg),
+                  c(border), c(highlight), c(accent));
   // The walk turns the grey frames around the entries white, so the entries draw their own
   // border, as clam's entries do.
   rules << QStringLiteral(
@@ -110,12 +110,14 @@ QString dark_style_sheet() {
                "QLineEdit[role=\"primary\"]:focus { border: 1px solid %3; }")
                .arg(c(input_background), c(foreground), c(primary));
   // The default button: the only style the program itself sets under the dark theme.
-  rules << QStringLiteral(
-      "QPushButton { background: #38404a; color: #ffffff; border: 1px solid #5e6a7a;"
-      " border-radius: 0px; font-family: \"BYekan+\"; font-size: 11pt; font-weight: bold;"
-      " padding: 4px 8px; outline: none; }"
-      "QPushButton:hover { background: #46505c; border-color: #7a8699; color: #ffffff; }"
-      "QPushButton:pressed { background: #2d323b; border-color: #7a8699; color: #ffffff; }");
+  rules
+      << QStringLiteral(
+             "QPushButton { background: #38404a; color: #ffffff; border: 1px solid #5e6a7a;"
+             " border-radius: 0px; font-family: %1; font-size: 11pt; font-weight: bold;"
+             " padding: 4px 8px; outline: none; }"
+             "QPushButton:hover { background: #46505c; border-color: #7a8699; color: #ffffff; }"
+             "QPushButton:pressed { background: #2d323b; border-color: #7a8699; color: #ffffff; }")
+             .arg(style_sheet_families(QString::fromUtf8(UI_FONT_FAMILY)));
   rules << button_rule("primary", primary) << button_rule("secondary", secondary)
         << button_rule("info", info) << button_rule("danger", danger)
         << button_rule("success", success) << button_rule("warning", warning);

@@ -26,7 +26,7 @@ class PosterDownload : public ::testing::Test {
     request_.filename = "Film: One_1.jpg";
   }
 
-  bool run(std::optional<std::filesystem::path> custom = std::nullopt) {
+  PosterOutcome run(std::optional<std::filesystem::path> custom = std::nullopt) {
     return download_poster(app_.context(), studio_, custom, request_);
   }
   std::filesystem::path poster_file() const { return request_.full_path / "Film One_1.jpg"; }
@@ -83,27 +83,54 @@ TEST_F(PosterDownload, FetchesThroughTheProxySetting) {
   EXPECT_EQ(proxy.request_count("/t/p/w500/b.jpg"), 1);
 }
 
-TEST_F(PosterDownload, BodiesThatAreEmptyOrNoImage) {
+// A JPEG whose frame header declares `width` x `height` over a tiny picture.
+std::string jpeg_declaring(std::uint16_t width, std::uint16_t height) {
+  std::string bytes = imaging::test_support::solid_jpeg(16, 16, {5, 5, 5});
+  const std::size_t frame = bytes.find("\xFF\xC0");
+  bytes[frame + 5] = static_cast<char>(height >> 8);
+  bytes[frame + 6] = static_cast<char>(height & 0xFF);
+  bytes[frame + 7] = static_cast<char>(width >> 8);
+  bytes[frame + 8] = static_cast<char>(width & 0xFF);
+  return bytes;
+}
+
+TEST_F(PosterDownload, ABodyThatIsNoCompleteImageIsAFailedTryAndNeverSaved) {
+  const std::string poster = imaging::test_support::solid_jpeg(500, 750, {60, 90, 120});
   struct Case {
-    std::size_t size;
-    bool saved;
+    const char* name;
+    std::string body;
+    std::string reason;  // the start of the failure the job reports
   };
-  for (const Case c : {Case{1024, false}, Case{1025, true}, Case{2048, true}}) {
-    SCOPED_TRACE(c.size);
-    const std::string body(c.size, 'z');
-    server_.serve("/p.jpg", imaging::test_support::image_route(body));
+  const Case cases[] = {
+      {"tiny body", std::string(1024, 'z'), "هیچ دادهای برای پوستر دانلود نشد: "},
+      {"error page", "<html><body>" + std::string(4000, 'x') + "</body></html>",
+       "پوستر دریافتشده تصویر کاملی نیست (Film One_1.jpg): "},
+      {"cut-off JPEG", poster.substr(0, poster.size() * 6 / 10),
+       "پوستر دریافتشده تصویر کاملی نیست (Film One_1.jpg): image file is truncated"},
+      {"cut-off PNG",
+       imaging::encode_png(imaging::test_support::solid(300, 400, imaging::Rgb{1, 2, 3}))
+           .substr(0, 1500),
+       "پوستر دریافتشده تصویر کاملی نیست (Film One_1.jpg): "},
+      {"over 50 megapixels", jpeg_declaring(10000, 6000) + std::string(2000, '\0'),
+       "پوستر دریافتشده تصویر کاملی نیست (Film One_1.jpg): image declares more than 50 "
+       "megapixels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.serve("/p.jpg", imaging::test_support::image_route(c.body));
     request_.poster_url = server_.url("/p.jpg");
     waits_.clear();
-    std::filesystem::remove(poster_file());
-    EXPECT_EQ(run(), c.saved);
-    if (c.saved) {
-      EXPECT_EQ(store::read_whole_file(poster_file()), body);
-      EXPECT_TRUE(logged("پوستر با روش جایگزین ذخیره شد: Film One_1.jpg"));
-    } else {
-      EXPECT_FALSE(std::filesystem::exists(poster_file()));
-      EXPECT_TRUE(logged("هیچ دادهای برای پوستر دانلود نشد: " + request_.poster_url));
-      EXPECT_EQ(waits_, (std::vector<long>{2000, 4000}));
-    }
+    server_.reset_counts();
+
+    const PosterOutcome outcome = run();
+
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(outcome.failure.starts_with(c.reason)) << outcome.failure;
+    EXPECT_FALSE(std::filesystem::exists(poster_file()));
+    EXPECT_EQ(server_.request_count("/p.jpg"), 3);
+    EXPECT_EQ(waits_, (std::vector<long>{2000, 4000}));
+    EXPECT_EQ(app_.log_messages().back(),
+              "دانلود پوستر پس از 3 تلاش ناموفق بود: " + request_.poster_url);
   }
 }
 
@@ -113,7 +140,13 @@ TEST_F(PosterDownload, RequestFailuresAreRetriedThreeTimes) {
     std::string url;
     std::string message;
   };
+  test::FakeRoute trickle = imaging::test_support::image_route(std::string(5000, 'x'));
+  trickle.trickle = std::chrono::milliseconds(50);
+  server_.serve("/trickle.jpg", trickle);
+  app_.waits().image_deadline = 400ms;
   const Case cases[] = {
+      {server_.url("/trickle.jpg"),
+       "زمان دانلود پوستر به پایان رسید: " + server_.url("/trickle.jpg")},
       {server_.url("/missing.jpg"), "خطا در دانلود پوستر: "},
       {server_.url("/slow.jpg"), "زمان دانلود پوستر به پایان رسید: " + server_.url("/slow.jpg")},
       {"custom_poster_placeholder", "خطا در دانلود پوستر: "},
@@ -155,7 +188,9 @@ TEST_F(PosterDownload, AnUnreadableCustomPosterFallsBackToTheDownload) {
   server_.serve("/a.jpg", imaging::test_support::image_route(
                               imaging::test_support::solid_jpeg(500, 750, {1, 2, 3})));
   request_.poster_url = server_.url("/a.jpg");
-  ASSERT_TRUE(run(custom));
+  const PosterOutcome outcome = run(custom);
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_TRUE(outcome.custom_unreadable);
   EXPECT_TRUE(app_.log_messages()[1].starts_with("خطا در پردازش پوستر کاستوم: "));
   EXPECT_EQ(imaging::read_image_file(poster_file()).width, 532);
 }
@@ -165,7 +200,9 @@ TEST_F(PosterDownload, MakesTheCompositeWhenItsMaterialIsThere) {
                               imaging::test_support::solid_jpeg(500, 750, {200, 40, 40})));
   request_.poster_url = server_.url("/a.jpg");
   give_composite_material();
-  ASSERT_TRUE(run());
+  const PosterOutcome outcome = run();
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.composite, true);
   const imaging::Raster composite =
       imaging::read_image_file(request_.full_path / "composite_Film One_1.jpg");
   EXPECT_EQ(composite.width, 2024);
@@ -189,18 +226,28 @@ TEST_F(PosterDownload, AFailingCompositeLeavesNoFileAndThePosterIsSaved) {
   give_composite_material();
   // A folder where the composite file belongs makes its save fail after rendering.
   std::filesystem::create_directories(request_.full_path / "composite_Film One_1.jpg" / "x");
-  ASSERT_TRUE(run());
+  const PosterOutcome outcome = run();
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.composite, false);
   EXPECT_TRUE(std::filesystem::is_directory(request_.full_path / "composite_Film One_1.jpg"));
   EXPECT_EQ(imaging::read_image_file(poster_file()).width, 532);
-  bool failed = false;
-  for (const auto& line : app_.log_messages()) {
-    failed = failed || line.starts_with("خطا در ساخت پوستر ترکیبی: ");
-  }
-  EXPECT_TRUE(failed);
+  const auto messages_starting = [this](std::string_view start) {
+    int count = 0;
+    for (const auto& line : app_.log_messages()) {
+      count += line.starts_with(start) ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(messages_starting("خطا در ساخت پوستر ترکیبی: "), 1);
+  EXPECT_EQ(messages_starting("خطا در فرآیند ساخت پوستر ترکیبی: "), 1);
 
   request_.extra_posters = {"not an image"};
   std::filesystem::remove_all(request_.full_path / "composite_Film One_1.jpg");
-  ASSERT_TRUE(run());
+  const PosterOutcome second = run();
+  ASSERT_TRUE(second.saved);
+  EXPECT_EQ(second.composite, false);
+  EXPECT_EQ(messages_starting("خطا در بارگذاری پوستر دوم: "), 1);
+  EXPECT_EQ(messages_starting("خطا در فرآیند ساخت پوستر ترکیبی: "), 2);
   EXPECT_FALSE(std::filesystem::exists(request_.full_path / "composite_Film One_1.jpg"));
   EXPECT_TRUE(std::filesystem::exists(poster_file()));
 }

@@ -79,7 +79,6 @@ BatchRunFixture::BatchRunFixture()
 BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
   request.links = links;
   BatchServices services(app.context(), settings, state, ui, resources, random);
-  services.folder_mask = app.root() / "folder_mask.png";
   app.waits().poster_timeout = std::chrono::seconds(3);
   services.poster_retry_wait = [](std::chrono::milliseconds) {};
   services.animation_time = std::chrono::milliseconds(0);

@@ -10,6 +10,7 @@
 #include "core/batch/season_folders.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/raster.h"
+#include "core/metadata/metadata_cache.h"
 #include "core/store/atomic_file.h"
 #include "core/store/title_history.h"
 #include "support/test_app.h"
@@ -139,10 +140,12 @@ TEST(BatchRun, BuildsEveryTitleOfABatch) {
                            }));
   EXPECT_TRUE(contains(lines, "فایل تیزر با موفقیت ساخته شد."));
   EXPECT_TRUE(contains(lines, "⛔ مورد تکراری رد شد (همان اجرا): tt0089218"));
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-            (std::vector<std::string>{"✅ عملیات موفق: پوشه فیلمها ساخته شد!",
-                                      "عملیات با موفقیت انجام شد.",
-                                      "🗑 پوستر کاستوم ریست شد"}));
+  EXPECT_EQ(
+      std::vector<std::string>(lines.end() - 2, lines.end()),
+      (std::vector<std::string>{
+          "⚠️ عملیات پایان یافت: 2 فیلم ساخته شد، 2 مورد با "
+          "خطا",
+          "🗑 پوستر کاستوم ریست شد"}));
 
   const auto errors = f.ui.calls_of("error");
   ASSERT_EQ(errors.size(), 2u);
@@ -158,15 +161,19 @@ TEST(BatchRun, BuildsEveryTitleOfABatch) {
             0u);
   EXPECT_TRUE(contains(lines, errors[1].text));
   EXPECT_TRUE(f.logged("حافظه پاکسازی شد"));
-  // A new installation: the counting pass comes before the cache folder exists, so each title
-  // it finds fails to be saved once; the folder is there afterwards.
+  // A new installation: the cache folder is made before the first lookup, so the first run
+  // caches what it looked up.
   const auto log_lines = f.app.log_lines();
   EXPECT_EQ(std::count_if(log_lines.begin(), log_lines.end(),
                           [](const std::string& line) {
                             return line.find(" - ERROR - خطا در ذخیره کش: ") != std::string::npos;
                           }),
-            2);
-  EXPECT_TRUE(std::filesystem::is_directory(f.app.context().paths.cache_dir));
+            0);
+  for (const char* code : {"tt0089218", "tt0903747"}) {
+    EXPECT_TRUE(std::filesystem::exists(
+        metadata::get_cache_path(f.app.context(), std::string("movie_info_") + code)))
+        << code;
+  }
 
   // The counting pass counts the repeated link too, so the bar stops short of its maximum.
   EXPECT_EQ(f.ui.fake_progress_bar().maximum(), 3.0);
@@ -235,7 +242,8 @@ TEST(BatchRun, TheCustomPosterServesEveryTitleForOneRun) {
   const auto custom = f.app.root() / "mine.jpg";
   store::write_file_atomically(custom, imaging::encode_jpeg(red, 90));
   f.state.custom_poster_path = custom;
-  f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::NO_IMAGES)});
+  EXPECT_TRUE(f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::NO_IMAGES)})
+                  .all_succeeded());
   EXPECT_TRUE(std::filesystem::exists(f.title_folder("The Goonies") / "The Goonies_1.jpg"));
   const auto no_images = f.title_folder("No Images");
   const imaging::Raster poster = imaging::read_image_file(no_images / "No Images_1.jpg");
@@ -295,9 +303,9 @@ TEST(BatchRun, EveryLinkFailingStillEndsTheRun) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].text.find("kind: MissingApiKeyError"), std::string::npos);
   const auto lines = f.ui.log_lines();
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end() - 1),
-            (std::vector<std::string>{"✅ عملیات موفق: پوشه فیلمها ساخته شد!",
-                                      "عملیات با موفقیت انجام شد."}));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"❌ هیچ فیلمی ساخته نشد",
+                                      "🗑 پوستر کاستوم ریست شد"}));
   EXPECT_FALSE(f.state.custom_poster_path.has_value());
   EXPECT_EQ(f.ui.fake_progress_bar().maximum(), 1.0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/base/constants.h"
 #include "core/base/utf8_path.h"
@@ -20,6 +21,7 @@ class ImdbIndex : public ::testing::Test {
  protected:
   const base::Context& context() const { return app_.context(); }
   fs::path index_file() const { return app_.app_data_dir() / base::IMDB_INDEX_FILE; }
+  fs::path key_file() const { return app_.app_data_dir() / ".key"; }
   void store(const char* json) {
     store::save_encrypted_file(context(), base::IMDB_INDEX_FILE, Json::parse(json));
   }
@@ -52,8 +54,10 @@ TEST_F(ImdbIndex, SavesObjectsOnlyAndPassesStoreFailuresOn) {
   save_imdb_index(context(), index);
   EXPECT_EQ(load_imdb_index(context()), index);
 
-  test::write_text(app_.app_data_dir() / ".key", "not a key");
-  EXPECT_ANY_THROW(save_imdb_index(context(), index));
+  test::write_text(app_.root() / "blocker", "a file where a folder should be");
+  base::Context blocked = context();
+  blocked.paths.app_data_dir = app_.root() / "blocker" / ".cinefold";
+  EXPECT_ANY_THROW(save_imdb_index(blocked, index));
 }
 
 TEST_F(ImdbIndex, ItemsOfBothStoredFormsInStoredOrder) {
@@ -128,13 +132,31 @@ TEST_F(ImdbIndex, AddingRewritesItsOwnCodeAsObjectsAndLeavesOtherCodesAsRead) {
   EXPECT_EQ(stored(), expected);
 }
 
-TEST_F(ImdbIndex, AFailedAddLeavesTheIndexAsItWasAndReportsNothing) {
-  store(R"json({"tt1": [{"path": "/films/A", "mode": "sub"}]})json");
-  const std::string before = test::read_text(index_file());
-  test::write_text(app_.app_data_dir() / ".key", "not a key");
-  add_imdb_to_index(context(), "tt1", "/films/B", "dub");
-  EXPECT_EQ(test::read_text(index_file()), before);
-  EXPECT_TRUE(app_.log_lines().empty());  // the DEBUG line is below the log threshold
+TEST_F(ImdbIndex, AnIndexThatCannotBeReadIsKeptAsideAndANewOneStarted) {
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+  } cases[] = {
+      {"invalid key", [this] { test::write_text(key_file(), "not a key"); }},
+      {"lost key", [this] { fs::remove(key_file()); }},
+      {"not an object", [this] { store(R"(["tt1"])"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(app_.app_data_dir());
+    fs::create_directories(app_.app_data_dir());
+    store(R"json({"tt1": [{"path": "/films/A", "mode": "sub"}]})json");
+    c.damage();
+    const std::string before = test::read_text(index_file());
+
+    add_imdb_to_index(context(), "tt1", "/films/B", "dub");
+
+    EXPECT_EQ(test::read_text(app_.app_data_dir() /
+                              (std::string(base::IMDB_INDEX_FILE) + ".unreadable-20260314-150926")),
+              before);
+    EXPECT_EQ(get_imdb_items(load_imdb_index(context()), "tt1"),
+              (std::vector<ImdbIndexEntry>{{"/films/B", "dub"}}));
+  }
 }
 
 TEST_F(ImdbIndex, AFolderFoundByItsMarkerJoinsTheItemsOnce) {

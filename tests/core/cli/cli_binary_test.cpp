@@ -79,6 +79,29 @@ TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
             std::string::npos);
 }
 
+TEST(ReelnestCli, ATitleWithAFailedStepFailsTheRunAndIsNamed) {
+  test_support::BatchRunFixture f;
+  test::FakeRoute page;
+  page.body = "<html>" + std::string(4000, 'x') + "</html>";
+  page.content_type = "text/html";
+  f.tmdb.server().serve("/t/p/w500/eBU7gCjTCj9n2LTxvCSIXXOvHkD.jpg", page);
+
+  const CliRun run = run_cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
+                                    quoted(imdb_link(test_support::GOONIES)));
+
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("built 1, skipped 0, failed 0; failed steps: The Goonies: composite, "
+                         "poster\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("✅ عملیات موفق: پوشه فیلمها ساخته شد!"), std::string::npos);
+
+  const CliRun not_an_image =
+      run_cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " --poster stdin.txt tt1");
+  EXPECT_EQ(not_an_image.status, 2);
+  EXPECT_NE(not_an_image.err.find("the poster file is not an image"), std::string::npos);
+}
+
 TEST(ReelnestCli, PostsEveryTitleBuiltToTheChannelInLinkOrder) {
   test_support::BatchRunFixture f;
   test::FakeBotApi api;

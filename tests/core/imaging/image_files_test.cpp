@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +56,41 @@ TEST(ImageFiles, BrokenOrOversizedJpegsAreDecodeErrors) {
     huge[at + 1] = '\x60';
   }
   EXPECT_THROW(decode_image(huge), ImageDecodeError);
+}
+
+std::string decode_error_of(std::string_view bytes) {
+  try {
+    decode_image(bytes);
+  } catch (const ImageDecodeError& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << "decoded";
+  return {};
+}
+
+TEST(ImageFiles, CutOffPicturesAreDecodeErrorsThatCarryOnlyTheirOwnMessage) {
+  const std::string jpeg = encode_jpeg(pattern(300, 300, 3), 85);
+  EXPECT_EQ(decode_error_of(jpeg.substr(0, jpeg.size() * 6 / 10)), "image file is truncated");
+  const std::string png = encode_png(pattern(64, 64, 3));
+  const std::string cut_png = decode_error_of(png.substr(0, png.size() / 2));
+  EXPECT_FALSE(cut_png.empty());
+  // The next failure's text is its own, not the image library's earlier message again.
+  const std::string garbage = decode_error_of(std::string(2000, 'z'));
+  EXPECT_EQ(garbage.find(cut_png.substr(cut_png.find(':') + 1)), std::string::npos)
+      << cut_png << " / " << garbage;
+}
+
+TEST(ImageFiles, TheImageLibrarysWarningsGoToTheLogOfTheScopeNeverToStandardError) {
+  test::TestApp app;
+  decode_image(encode_png(pattern(4, 4, 3)));  // the image library is started
+  ::testing::internal::CaptureStderr();
+  {
+    const ImageLibraryLog scope(app.context().log);
+    g_log("VIPS", G_LOG_LEVEL_WARNING, "%s", "a warning while decoding");
+  }
+  g_log("VIPS", G_LOG_LEVEL_WARNING, "%s", "outside any scope");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(app.log_messages(), std::vector<std::string>{"VIPS: a warning while decoding"});
 }
 
 TEST(ImageFiles, WritingReplacesTheFileAndLeavesNoTemporaryBehind) {

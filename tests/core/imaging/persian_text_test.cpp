@@ -30,6 +30,15 @@ TEST(PersianText, ShapesLigatesAndReordersIntoVisualOrder) {
       // Latin text keeps its order; a mixed line follows its first strong character
       {"IMDb 8.0", U"IMDb 8.0"},
       {"", U""},
+      // invisible format characters steer the order and are never drawn
+      {"\u202Bسلام\u202C", U"\uFEE1\uFEFC\uFEB3"},
+      {"\u2067سلام\u2069\uFEFF", U"\uFEE1\uFEFC\uFEB3"},
+      {"IMDb\u200B 8.0\u00AD\u2060", U"IMDb 8.0"},
+      {"abc!", U"abc!"},
+      {"\u200Fabc!", U"!abc"},  // the right-to-left mark makes the line right to left
+      // a cut-off UTF-8 sequence is one replacement character, not a read past the end
+      {"abc\xD9", U"abc\uFFFD"},
+      {"ab\xF0\x9F\x98", U"ab\uFFFD"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(prepared(c.text), c.expected) << c.text;

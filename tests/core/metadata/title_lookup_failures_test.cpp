@@ -106,13 +106,46 @@ TEST(TitleLookupFailures, AMissingApiKeyAsksNothing) {
   EXPECT_EQ(f.messages_with("خطا در دریافت اطلاعات فیلم tt0133093: کلید API").size(), 1u);
 }
 
-TEST(TitleLookupFailures, ARejectedKeyIsNotFound) {
+TEST(TitleLookupFailures, ARejectedKeyIsItsOwnFailureAndIsNotMemoised) {
   LookupFixture f;
-  f.fake.server().serve("/3/find/tt0133093",
-                        answer(test::fixture_bytes("tmdb/rejected_api_key.json"), 401));
+  test::FakeRoute rejected = answer(test::fixture_bytes("tmdb/rejected_api_key.json"), 401);
+  rejected.answers = 1;
+  f.fake.server().serve("/3/find/tt0133093", rejected);
 
-  EXPECT_EQ(f.look_up("tt0133093"), nullptr);
-  EXPECT_EQ(f.messages_with("پیدا نشد").size(), 1u);
+  const auto failure = lookup_failure<ApiKeyRejectedError>(f, "tt0133093");
+
+  EXPECT_STREQ(failure.what(), "کلید API سایت TMDB پذیرفته نشد؛ آن را در تنظیمات بررسی کنید.");
+  EXPECT_EQ(f.messages_with("پیدا نشد").size(), 0u);
+  EXPECT_EQ(f.memo.size(), 0u);
+  EXPECT_NE(f.look_up("tt0133093"), nullptr) << "the next lookup asks TMDB again";
+}
+
+TEST(TitleLookupFailures, AnErrorStatusOfARequiredAnswerIsANetworkFailure) {
+  const struct {
+    const char* path;
+    std::map<std::string, std::string> query;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"/3/find/tt0133093", {}, 503, "busy"},
+      {"/3/movie/603", {{"language", "fa"}}, 500, "{}"},
+      {"/3/movie/603/images", {{"language", "en"}}, 404, R"({"status_code": 34})"},
+      {"/3/movie/603/credits", {{"language", "fa"}}, 502, ""},
+      {"/3/movie/603/videos", {{"language", "en"}}, 500, "[]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    LookupFixture f;
+    f.fake.server().serve(c.path, answer(c.body, c.status), c.query);
+
+    const auto failure = lookup_failure<net::HttpError>(f, "tt0133093");
+
+    EXPECT_EQ(failure.kind(), net::HttpErrorKind::status);
+    EXPECT_EQ(failure.status(), c.status);
+    EXPECT_EQ(std::string(failure.what()).find(test::FakeTmdb::API_KEY), std::string::npos);
+    EXPECT_EQ(f.memo.size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(get_cache_path(f.app.context(), "movie_info_tt0133093")));
+  }
 }
 
 TEST(TitleLookupFailures, ThrottlingIsWaitedOutThenReportedAsANetworkFailure) {

@@ -122,7 +122,8 @@ TEST(TitleLookup, AnUnreachableTranslatorKeepsTheEnglishSummary) {
   const auto messages = f.app.log_messages();
   ASSERT_GE(messages.size(), 2u);
   EXPECT_EQ(messages[0].rfind("خطا در ترجمه: ", 0), 0u) << messages[0];
-  EXPECT_EQ(messages[1], "خلاصه داستان انگلیسی به فارسی ترجمه شد: tt0089218");
+  // The log does not claim a translation that did not happen.
+  EXPECT_EQ(std::ranges::count(messages, "خلاصه داستان انگلیسی به فارسی ترجمه شد: tt0089218"), 0);
 }
 
 TEST(TitleLookup, ASeries) {

@@ -76,6 +76,46 @@ TEST(HttpFailures, SlowButSteadyDataIsNoTimeout) {
   EXPECT_EQ(http_get(server.url("/steady"), impatient_options()).body, route.body);
 }
 
+TEST(HttpFailures, ATricklingBodyEndsAtItsDeadlineOrItsLowSpeedLimit) {
+  FakeHttpServer server;
+  FakeRoute route;
+  route.body = std::string(4000, 'x');
+  route.content_type = "application/octet-stream";
+  route.trickle = 50ms;  // one byte every 50 ms: never a wait as long as the read time-out
+  server.serve("/trickle", route);
+
+  RequestOptions deadline = impatient_options();
+  deadline.deadline = 600ms;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(failure_of(server.url("/trickle"), deadline).kind(), HttpErrorKind::timeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+
+  // A streamed download has no deadline; it ends once fewer bytes than the limit arrive.
+  RequestOptions stalled = impatient_options();
+  stalled.low_speed = LowSpeedLimit{1024, std::chrono::seconds(1)};
+  start = std::chrono::steady_clock::now();
+  try {
+    http_get_streamed(server.url("/trickle"), stalled, {});
+    ADD_FAILURE() << "the trickle was taken as a download";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpErrorKind::timeout);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+
+  // Fast enough for the limit: a long download is no failure.
+  FakeRoute steady;
+  steady.body = std::string(200000, 'y');
+  steady.content_type = "application/octet-stream";
+  steady.mid_body_pause = 1200ms;
+  server.serve("/steady", steady);
+  stalled.read_timeout = 2s;
+  stalled.low_speed = LowSpeedLimit{10, std::chrono::seconds(2)};
+  std::size_t received = 0;
+  http_get_streamed(server.url("/steady"), stalled,
+                    {nullptr, [&](std::string_view chunk) { received += chunk.size(); }});
+  EXPECT_EQ(received, steady.body.size());
+}
+
 TEST(HttpFailures, KindsOfFailure) {
   FakeHttpServer server;
   FakeRoute cut;

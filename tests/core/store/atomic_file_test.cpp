@@ -70,5 +70,28 @@ TEST(AtomicFile, FailsInAMissingFolderAndReadFailsOnAMissingFile) {
   EXPECT_THROW(read_whole_file(dir.path() / "absent"), std::system_error);
 }
 
+TEST(AtomicFile, AWriteRemovesTheStaleTemporaryFilesOfEarlierWritesInItsFolder) {
+  test::TempDir dir;
+  const auto age = [&](const std::string& name, std::chrono::minutes minutes) {
+    test::write_text(dir.path() / name, "left over");
+    std::filesystem::last_write_time(dir.path() / name,
+                                     std::filesystem::file_time_type::clock::now() - minutes);
+  };
+  age("imdb_index.json.0123456789ab.tmp", std::chrono::minutes(11));
+  age("poster_1.jpg.a1b2c3d4e5f6.tmp", std::chrono::minutes(60 * 24));
+  age("doc.json.0123456789ab.tmp", std::chrono::minutes(2));  // a write still in progress
+  age("notes.0123456789AB.tmp", std::chrono::minutes(30));    // not a name the writer makes
+  age("notes.0123456789a.tmp", std::chrono::minutes(30));
+  age("0123456789ab.tmp", std::chrono::minutes(30));
+  age("user.txt", std::chrono::minutes(30));
+
+  write_file_atomically(dir.path() / "doc.json", "new");
+
+  EXPECT_EQ(
+      names_in(dir.path()),
+      (std::vector<std::string>{"0123456789ab.tmp", "doc.json", "doc.json.0123456789ab.tmp",
+                                "notes.0123456789AB.tmp", "notes.0123456789a.tmp", "user.txt"}));
+}
+
 }  // namespace
 }  // namespace reelnest::store

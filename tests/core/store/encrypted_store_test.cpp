@@ -10,10 +10,15 @@ namespace {
 
 const Json kIndex = Json::parse(R"({"tt0111161": {"path": "/films/رستگاری", "mode": "dub"}})");
 
+constexpr const char* kStamp = ".unreadable-20260314-150926";
+
 class EncryptedStore : public ::testing::Test {
  protected:
   std::filesystem::path key_file() const { return app_.app_data_dir() / ".key"; }
   std::filesystem::path document() const { return app_.app_data_dir() / "imdb_index.json"; }
+  std::filesystem::path aside(const std::string& name, const std::string& suffix = "") const {
+    return app_.app_data_dir() / (name + kStamp + suffix);
+  }
   test::TestApp app_;
 };
 
@@ -39,11 +44,18 @@ TEST_F(EncryptedStore, MissingDocumentIsAbsentWithoutCreatingAKey) {
   EXPECT_FALSE(std::filesystem::exists(key_file()));
 }
 
-TEST_F(EncryptedStore, ANewKeyMakesOldDocumentsAbsentUntilSavedAgain) {
+TEST_F(EncryptedStore, ADocumentUnderALostKeyIsSetAsideNotOverwritten) {
   save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  const std::string token = test::read_text(document());
   std::filesystem::remove(key_file());
   EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), std::nullopt);
   EXPECT_TRUE(std::filesystem::exists(key_file())) << "reading an existing document makes a key";
+  EXPECT_FALSE(std::filesystem::exists(document()));
+  EXPECT_EQ(test::read_text(aside("imdb_index.json")), token);
+  EXPECT_EQ(app_.take_notices(),
+            std::vector<std::string>{"فایل imdb_index.json خوانا نبود و با نام imdb_index.json" +
+                                     std::string(kStamp) + " کنار گذاشته شد."});
+  EXPECT_EQ(app_.log_lines().back().find(" - WARNING - فایل imdb_index.json خوانا نبود"), 23u);
   save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
   EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
 }
@@ -53,22 +65,63 @@ TEST_F(EncryptedStore, ChangedOrTruncatedDocumentsAreAbsent) {
   const std::string token = test::read_text(document());
   std::string changed = token;
   changed[30] = changed[30] == 'x' ? 'y' : 'x';
-  for (const std::string& content : {changed, token.substr(0, token.size() / 2), std::string()}) {
+  const std::string contents[] = {changed, token.substr(0, token.size() / 2), std::string()};
+  for (const std::string& content : contents) {
     test::write_text(document(), content);
     EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), std::nullopt);
   }
+  // Set aside within the same second, each under its own name.
+  EXPECT_EQ(test::read_text(aside("imdb_index.json")), contents[0]);
+  EXPECT_EQ(test::read_text(aside("imdb_index.json", "-2")), contents[1]);
+  EXPECT_EQ(test::read_text(aside("imdb_index.json", "-3")), contents[2]);
+  EXPECT_EQ(app_.take_notices().size(), 3u);
   save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
   EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
 }
 
-TEST_F(EncryptedStore, AnInvalidKeyFileFailsSavesAndReadsAsAbsent) {
+TEST_F(EncryptedStore, AKeyWithWhiteSpaceAroundItIsTheSameKey) {
   save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
-  for (const char* bad_key : {"short=", "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!=", ""}) {
-    test::write_text(key_file(), bad_key);
-    EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), std::nullopt);
-    EXPECT_THROW(save_encrypted_file(app_.context(), "imdb_index.json", kIndex),
-                 std::runtime_error);
-    EXPECT_EQ(test::read_text(key_file()), bad_key) << "the key file is never replaced";
+  const std::string key = test::read_text(key_file());
+  for (const std::string& edited : {key + "\n", key + "\r\n", "  " + key + "\t\n\n"}) {
+    test::write_text(key_file(), edited);
+    EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
+    EXPECT_EQ(test::read_text(key_file()), edited) << "a good key file is left as it is";
+  }
+  EXPECT_TRUE(app_.take_notices().empty());
+}
+
+TEST_F(EncryptedStore, AnInvalidKeyIsSetAsideWithItsIndexAndANewKeyIsMade) {
+  const std::string invalid_key_text =
+      "کلید رمزگذاری (.key) معتبر نیست؛ "
+      "فهرست تکراری‌ها کنار گذاشته شد "
+      "و از نو ساخته می‌شود.";
+  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  const std::string good_key = test::read_text(key_file());
+  const std::string inner_space = good_key.substr(0, 20) + " " + good_key.substr(20);
+  for (const std::string& bad_key :
+       {std::string("short="), std::string(43, '!') + "=", std::string(), inner_space}) {
+    SCOPED_TRACE(bad_key);
+    test::TestApp app;
+    const auto key_file = app.app_data_dir() / ".key";
+    save_encrypted_file(app.context(), "imdb_index.json", kIndex);
+    const std::string token = test::read_text(app.app_data_dir() / "imdb_index.json");
+    test::write_text(key_file, bad_key);
+
+    EXPECT_EQ(load_encrypted_file(app.context(), "imdb_index.json"), std::nullopt);
+
+    EXPECT_EQ(test::read_text(app.app_data_dir() / (".key" + std::string(kStamp))), bad_key);
+    EXPECT_EQ(test::read_text(app.app_data_dir() / ("imdb_index.json" + std::string(kStamp))),
+              token);
+    EXPECT_TRUE(FernetKey::from_base64(test::read_text(key_file)));
+    const auto notices = app.take_notices();
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[0], invalid_key_text);
+    const auto errors = app.log_lines();
+    EXPECT_TRUE(std::ranges::any_of(errors, [&](const std::string& line) {
+      return line.ends_with(" - ERROR - " + invalid_key_text);
+    }));
+    save_encrypted_file(app.context(), "imdb_index.json", kIndex);
+    EXPECT_EQ(load_encrypted_file(app.context(), "imdb_index.json"), kIndex);
   }
 }
 

@@ -61,26 +61,35 @@ TEST_F(TitleHistory, KeepsTheHundredNewestTitles) {
   EXPECT_EQ(history.back()["imdb_code"], "tt2");
 }
 
-TEST_F(TitleHistory, AnUnreadableFileIsEmptyAndReplacedByTheNextRecord) {
-  for (const char* content : {"", "[{\"title_fa\": ", "not json"}) {
-    test::write_text(file(), content);
-    EXPECT_EQ(load_history(app_.context()), Json::array()) << content;
-    save_to_history(app_.context(), "الف", "A", "tt1", "2001");
-    EXPECT_EQ(load_history(app_.context()).size(), 1u) << content;
+TEST_F(TitleHistory, AnUnreadableFileIsSetAsideBeforeTheNextRecordStartsANewOne) {
+  const char* contents[] = {"", "[{\"title_fa\": ", "not json", "{\"a\": 1}", "7"};
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    test::TestApp app;
+    const auto& history_file = app.context().paths.history_file;
+    test::write_text(history_file, content);
+    save_to_history(app.context(), "الف", "A", "tt1", "2001");
+    EXPECT_EQ(load_history(app.context()).size(), 1u);
+    const auto aside = history_file.parent_path() /
+                       (history_file.filename().string() + ".unreadable-20260314-150926");
+    EXPECT_EQ(test::read_text(aside), content);
+    const auto messages = app.log_messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind("خطا در بارگذاری تاریخچه: ", 0), 0u) << messages[0];
+    EXPECT_EQ(app.take_notices(), std::vector<std::string>{"فایل film_history.json خوانا نبود و "
+                                                           "با نام film_history.json.unreadable-"
+                                                           "20260314-150926 کنار گذاشته شد."});
   }
-  const auto messages = app_.log_messages();
-  ASSERT_EQ(messages.size(), 6u);  // one for each load and each record's own load
-  EXPECT_EQ(messages[0].rfind("خطا در بارگذاری تاریخچه: ", 0), 0u) << messages[0];
 }
 
 TEST_F(TitleHistory, RecordingIntoContentThatIsNotAListOfEntriesLeavesTheFile) {
-  for (const char* content : {"{\"a\": 1}", "[1, 2]", "[{\"imdb_code\": \"tt9\"}, null]", "7"}) {
+  for (const char* content : {"[1, 2]", "[{\"imdb_code\": \"tt9\"}, null]"}) {
     test::write_text(file(), content);
     save_to_history(app_.context(), "الف", "A", "tt1", "2001");
     EXPECT_EQ(test::read_text(file()), content);
   }
   const auto messages = app_.log_messages();
-  ASSERT_EQ(messages.size(), 4u);
+  ASSERT_EQ(messages.size(), 2u);
   for (const auto& message : messages) {
     EXPECT_EQ(message.rfind("خطا در ذخیره تاریخچه: ", 0), 0u) << message;
   }

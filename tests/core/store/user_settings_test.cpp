@@ -7,14 +7,23 @@
 namespace reelnest::store {
 namespace {
 
-TEST(UserSettings, MissingOrMalformedFilesReadAsAnEmptyObject) {
+TEST(UserSettings, MalformedFilesReadAsAnEmptyObjectAndAreSetAside) {
   const char* contents[] = {"", "{\"a\": 1", "not json", "[1, 2]", "\"text\"", "42", "null"};
   for (const char* content : contents) {
+    SCOPED_TRACE(content);
     test::TestApp app;
-    test::write_text(app.context().paths.user_settings_file, content);
-    EXPECT_EQ(store::load_user_settings(app.context()), store::Json::object()) << content;
-    // Read failures are DEBUG records, below the log threshold.
-    EXPECT_TRUE(app.log_lines().empty()) << content;
+    const auto& file = app.context().paths.user_settings_file;
+    test::write_text(file, content);
+    EXPECT_EQ(store::load_user_settings(app.context()), store::Json::object());
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written over it later";
+    EXPECT_EQ(test::read_text(file.parent_path() / "user_settings.json.unreadable-20260314-150926"),
+              content);
+    ASSERT_EQ(app.log_messages().size(), 1u);
+    EXPECT_EQ(app.log_lines()[0].find(" - WARNING - فایل user_settings.json خوانا نبود و با نام "
+                                      "user_settings.json.unreadable-20260314-150926 کنار گذاشته "
+                                      "شد."),
+              23u);
+    EXPECT_EQ(app.take_notices().size(), 1u);
   }
   test::TestApp app;
   EXPECT_EQ(store::load_user_settings(app.context()), store::Json::object());

@@ -1,6 +1,7 @@
 #include "gui/app/link_list.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -48,6 +49,24 @@ TEST_F(LinkListTest, PointerEntryPastesTheClipboardOnlyIntoAnEmptyRow) {
   move_pointer_into(untouched);
   EXPECT_EQ(untouched.text(), QString());
   EXPECT_TRUE(log_lines().isEmpty()) << "auto-paste writes no log line";
+}
+
+TEST_F(LinkListTest, ARowAppearingUnderAStillPointerIsNotEnteredByIt) {
+  LinkList& links = window().link_list();
+  links.url_entries().front().entry->setText(q("filled"));
+  QGuiApplication::clipboard()->setText(q("https://reelnest.example/title/tt0111161/"));
+  const QPoint still(320, 240);
+  QCursor::setPos(still);
+  QLineEdit& added = links.add_url_field();
+
+  QEnterEvent appeared(QPointF(5, 5), QPointF(5, 5), QPointF(still));
+  QCoreApplication::sendEvent(&added, &appeared);
+  EXPECT_EQ(added.text(), QString()) << "the pointer did not move into the new row";
+
+  const QPoint moved = still + QPoint(0, 40);
+  QEnterEvent entered(QPointF(5, 5), QPointF(5, 5), QPointF(moved));
+  QCoreApplication::sendEvent(&added, &entered);
+  EXPECT_EQ(added.text(), q("https://reelnest.example/title/tt0111161/"));
 }
 
 TEST_F(LinkListTest, RowsAreAddedRemovedButNeverTheLastAndClearedInPlace) {

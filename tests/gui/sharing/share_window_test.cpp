@@ -97,6 +97,19 @@ TEST_F(ShareWindowTest, CopyAllTakesTheTextAsEditedWithoutAFinalLineBreak) {
   share.close();
 }
 
+TEST_F(ShareWindowTest, CopyAllTakesThePostExactlyAsMade) {
+  give_last_title("movie");
+  // A summary whose no-break spaces and line and paragraph separators the text area rewrites.
+  (*state_.last_movie_info)["summary"] =
+      "دو\u00A0زندانی\u2028دوست\u2029می‌شوند.";
+  ShareWindow& share = open();
+  ASSERT_NE(share.text_area().toPlainText(), post()) << "the text area keeps them; nothing shown";
+  share.findChild<QPushButton*>(QStringLiteral("copy_all_button"))->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), post());
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QChar(0x00A0)));
+  share.close();
+}
+
 TEST_F(ShareWindowTest, TheFolderOpensOnlyOnceThePosterWasSaved) {
   UrlRecorder file_manager;
   give_last_title("movie");

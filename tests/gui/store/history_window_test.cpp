@@ -1,5 +1,6 @@
 #include "gui/store/history_window.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -51,15 +52,41 @@ TEST_F(HistoryWindowTest, RowsAreNumberedAndLeaveOutEmptyParts) {
   history->close();
 }
 
+TEST_F(HistoryWindowTest, ReturnPressesNoButtonAndLeavesTheWindowOpen) {
+  write_history(kTwoTitles);
+  HistoryWindow* history = open();
+  ASSERT_NE(history, nullptr);
+  history->show();
+  history->list().setCurrentRow(0);
+  history->list().setFocus();
+  for (QWidget* target :
+       {static_cast<QWidget*>(&history->list()), static_cast<QWidget*>(history)}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+  }
+  settle();
+  ASSERT_NE(current(), nullptr) << "Return closed the history window";
+  EXPECT_TRUE(current()->isVisible());
+  EXPECT_EQ(rows(*current()).size(), 3) << "and deleted nothing";
+  EXPECT_EQ(window().link_list().texts(), QStringList{QString()}) << "and added nothing";
+  current()->close();
+}
+
 TEST_F(HistoryWindowTest, AnEmptyOrMissingHistoryShowsTheInformationBox) {
   EXPECT_EQ(open(), nullptr);
   write_history("[]");
   EXPECT_EQ(open(), nullptr);
   write_history("{\"not\": \"a list\"}");
   EXPECT_EQ(open(), nullptr);
-  ASSERT_EQ(dialogs_.shown().size(), 3u);
+  ASSERT_EQ(dialogs_.shown().size(), 4u);
   EXPECT_EQ(dialogs_.shown()[0].title, q("تاریخچه"));
   EXPECT_EQ(dialogs_.shown()[0].text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
+  // A file that is no history is set aside, and the user is told where it went.
+  EXPECT_EQ(dialogs_.shown()[2].kind, q("warning"));
+  EXPECT_EQ(dialogs_.shown()[2].text, q("فایل film_history.json خوانا نبود و با نام "
+                                        "film_history.json.unreadable-20260314-150926 کنار گذاشته "
+                                        "شد."));
+  EXPECT_EQ(dialogs_.shown()[3].text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
 }
 
 TEST_F(HistoryWindowTest, AddToListFillsTheFirstBlankRowOrANewOne) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "core/base/context.h"
+
+namespace reelnest::store {
+
+// Moves a kept file that cannot be read as what it should be out of the way, as
+// "<name>.unreadable-<YYYYMMDD-HHMMSS>" in the same folder, so that nothing new is written over
+// it: a WARNING line, and the user is told where it went. Answers the new path; nothing (after
+// an ERROR line) when the file could not be moved.
+std::optional<std::filesystem::path> set_aside_unreadable_file(const base::Context& context,
+                                                               const std::filesystem::path& file);
+
+}  // namespace reelnest::store

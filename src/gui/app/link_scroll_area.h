@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QScrollArea>
+
+namespace reelnest::gui {
+
+// The scrolled view of the link rows. It asks for one row and grows to show every row when the
+// window has the height; beyond that it scrolls through them with the wheel or its scroll bar.
+// The rows themselves always keep their natural height.
+class LinkScrollArea : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit LinkScrollArea(QWidget* parent);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+  // The height that shows every row: the view never grows past it.
+  int all_rows_height() const;
+
+  // Follows a change in the number of rows, and scrolls `row` into view once the rows are laid
+  // out again.
+  void show_row(QWidget& row);
+  void rows_changed();
+
+ protected:
+  // The view shows whole rows: what is left below the last whole row stays empty.
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  int content_height(int rows) const;
+  int row_count() const;
+};
+
+}  // namespace reelnest::gui
