@@ -368,8 +368,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   ui.log_message("در حال دریافت اطلاعات: " + url);
 
   where = "save_movies > duplicate index";
-  store::Json index = load_imdb_index(services.context);
-  std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
+  std::vector<ImdbIndexEntry> items = run.duplicate_index.items(imdb_code);
   if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
     claim.keep();
     return LinkOutcome::skipped;
@@ -377,7 +376,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   where = "save_movies > find_existing_folder_by_imdb";
   if (const auto existing =
           find_existing_folder_by_imdb(services.context, run.target_dir, imdb_code)) {
-    add_found_folder_to_index(services.context, index, imdb_code, items, *existing);
+    run.duplicate_index.add_found_folder(imdb_code, items, *existing);
   }
 
   stop_point(services);
@@ -402,7 +401,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   // Only a title whose folder exists goes into the history.
   record_in_history(services, info, imdb_code);
   write_markers(services, folder, imdb_code, mode);
-  add_imdb_to_index(services.context, imdb_code, folder, mode);
+  run.duplicate_index.add_built_folder(imdb_code, folder, mode);
   services.state.last_movie_folder = folder;
 
   stop_point(services);
