@@ -1,5 +1,6 @@
 // The duplicate index is encrypted and written whole on every title built; these measure one
-// save and one load of an index of N titles.
+// save and one load of an index of N titles, and the index work of a 20-title batch on an index
+// of N earlier titles: read once per run, against read twice and written once per title.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/base/context.h"
+#include "core/batch/duplicate_index.h"
+#include "core/batch/imdb_index.h"
 #include "core/store/encrypted_store.h"
 
 namespace {
@@ -48,7 +51,7 @@ void BM_SaveIndex(benchmark::State& state) {
     reelnest::store::save_encrypted_file(app.context, "imdb_index.json", index);
   }
 }
-BENCHMARK(BM_SaveIndex)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveIndex)->Arg(100)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadIndex(benchmark::State& state) {
   BenchApp app;
@@ -57,6 +60,45 @@ void BM_LoadIndex(benchmark::State& state) {
     benchmark::DoNotOptimize(reelnest::store::load_encrypted_file(app.context, "imdb_index.json"));
   }
 }
-BENCHMARK(BM_LoadIndex)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadIndex)->Arg(100)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+constexpr int kBatchTitles = 20;
+
+std::string batch_code(int title) {
+  return "tt" + std::to_string(9000000 + title);
+}
+
+void BM_BatchIndexPerTitle(benchmark::State& state) {
+  BenchApp app;
+  const Json earlier = index_of(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    reelnest::store::save_encrypted_file(app.context, "imdb_index.json", earlier);
+    state.ResumeTiming();
+    for (int title = 0; title < kBatchTitles; ++title) {
+      benchmark::DoNotOptimize(reelnest::batch::get_imdb_items(
+          reelnest::batch::load_imdb_index(app.context), batch_code(title)));
+      reelnest::batch::add_imdb_to_index(app.context, batch_code(title),
+                                         "/films/" + std::to_string(title), "dub");
+    }
+  }
+}
+BENCHMARK(BM_BatchIndexPerTitle)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_BatchIndexPerRun(benchmark::State& state) {
+  BenchApp app;
+  const Json earlier = index_of(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    reelnest::store::save_encrypted_file(app.context, "imdb_index.json", earlier);
+    state.ResumeTiming();
+    reelnest::batch::DuplicateIndex index(app.context);
+    for (int title = 0; title < kBatchTitles; ++title) {
+      benchmark::DoNotOptimize(index.items(batch_code(title)));
+      index.add_built_folder(batch_code(title), "/films/" + std::to_string(title), "dub");
+    }
+  }
+}
+BENCHMARK(BM_BatchIndexPerRun)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

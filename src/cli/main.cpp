@@ -4,9 +4,10 @@
 
 #include "build_command.h"
 #include "core/platform/platform.h"
+#include "core/platform/system_text.h"
 
 int main(int argc, char** argv) {
   reelnest::platform::use_utf8_console();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = reelnest::platform::command_line_arguments(argc, argv);
   return reelnest::cli::run_cli(arguments, std::cin, std::cout, std::cerr);
 }

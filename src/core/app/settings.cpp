@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/app/build_defaults.h"
+#include "core/platform/system_text.h"
 
 namespace reelnest::app {
 namespace {
@@ -31,11 +32,7 @@ constexpr const char* kBotTokenVariable = "REELNEST_TELEGRAM_BOT_TOKEN";
 }  // namespace
 
 std::optional<std::string> process_environment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) {
-    return std::nullopt;
-  }
-  return std::string(value);
+  return platform::environment_variable(name);
 }
 
 base::Settings built_in_settings() {

@@ -180,7 +180,8 @@ class PosterJob {
 
   void save_trailer() {
     if (!request_.trailer_urls.empty() && !request_.title.empty()) {
-      imaging::save_trailer_urls(ctx_, request_.trailer_urls, request_.full_path, request_.title);
+      imaging::save_trailer_urls(ctx_, request_.trailer_urls, request_.full_path, request_.title,
+                                 request_.trailer_room);
     }
   }
 
@@ -269,7 +270,7 @@ std::string composite_file_name(std::string_view filename) {
   if (tail != ".jpg") {
     name += ".jpg";
   }
-  return name;
+  return base::fit_file_name(name, {});
 }
 
 PosterOutcome download_poster(const base::Context& ctx, imaging::PosterStudio& studio,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/context.h"
+#include "core/base/name_fitting.h"
 #include "core/imaging/poster_studio.h"
 #include "core/net/http_client.h"
 #include "core/store/json_text.h"
@@ -23,7 +24,8 @@ struct PosterRequest {
   std::string summary;
   std::vector<std::string> extra_posters_urls;  // the composite's thumbnail row
   std::vector<std::string> trailer_urls;
-  std::string title;  // names the trailer shortcut
+  std::string title;              // names the trailer shortcut
+  base::NameRoom trailer_room{};  // how long the shortcut's name may be
   std::optional<store::Json> credits_data;
 };
 

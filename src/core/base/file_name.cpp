@@ -1,19 +1,54 @@
 #include "core/base/file_name.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
 namespace reelnest::base {
 namespace {
 
 constexpr std::string_view kForbidden{"<>:\"/\\|?*\0", 10};
 
+// Device names Windows keeps for itself in every folder, whatever follows the first dot.
+constexpr std::array<std::string_view, 22> kReservedNames{
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// The length of the reserved device name `name` starts with, before its first dot; 0 if none.
+// Windows also ignores spaces between the device name and the dot.
+std::size_t reserved_stem_length(std::string_view name) {
+  std::string_view stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') {
+    stem.remove_suffix(1);
+  }
+  const bool reserved =
+      std::any_of(kReservedNames.begin(), kReservedNames.end(),
+                  [stem](std::string_view r) { return equals_ignoring_case(stem, r); });
+  return reserved ? stem.size() : 0;
+}
+
 }  // namespace
 
 std::string sanitize_filename(std::string_view name) {
   std::string clean;
-  clean.reserve(name.size());
+  clean.reserve(name.size() + 1);
   for (const char c : name) {
     if (kForbidden.find(c) == std::string_view::npos) {
       clean += c;
     }
+  }
+  while (!clean.empty() && (clean.back() == '.' || clean.back() == ' ')) {
+    clean.pop_back();
+  }
+  if (const std::size_t stem = reserved_stem_length(clean); stem > 0) {
+    clean.insert(stem, 1, '_');
   }
   return clean;
 }

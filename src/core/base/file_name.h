@@ -5,9 +5,12 @@
 
 namespace reelnest::base {
 
-// `name` without the nine characters Windows forbids in file names (< > : " / \ | ? *) and
-// without NUL, which would cut the name short where the operating system reads it. Nothing else
-// changes: no trimming, no replacement, no length limit.
+// `name` as a name every file system the program writes to creates as given: without the nine
+// characters Windows forbids (< > : " / \ | ? *) and NUL, which would cut the name short where
+// the operating system reads it; without trailing dots and spaces, which Windows drops (so the
+// file found later would not be the file made); and with "_" after a device name Windows
+// reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9, in any case, before the first dot: "NUL_.tar.gz").
+// Nothing else changes: the length is fitted elsewhere.
 std::string sanitize_filename(std::string_view name);
 
 }  // namespace reelnest::base

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/base/local_time.h"
+#include "core/base/utf8_path.h"
 
 namespace reelnest::base {
 namespace {
@@ -44,7 +45,7 @@ LogFile::LogFile(const std::filesystem::path& path, const Clock& clock, LogLevel
       threshold_(threshold),
       stream_(path, std::ios::out | std::ios::app | std::ios::binary) {
   if (!stream_) {
-    throw std::runtime_error("cannot open the log file " + path.string());
+    throw std::runtime_error("cannot open the log file " + utf8_of(path));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/imaging/folder_mask.h"
 #include "core/imaging/poster_assets.h"
 #include "core/metadata/title_lookup.h"
+#include "core/platform/path_limit.h"
 
 // The batch build: every link of the list becomes a title folder with its markers, posters,
 // icons, trailer shortcut and season folders.
@@ -59,6 +61,8 @@ struct BatchServices {
   std::function<void(std::chrono::milliseconds)> poster_retry_wait;
   // The progress animation after each poster result.
   std::chrono::duration<double> animation_time{0.5};
+  // The longest whole path the names made must keep within (Windows without long paths).
+  std::optional<std::size_t> path_limit = platform::path_length_limit();
   // Called after each title built to the end, in link order, with its IMDb code and its
   // `last_movie_info` (the automatic posting to the channel). Must not block the run.
   std::function<void(const std::string& imdb_code, const store::Json& last_movie_info)> title_built;

@@ -50,12 +50,16 @@ void save_imdb_index(const base::Context& context, const store::Json& index_data
 
 std::vector<ImdbIndexEntry> get_imdb_items(const store::Json& index_data,
                                            std::string_view imdb_code) {
-  std::vector<ImdbIndexEntry> items;
   const store::Json* entries = store::find_member(index_data, imdb_code);
-  if (entries == nullptr || !entries->is_array()) {
+  return entries == nullptr ? std::vector<ImdbIndexEntry>() : imdb_items_in(*entries);
+}
+
+std::vector<ImdbIndexEntry> imdb_items_in(const store::Json& entries) {
+  std::vector<ImdbIndexEntry> items;
+  if (!entries.is_array()) {
     return items;
   }
-  for (const store::Json& entry : *entries) {
+  for (const store::Json& entry : entries) {
     if (entry.is_object()) {
       items.push_back({text_member(entry, "path"), text_member(entry, "mode")});
     } else if (entry.is_string()) {
@@ -71,11 +75,26 @@ void set_imdb_items(store::Json& index_data, std::string_view imdb_code,
   if (!index_data.is_object()) {
     return;
   }
+  index_data[std::string(imdb_code)] = imdb_entries_of(items);
+}
+
+store::Json imdb_entries_of(const std::vector<ImdbIndexEntry>& items) {
   store::Json entries = store::Json::array();
   for (const ImdbIndexEntry& item : items) {
     entries.push_back({{"path", optional_text(item.path)}, {"mode", optional_text(item.mode)}});
   }
-  index_data[std::string(imdb_code)] = std::move(entries);
+  return entries;
+}
+
+void list_built_folder(std::vector<ImdbIndexEntry>& items, const std::string& path,
+                       const std::optional<std::string>& mode) {
+  const auto listed = std::find_if(items.begin(), items.end(),
+                                   [&](const ImdbIndexEntry& item) { return item.path == path; });
+  if (listed == items.end()) {
+    items.push_back({path, mode});
+  } else if (mode && !mode->empty()) {
+    listed->mode = mode;
+  }
 }
 
 void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
@@ -84,14 +103,7 @@ void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
   try {
     store::Json index = load_imdb_index(context);
     std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
-    const std::string path = base::utf8_of(folder_path);
-    const auto listed = std::find_if(items.begin(), items.end(),
-                                     [&](const ImdbIndexEntry& item) { return item.path == path; });
-    if (listed == items.end()) {
-      items.push_back({path, mode});
-    } else if (mode && !mode->empty()) {
-      listed->mode = mode;
-    }
+    list_built_folder(items, base::utf8_of(folder_path), mode);
     set_imdb_items(index, imdb_code, items);
     save_imdb_index(context, index);
   } catch (const std::exception& e) {

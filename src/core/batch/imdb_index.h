@@ -38,10 +38,20 @@ void save_imdb_index(const base::Context& context, const store::Json& index_data
 std::vector<ImdbIndexEntry> get_imdb_items(const store::Json& index_data,
                                            std::string_view imdb_code);
 
+// The entries of one code's stored list, read as get_imdb_items reads them.
+std::vector<ImdbIndexEntry> imdb_items_in(const store::Json& entries);
+
+// A code's list as it is stored: every entry an object, absent members as null.
+store::Json imdb_entries_of(const std::vector<ImdbIndexEntry>& items);
+
 // Replaces the list of `imdb_code` with `items` written as objects (absent members as null);
 // the other codes stay as they are. Does nothing when `index_data` is not an object.
 void set_imdb_items(store::Json& index_data, std::string_view imdb_code,
                     const std::vector<ImdbIndexEntry>& items);
+
+// Lists the folder `path` in `items` as add_imdb_to_index does.
+void list_built_folder(std::vector<ImdbIndexEntry>& items, const std::string& path,
+                       const std::optional<std::string>& mode);
 
 // Records that `folder_path` was built for `imdb_code`. A folder already listed keeps its entry
 // and takes `mode` only when that is given and non-empty; a new folder is appended. Never

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int SEASON_POSTER_QUALITY = 90;
 constexpr std::string_view SEASON_POSTER_FILE = "foldericon.jpg";
+// Under a path limit: a separator and the longest name a season folder holds, "foldericon.ico".
+constexpr std::size_t SEASON_CONTENT_ROOM = 1 + 14;
 
 bool is_persian_candidate(std::string_view url) {
   return url.ends_with("language=fa") || url.find("fa") != std::string_view::npos;
@@ -98,10 +100,12 @@ int create_season_folders(const BatchServices& services, const imaging::PosterAs
     }
     const std::string title_en = member_text(info, "title_en");
     const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
+    const base::NameRoom room =
+        base::room_inside(title_folder, services.path_limit, SEASON_CONTENT_ROOM);
     for (long long season = 1; season <= *count; ++season) {
       const std::filesystem::path season_folder =
           title_folder /
-          base::path_from_utf8(season_folder_name(title_en, mode, static_cast<int>(season)));
+          base::path_from_utf8(season_folder_name(title_en, mode, static_cast<int>(season), room));
       std::filesystem::create_directories(season_folder);
       if (!make_icon || poster_urls.empty()) {
         continue;

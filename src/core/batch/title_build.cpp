@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/file_name.h"
+#include "core/base/name_fitting.h"
 #include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/duplicate_question.h"
@@ -55,6 +56,35 @@ class CodeClaim {
   std::string code_;
   bool kept_ = false;
 };
+
+// Under a path limit, the room a title folder's name leaves for what goes inside: a separator,
+// a season folder of a shortened title ("{20 characters}… Sub S100") and the longest file name
+// a season folder holds ("foldericon.ico"), which also covers the composite of a shortened
+// title ("composite_{20 characters}…_1.jpg").
+constexpr std::size_t TITLE_CONTENT_ROOM = 1 + 30 + 1 + 14;
+// The composite poster's name is "composite_" + the poster's.
+constexpr std::size_t COMPOSITE_PREFIX_LENGTH = 10;
+
+// The title folder's name, with room left for " (n)" and, under a path limit, for the folder's
+// contents. Throws LinkFailure when the destination's path leaves no room for it.
+std::string fitted_title_folder_name(const BatchServices& services,
+                                     const std::filesystem::path& target,
+                                     const metadata::TitleInfo& info, const std::string& mode) {
+  if (!services.path_limit) {
+    return title_folder_name(info, mode);
+  }
+  const base::NameRoom room =
+      base::room_inside(target, services.path_limit, TITLE_CONTENT_ROOM).less(UNIQUE_SUFFIX_ROOM);
+  if (auto name = fit_title_folder_name(info, mode, room)) {
+    return std::move(*name);
+  }
+  const std::string limit = std::to_string(*services.path_limit);
+  const std::string folder = base::utf8_of(target);
+  throw LinkFailure(
+      "مسیر پوشه مقصد برای پوشه این فیلم جا ندارد: " +
+      ("ویندوز مسیرهای بلندتر از " + limit + " نویسه را نمی‌سازد. ") +
+      ("پوشه‌ای با مسیر کوتاه‌تر انتخاب کنید: " + folder));
+}
 
 // Asks before a code that an earlier run built; answers whether to build it again.
 bool confirm_cross_run_duplicate(const BatchServices& services, const std::string& imdb_code,
@@ -133,6 +163,20 @@ struct TitleFacts {
   std::vector<std::string> poster_urls;
 };
 
+// "{title_en}_{n}.jpg", the title shortened so that the composite's name fits too.
+std::string poster_file_name(const TitleFacts& title, const std::string& number,
+                             std::optional<std::size_t> path_limit) {
+  const base::NameRoom room =
+      base::room_inside(title.folder, path_limit).less(COMPOSITE_PREFIX_LENGTH);
+  const auto compose = [&number](const std::vector<std::string>& parts) {
+    return base::sanitize_filename(parts[0] + number);
+  };
+  if (auto name = base::fit_name({title.title_en}, compose, room)) {
+    return std::move(*name);
+  }
+  return base::sanitize_filename(base::cut_to_room(compose({""}), room));
+}
+
 std::vector<artwork::PosterRequest> poster_requests(TitleRun& run, const TitleFacts& title) {
   const BatchServices& services = run.services;
   std::vector<std::string> posters(
@@ -147,8 +191,9 @@ std::vector<artwork::PosterRequest> poster_requests(TitleRun& run, const TitleFa
     artwork::PosterRequest request;
     request.poster_url = posters[i];
     request.full_path = title.folder;
-    request.filename =
-        base::sanitize_filename(title.title_en + "_" + std::to_string(i + 1) + ".jpg");
+    const std::string number = "_" + std::to_string(i + 1) + ".jpg";
+    request.filename = poster_file_name(title, number, services.path_limit);
+    request.trailer_room = base::room_inside(title.folder, services.path_limit);
     request.info_dict = title.info_dict;
     request.summary = member_text(title.info, "overview");
     if (i == 0) {
@@ -271,7 +316,8 @@ void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
   }
   try {
     imaging::save_trailer_urls(run.services.context, trailers, title.folder,
-                               member_text(title.info, "title_fa"));
+                               member_text(title.info, "title_fa"),
+                               base::room_inside(title.folder, run.services.path_limit));
     run.services.ui.log_message("فایل تیزر با موفقیت ساخته شد.");
   } catch (const std::exception& error) {
     const std::string line = std::string("خطا در ساخت فایل تیزر: ") + error.what();
@@ -322,8 +368,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   ui.log_message("در حال دریافت اطلاعات: " + url);
 
   where = "save_movies > duplicate index";
-  store::Json index = load_imdb_index(services.context);
-  std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
+  std::vector<ImdbIndexEntry> items = run.duplicate_index.items(imdb_code);
   if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
     claim.keep();
     return LinkOutcome::skipped;
@@ -331,7 +376,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   where = "save_movies > find_existing_folder_by_imdb";
   if (const auto existing =
           find_existing_folder_by_imdb(services.context, run.target_dir, imdb_code)) {
-    add_found_folder_to_index(services.context, index, imdb_code, items, *existing);
+    run.duplicate_index.add_found_folder(imdb_code, items, *existing);
   }
 
   stop_point(services);
@@ -348,15 +393,15 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   stop_point(services);
   where = "save_movies > create the title folder";
-  const std::filesystem::path folder =
-      get_unique_folder_path(run.target_dir, title_folder_name(info, mode));
+  const std::filesystem::path folder = get_unique_folder_path(
+      run.target_dir, fitted_title_folder_name(services, run.target_dir, info, mode));
   ui.log_message("در حال ساخت پوشه: " + title_en);
   std::filesystem::create_directories(folder);
   claim.keep();
   // Only a title whose folder exists goes into the history.
   record_in_history(services, info, imdb_code);
   write_markers(services, folder, imdb_code, mode);
-  add_imdb_to_index(services.context, imdb_code, folder, mode);
+  run.duplicate_index.add_built_folder(imdb_code, folder, mode);
   services.state.last_movie_folder = folder;
 
   stop_point(services);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/batch/batch_run.h"
+#include "core/batch/duplicate_index.h"
 #include "core/batch/run_lookups.h"
 #include "core/imaging/poster_assets.h"
 
@@ -23,6 +24,7 @@ struct TitleRun {
   // The steps of the current title that failed although it was built.
   std::string title_en{};
   std::vector<std::string> failed_steps{};
+  DuplicateIndex duplicate_index{services.context};
 };
 
 // "{title}: {step}, {step}" for the current title.

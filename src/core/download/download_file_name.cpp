@@ -6,7 +6,7 @@
 
 #include "core/base/file_name.h"
 #include "core/base/local_time.h"
-#include "core/base/utf8_text.h"
+#include "core/base/name_fitting.h"
 #include "core/download/content_disposition.h"
 #include "core/download/percent_decoding.h"
 #include "core/download/url_path.h"
@@ -14,12 +14,10 @@
 namespace reelnest::download {
 namespace {
 
-// No file system keeps a longer name.
-constexpr std::size_t kMaxFileNameBytes = 255;
-
-// A name that sanitising leaves empty, "." or ".." names the folder, not a file in it.
+// A name that sanitising leaves empty, "." or ".." names the folder, not a file in it. A long
+// name is shortened before its extension so that the file system can hold it.
 std::optional<std::string> usable_name(std::string_view found) {
-  std::string name = base::truncate_utf8(base::sanitize_filename(found), kMaxFileNameBytes);
+  std::string name = base::sanitize_filename(base::fit_file_name(found, {}));
   if (name.empty() || name == "." || name == "..") {
     return std::nullopt;
   }

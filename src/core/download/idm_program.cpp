@@ -4,6 +4,7 @@
 
 #include "core/base/utf8_path.h"
 #include "core/platform/process.h"
+#include "core/platform/system_text.h"
 
 namespace reelnest::download {
 namespace {
@@ -21,8 +22,15 @@ std::optional<std::filesystem::path> existing_install_location() {
 }  // namespace
 
 std::vector<std::filesystem::path> idm_install_locations() {
-  return {base::path_from_utf8(R"(C:\Program Files (x86)\Internet Download Manager\IDMan.exe)"),
-          base::path_from_utf8(R"(C:\Program Files\Internet Download Manager\IDMan.exe)")};
+  std::vector<std::filesystem::path> locations;
+  for (const char* folder : {"ProgramFiles(x86)", "ProgramFiles"}) {
+    const std::optional<std::string> programs = platform::environment_variable(folder);
+    if (programs && !programs->empty()) {
+      locations.push_back(base::path_from_utf8(*programs) / "Internet Download Manager" /
+                          base::path_from_utf8(IDM_PROGRAM_NAME));
+    }
+  }
+  return locations;
 }
 
 std::optional<std::filesystem::path> find_installed_idm() {

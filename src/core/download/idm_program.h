@@ -11,7 +11,8 @@ namespace reelnest::download {
 
 inline constexpr std::string_view IDM_PROGRAM_NAME = "IDMan.exe";
 
-// The two places IDM installs itself, in the order they are tried.
+// The places IDM installs itself, in the order they are tried: its folder under
+// %ProgramFiles(x86)% and under %ProgramFiles% (each only when the variable is set).
 std::vector<std::filesystem::path> idm_install_locations();
 
 // The first install location that exists, else IDMan.exe in a folder on PATH; nothing when IDM

@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <random>
 #include <system_error>
 #include <utility>
 
 #include "core/base/utf8_path.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/platform.h"
 
 namespace reelnest::download {
 namespace {
@@ -29,6 +32,16 @@ std::filesystem::path unused_temporary_path(const std::filesystem::path& folder)
   }
 }
 
+// The temporary file is hidden on Windows while it grows; a file system that keeps no
+// attributes changes nothing, and the download goes on.
+void set_attributes_if_possible(const std::filesystem::path& path,
+                                platform::FileAttributes attributes) {
+  try {
+    platform::set_file_attributes(path, attributes);
+  } catch (const std::exception&) {
+  }
+}
+
 [[noreturn]] void throw_file_error(const std::filesystem::path& path) {
   const int error = errno != 0 ? errno : EIO;
   throw std::system_error(error, std::generic_category(), base::utf8_of(path));
@@ -43,6 +56,7 @@ PartialFile::PartialFile(std::filesystem::path target)
   if (!stream_) {
     throw_file_error(target_);
   }
+  set_attributes_if_possible(temporary_, platform::FileAttributes::hidden);
 }
 
 PartialFile::~PartialFile() {
@@ -68,10 +82,11 @@ void PartialFile::complete() {
   if (stream_.fail()) {
     throw_file_error(target_);
   }
-  std::error_code error;
-  std::filesystem::rename(temporary_, target_, error);
-  if (error) {
-    throw std::system_error(error, base::utf8_of(target_));
+  set_attributes_if_possible(temporary_, platform::FileAttributes::none);
+  try {
+    platform::replace_file(temporary_, target_);
+  } catch (const std::filesystem::filesystem_error& error) {
+    throw std::system_error(error.code(), base::utf8_of(target_));
   }
   completed_ = true;
 }

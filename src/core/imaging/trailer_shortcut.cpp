@@ -12,11 +12,17 @@ std::string trailer_shortcut_text(std::string_view url) {
 }
 
 void save_trailer_urls(const base::Context& ctx, const std::vector<std::string>& trailer_urls,
-                       const std::filesystem::path& full_path, std::string_view title) {
+                       const std::filesystem::path& full_path, std::string_view title,
+                       base::NameRoom room) {
   if (trailer_urls.empty()) {
     return;
   }
-  const std::string filename = base::sanitize_filename(std::string(title) + " - تیزر.url");
+  const auto compose = [](const std::vector<std::string>& parts) {
+    return base::sanitize_filename(parts[0] + " - تیزر.url");
+  };
+  const std::string filename =
+      base::fit_name({std::string(title)}, compose, room)
+          .value_or(base::sanitize_filename(base::cut_to_room(compose({""}), room)));
   store::write_file_atomically(full_path / base::path_from_utf8(filename),
                                trailer_shortcut_text(trailer_urls.front()));
   ctx.log.info("تیزر با موفقیت ذخیره شد: " + filename);

@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "core/base/context.h"
+#include "core/base/name_fitting.h"
 
 namespace reelnest::imaging {
 
 // The Internet shortcut text for a URL: four lines, each ended by CR LF.
 std::string trailer_shortcut_text(std::string_view url);
 
-// Writes "{title} - تیزر.url" (cleaned of forbidden characters) into `full_path` for the first
-// trailer URL, replacing a file of that name. No URLs: nothing is written. Throws on write
-// failures.
+// Writes "{title} - تیزر.url" (cleaned by sanitize_filename, the title shortened when the name
+// does not fit `room`) into `full_path` for the first trailer URL, replacing a file of that
+// name. No URLs: nothing is written. Throws on write failures.
 void save_trailer_urls(const base::Context& ctx, const std::vector<std::string>& trailer_urls,
-                       const std::filesystem::path& full_path, std::string_view title);
+                       const std::filesystem::path& full_path, std::string_view title,
+                       base::NameRoom room = {});
 
 }  // namespace reelnest::imaging

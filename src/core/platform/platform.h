@@ -13,7 +13,8 @@ namespace reelnest::platform {
 // Throws std::runtime_error when neither is known.
 std::filesystem::path user_data_folder();
 
-// Makes the console's standard output and error streams carry UTF-8. Every failure is ignored.
+// Makes the console's standard input, output and error streams carry UTF-8. Every failure is
+// ignored.
 void use_utf8_console() noexcept;
 
 // Creates or truncates `path`, writes `bytes` and flushes them to the disk before returning.

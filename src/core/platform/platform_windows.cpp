@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/base/utf8_path.h"
 #include "core/platform/platform.h"
+#include "core/platform/system_text.h"
 
 namespace reelnest::platform {
 namespace {
@@ -24,8 +26,9 @@ using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 }  // namespace
 
 std::filesystem::path user_data_folder() {
-  if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata != nullptr && *appdata != L'\0') {
-    return std::filesystem::path(appdata);
+  // Read from the process's environment block, which SetEnvironmentVariableW changes too.
+  if (const auto appdata = environment_variable("APPDATA"); appdata && !appdata->empty()) {
+    return base::path_from_utf8(*appdata);
   }
   PWSTR known = nullptr;
   if (FAILED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known))) {
@@ -38,8 +41,10 @@ std::filesystem::path user_data_folder() {
 }
 
 void use_utf8_console() noexcept {
-  // The program writes UTF-8 bytes; the console decodes them once its code page says so.
+  // The program writes UTF-8 bytes and reads answers as UTF-8; the console converts both ways
+  // once its code pages say so.
   ::SetConsoleOutputCP(CP_UTF8);
+  ::SetConsoleCP(CP_UTF8);
 }
 
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
@@ -47,18 +52,18 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
     file.release();
-    throw_last_error("cannot open " + path.string());
+    throw_last_error("cannot open " + base::utf8_of(path));
   }
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
     if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) {
-      throw_last_error("cannot write " + path.string());
+      throw_last_error("cannot write " + base::utf8_of(path));
     }
     bytes.remove_prefix(written);
   }
   if (!::FlushFileBuffers(file.get())) {
-    throw_last_error("cannot flush " + path.string());
+    throw_last_error("cannot flush " + base::utf8_of(path));
   }
 }
 
@@ -77,7 +82,7 @@ void set_file_attributes(const std::filesystem::path& path, FileAttributes attri
     flags |= FILE_ATTRIBUTE_SYSTEM;
   }
   if (!::SetFileAttributesW(path.c_str(), flags == 0 ? FILE_ATTRIBUTE_NORMAL : flags)) {
-    throw_last_error("cannot set the attributes of " + path.string());
+    throw_last_error("cannot set the attributes of " + base::utf8_of(path));
   }
 }
 

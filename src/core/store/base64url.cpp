@@ -22,8 +22,8 @@ constexpr std::array<int, 256> kDecode = make_decode_table();
 }  // namespace
 
 std::string base64url_encode(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  std::size_t o = 0;
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
     std::uint32_t group = 0;
@@ -33,9 +33,10 @@ std::string base64url_encode(std::string_view bytes) {
         group |= static_cast<unsigned char>(bytes[i + k]);
       }
     }
-    for (std::size_t k = 0; k < 4; ++k) {
-      out += k <= n ? kAlphabet[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    for (std::size_t k = 0; k <= n; ++k) {
+      out[o + k] = kAlphabet[(group >> (18 - 6 * k)) & 0x3F];
     }
+    o += 4;
   }
   return out;
 }

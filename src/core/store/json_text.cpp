@@ -143,10 +143,16 @@ class JsonWriter {
     }
   }
 
+  // "\\u" and four lowercase hex digits, as printf's %04x writes a unit below 0x10000.
   void escape_unit(unsigned unit) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
-    out_ += buffer;
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char escape[] = {'\\',
+                           'u',
+                           kHex[(unit >> 12) & 0xFu],
+                           kHex[(unit >> 8) & 0xFu],
+                           kHex[(unit >> 4) & 0xFu],
+                           kHex[unit & 0xFu]};
+    out_.append(escape, sizeof escape);
   }
 
   static std::size_t utf8_sequence_length(const std::string& text, std::size_t i) {
@@ -223,46 +229,12 @@ class JsonWriter {
   std::string out_;
 };
 
-// One pass over the text counting open brackets outside strings; what is not JSON otherwise is
-// left to the parser.
-void check_nesting_depth(std::string_view text) {
-  std::size_t depth = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > MAX_JSON_DEPTH) {
-        throw Json::parse_error::create(
-            101, i + 1, "nesting deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels",
-            nullptr);
-      }
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-}
-
 }  // namespace
 
 std::string to_json_text(const Json& value, JsonLayout layout) {
   JsonWriter writer(layout);
   writer.value(value, 0);
   return writer.take();
-}
-
-Json parse_json(std::string_view text) {
-  check_nesting_depth(text);
-  return Json::parse(text.begin(), text.end());
 }
 
 }  // namespace reelnest::store

@@ -17,6 +17,18 @@ void copy_keeping_times(const std::filesystem::path& source, const std::filesyst
   std::filesystem::last_write_time(target, std::filesystem::last_write_time(source));
 }
 
+// An archive may hold several programs (the window and the command line): the one named as the
+// running program is installed over it, the first one found only when none is.
+const std::filesystem::path& program_to_install(const std::vector<std::filesystem::path>& programs,
+                                                const std::filesystem::path& executable) {
+  for (const std::filesystem::path& program : programs) {
+    if (program.filename() == executable.filename()) {
+      return program;
+    }
+  }
+  return programs.front();
+}
+
 }  // namespace
 
 std::filesystem::path backup_path(const std::filesystem::path& executable) {
@@ -37,7 +49,7 @@ bool install_update(const UpdateServices& services, const std::filesystem::path&
       return false;
     }
     copy_keeping_times(target.executable, backup_path(target.executable));
-    target.replace(programs.front(), target.executable);
+    target.replace(program_to_install(programs, target.executable), target.executable);
     std::filesystem::remove_all(folder);
     std::filesystem::remove(update_file);
     services.ui.show_info("آپدیت کامل", "آپدیت با موفقیت نصب شد. برنامه را مجدداً اجرا کنید.");

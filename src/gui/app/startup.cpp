@@ -91,7 +91,7 @@ int run_reelnest(int argc, char** argv) {
     std::fprintf(stderr, "Reelnest cannot start: %s\n", e.what());
     dialogs.show_message(
         nullptr, MessageKind::error, QStringLiteral("خطا"),
-        QStringLiteral("اجرای برنامه ممکن نیست:\n%1").arg(QString::fromLocal8Bit(e.what())));
+        QStringLiteral("اجرای برنامه ممکن نیست:\n%1").arg(QString::fromUtf8(e.what())));
     return 1;
   }
   program->window().show();

@@ -63,6 +63,7 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
   if (lookups_ahead) {
     services.lookups_ahead = *lookups_ahead;
   }
+  services.path_limit = path_limit;
   return save_movies(services, request);
 }
 

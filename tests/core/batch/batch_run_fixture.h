@@ -52,6 +52,7 @@ class BatchRunFixture {
   // How the poster jobs wait between tries; empty: the program's own (stoppable) sleep.
   std::function<void(std::chrono::milliseconds)> poster_retry_wait = [](std::chrono::milliseconds) {
   };
+  std::optional<std::size_t> path_limit;  // the whole-path limit of Windows without long paths
 };
 
 }  // namespace reelnest::batch::test_support

@@ -30,15 +30,29 @@ TEST(ImdbCode, TheFirstTtFollowedByDigitsWins) {
   }
 }
 
-TEST(SanitizeFilename, RemovesOnlyTheForbiddenCharacters) {
+TEST(SanitizeFilename, NamesWindowsCreatesAsGiven) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"Mission: Impossible?", "Mission Impossible"},
       {"<>:\"/\\|?*", ""},
-      {"AC/DC \\ Live | \"2024\" <*>", "ACDC  Live  2024 "},
+      {"AC/DC \\ Live | \"2024\" <*>", "ACDC  Live  2024"},
       {"../../etc", "....etc"},
-      {" trailing dots... ", " trailing dots... "},
+      {" trailing dots... ", " trailing dots"},
+      {"name. . .", "name"},
+      {"...", ""},
       {"tab\there", "tab\there"},
       {"علمی‌تخیلی ⭐8.4", "علمی‌تخیلی ⭐8.4"},
+      // Device names Windows reserves, in any case and before the first dot.
+      {"CON", "CON_"},
+      {"nul.tar.gz", "nul_.tar.gz"},
+      {"Com1.jpg", "Com1_.jpg"},
+      {"LPT9", "LPT9_"},
+      {"AUX .txt", "AUX_ .txt"},
+      {"prn.", "prn_"},
+      {"CONSOLE.jpg", "CONSOLE.jpg"},
+      {"COM0", "COM0"},
+      {"LPT10.txt", "LPT10.txt"},
+      {"x.NUL", "x.NUL"},
+      {"NUL_.jpg", "NUL_.jpg"},
   };
   for (const auto& [name, clean] : cases) {
     EXPECT_EQ(base::sanitize_filename(name), clean) << name;

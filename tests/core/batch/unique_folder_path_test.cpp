@@ -54,7 +54,8 @@ TEST_F(UniqueFolderPath, NeverOutsideTheParentFolder) {
     EXPECT_NE(chosen.filename(), ".") << name;
     EXPECT_FALSE(fs::exists(chosen)) << name;
   }
-  EXPECT_EQ(get_unique_folder_path(parent, ".."), parent / ".. (2)");
+  // Trailing dots go, as Windows would drop them; nothing left is numbered.
+  EXPECT_EQ(get_unique_folder_path(parent, ".."), parent / " (2)");
   EXPECT_EQ(get_unique_folder_path(parent, "../x"), parent / "..x");
 }
 
@@ -62,7 +63,7 @@ TEST_F(UniqueFolderPath, AFileSystemThatCannotBeAskedGivesTheNameItself) {
   const fs::path loop = dir_.path() / "loop";
   fs::create_symlink("loop", loop);  // every lookup below it fails with a link loop
   EXPECT_EQ(get_unique_folder_path(loop, "Name"), loop / "Name");
-  EXPECT_EQ(get_unique_folder_path(loop, ".."), loop / ".. (2)");
+  EXPECT_EQ(get_unique_folder_path(loop, ".."), loop / " (2)");
 }
 
 }  // namespace

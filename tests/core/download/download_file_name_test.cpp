@@ -44,6 +44,25 @@ TEST(GuessFilename, TakesTheLinksLastSegmentWhenItHoldsADot) {
   }
 }
 
+TEST(GuessFilename, NamesWindowsCannotHoldAreMadeSafe) {
+  test::TestApp app;
+  EXPECT_EQ(_guess_filename_from_url(app.context(), "https://reelnest.example/CON.zip"),
+            "CON_.zip");
+  EXPECT_EQ(_guess_filename_from_url(app.context(), "https://reelnest.example/movie.mkv.%20."),
+            "movie.mkv");
+  // 150 Persian letters, 300 bytes: shortened before the extension, to what a file system holds.
+  std::string letters;
+  for (int i = 0; i < 150; ++i) {
+    letters += "%D9%81";
+  }
+  const std::string name =
+      _guess_filename_from_url(app.context(), "https://reelnest.example/" + letters + ".mkv");
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_GE(name.size(), 250u);
+  EXPECT_TRUE(name.starts_with("فففف"));
+  EXPECT_TRUE(name.ends_with("ف….mkv")) << name;
+}
+
 struct HeaderCase {
   std::string url;
   std::string disposition;
@@ -78,8 +97,8 @@ TEST(GuessFilename, ReadsContentDispositionOnlyWhenTheLinkNamesNoFile) {
   }
 }
 
-// libcurl passes on header lines of up to 100 KB; a name is cut to what a file system keeps, at
-// a character boundary.
+// libcurl passes on header lines of up to 100 KB; a name is shortened to what a file system
+// keeps (255 bytes), at a character boundary, before its extension and with "…".
 TEST(GuessFilename, AHeaderNameOfAHundredKilobytesIsCutToAFileName) {
   test::TestApp app;
   std::string persian;  // "ف", two bytes each
@@ -89,9 +108,10 @@ TEST(GuessFilename, AHeaderNameOfAHundredKilobytesIsCutToAFileName) {
     encoded += "%D9%81";
   }
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"attachment; filename=\"" + std::string(100'000, 'a') + ".zip\"", std::string(255, 'a')},
-      {"attachment; filename=" + persian, persian.substr(0, 254)},
-      {"attachment; filename*=UTF-8''" + encoded, persian.substr(0, 254)},
+      {"attachment; filename=\"" + std::string(100'000, 'a') + ".zip\"",
+       std::string(248, 'a') + "….zip"},
+      {"attachment; filename=" + persian, persian.substr(0, 252) + "…"},
+      {"attachment; filename*=UTF-8''" + encoded, persian.substr(0, 252) + "…"},
   };
   for (const auto& [disposition, expected] : cases) {
     net::Response response;
@@ -102,7 +122,7 @@ TEST(GuessFilename, AHeaderNameOfAHundredKilobytesIsCutToAFileName) {
   }
   EXPECT_EQ(_guess_filename_from_url(app.context(),
                                      "https://reelnest.example/" + std::string(300, 'b') + ".mkv"),
-            std::string(255, 'b'));
+            std::string(248, 'b') + "….mkv");
 }
 
 TEST(GuessFilename, AnAnswerWithoutTheHeaderGivesTheTimeStampedName) {

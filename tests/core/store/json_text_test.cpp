@@ -88,5 +88,43 @@ TEST(JsonText, NestingIsBoundedWhenParsing) {
                              nested_arrays(MAX_JSON_DEPTH - 1) + "]"));
 }
 
+// The store's parser must build what the library's own parser builds, member order and repeated
+// members included, in small objects and in objects large enough to be looked up by hash.
+TEST(JsonText, ParsesAsTheLibraryParserDoes) {
+  std::string large = "{";
+  for (int i = 0; i < 40; ++i) {
+    large +=
+        "\"k" + std::to_string(39 - i) + "\": [" + std::to_string(i) + ", {\"b\": 1, \"a\": 2}], ";
+  }
+  large += "\"k5\": \"last\", \"k0\": null, \"new\": {}}";
+  const std::string texts[] = {
+      R"({"z": 1, "a": [true, false, null, -3, 18446744073709551615, 2.5, "\u062a"], "z": 2})",
+      R"({"a": {"a": {"a": []}}, "b": [[], [{}], [[1]]]})",
+      R"("only text")",
+      "[]",
+      large,
+  };
+  for (const std::string& text : texts) {
+    const Json parsed = parse_json(text);
+    EXPECT_EQ(parsed, Json::parse(text)) << text;
+    EXPECT_EQ(to_json_text(parsed, JsonLayout::one_line),
+              to_json_text(Json::parse(text), JsonLayout::one_line))
+        << text;
+  }
+  const Json repeated = parse_json(large);
+  EXPECT_EQ(repeated.size(), 41u);
+  EXPECT_EQ(repeated.begin().key(), "k39");
+  EXPECT_EQ(repeated["k5"], "last");
+  EXPECT_TRUE(repeated["k0"].is_null());
+}
+
+TEST(JsonText, RefusesTextThatIsNotJson) {
+  for (const char* bad : {"", "{", "{\"a\": }", "[1, 2] 3", "{\"a\" 1}", "1e999"}) {
+    EXPECT_THROW(parse_json(bad), Json::exception) << bad;
+  }
+  EXPECT_THROW(parse_json("[1,"), Json::parse_error);
+  EXPECT_THROW(parse_json("1e999"), Json::out_of_range);
+}
+
 }  // namespace
 }  // namespace reelnest::store

@@ -79,6 +79,22 @@ TEST_F(Install, WithAnExecutableSuffixTheFirstCaseSensitiveMatchIsTaken) {
   EXPECT_EQ(test::read_text(target_.executable), "release");
 }
 
+TEST_F(Install, OfSeveralProgramsTheOneNamedAsTheRunningProgramIsInstalled) {
+  target_.executable = program_dir_.path() / "reelnest.exe";
+  target_.executable_suffix = ".exe";
+  test::write_text(target_.executable, "old window");
+  // Whatever order the file system lists them in, the command-line program is never installed
+  // over the window.
+  ASSERT_TRUE(
+      install({{"reelnest-cli.exe", "cli"}, {"a-tool.exe", "tool"}, {"reelnest.exe", "window"}}));
+  EXPECT_EQ(test::read_text(target_.executable), "window");
+  ASSERT_TRUE(install({{"bin/reelnest-cli.exe", "cli"}, {"bin/reelnest.exe", "new window"}}));
+  EXPECT_EQ(test::read_text(target_.executable), "new window");
+  // Without one of its name, the first program found is taken, as before.
+  ASSERT_TRUE(install({{"Reelnest-6.5.3.exe", "renamed"}}));
+  EXPECT_EQ(test::read_text(target_.executable), "renamed");
+}
+
 TEST_F(Install, WithoutTheProgramNothingIsTouchedAndTheFilesStay) {
   EXPECT_FALSE(install({{"readme.txt", "notes"}, {"bin/other", "x"}}));
   EXPECT_EQ(test::read_text(program()), "old program");

@@ -1,0 +1,125 @@
+#include "core/batch/duplicate_index.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+
+#include "core/base/constants.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/title_markers.h"
+
+namespace reelnest::batch {
+
+// The ordered object is a vector of members; its own operator[] takes names.
+store::Json::object_t::Container& DuplicateIndex::members() {
+  return index_.get_ref<store::Json::object_t&>();
+}
+
+std::vector<ImdbIndexEntry> DuplicateIndex::items(std::string_view imdb_code) {
+  catch_up();
+  const auto found = positions_.find(std::string(imdb_code));
+  if (found == positions_.end()) {
+    return {};
+  }
+  return imdb_items_in(members()[found->second].second);
+}
+
+void DuplicateIndex::add_built_folder(std::string_view imdb_code,
+                                      const std::filesystem::path& folder_path,
+                                      const std::optional<std::string>& mode) {
+  try {
+    change_and_store({std::string(imdb_code), base::utf8_of(folder_path), mode, false});
+  } catch (const std::exception& e) {
+    context_.log.debug(std::string("بهروزرسانی imdb_index ناموفق: ") + e.what());
+  }
+}
+
+bool DuplicateIndex::add_found_folder(std::string_view imdb_code,
+                                      std::vector<ImdbIndexEntry>& items,
+                                      const std::filesystem::path& found_folder) {
+  const std::string path = base::utf8_of(found_folder);
+  if (std::any_of(items.begin(), items.end(),
+                  [&](const ImdbIndexEntry& item) { return item.path == path; })) {
+    return false;
+  }
+  const std::optional<std::string> mode = read_mode_from_folder(found_folder);
+  items.push_back({path, mode});
+  change_and_store({std::string(imdb_code), path, mode, true});
+  return true;
+}
+
+void DuplicateIndex::catch_up() {
+  if (read_ && stamp_on_disk() == stamp_) {
+    return;
+  }
+  read();
+  for (const Change& change : changes_) {
+    unsaved_ = make(change) || unsaved_;
+  }
+}
+
+void DuplicateIndex::read() {
+  // The stamp is taken first: a write that lands while the file is read makes the next
+  // comparison differ, and the file is read again then.
+  stamp_ = stamp_on_disk();
+  index_ = load_imdb_index(context_);
+  positions_.clear();
+  for (std::size_t i = 0; i < members().size(); ++i) {
+    positions_.emplace(members()[i].first, i);
+  }
+  read_ = true;
+}
+
+std::optional<DuplicateIndex::FileStamp> DuplicateIndex::stamp_on_disk() const {
+  const std::filesystem::path file = context_.paths.app_data_dir / base::IMDB_INDEX_FILE;
+  std::error_code error;
+  FileStamp stamp{std::filesystem::last_write_time(file, error), 0};
+  if (error) {
+    return std::nullopt;
+  }
+  stamp.size = std::filesystem::file_size(file, error);
+  if (error) {
+    return std::nullopt;
+  }
+  return stamp;
+}
+
+bool DuplicateIndex::make(const Change& change) {
+  store::Json::object_t::Container& members = this->members();
+  const auto found = positions_.find(change.imdb_code);
+  store::Json* entries = found == positions_.end() ? nullptr : &members[found->second].second;
+  std::vector<ImdbIndexEntry> items =
+      entries == nullptr ? std::vector<ImdbIndexEntry>() : imdb_items_in(*entries);
+  if (!change.found) {
+    list_built_folder(items, change.path, change.mode);
+  } else if (std::none_of(items.begin(), items.end(),
+                          [&](const ImdbIndexEntry& item) { return item.path == change.path; })) {
+    items.push_back({change.path, change.mode});
+  }
+  store::Json stored = imdb_entries_of(items);
+  if (entries == nullptr) {
+    // Appended past the ordered object's own search, which the hash above has done already.
+    members.emplace_back(change.imdb_code, std::move(stored));
+    positions_.emplace(change.imdb_code, members.size() - 1);
+    return true;
+  }
+  if (*entries == stored) {
+    return false;
+  }
+  *entries = std::move(stored);
+  return true;
+}
+
+void DuplicateIndex::change_and_store(Change change) {
+  catch_up();
+  unsaved_ = make(change) || unsaved_;
+  changes_.push_back(std::move(change));
+  if (!unsaved_) {
+    return;
+  }
+  save_imdb_index(context_, index_);
+  stamp_ = stamp_on_disk();
+  unsaved_ = false;
+}
+
+}  // namespace reelnest::batch

@@ -1,0 +1,42 @@
+#include <windows.h>
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "core/base/utf8_path.h"
+#include "core/platform/file_replace.h"
+
+namespace reelnest::platform {
+namespace {
+
+constexpr int REPLACE_TRIES = 10;
+constexpr std::chrono::milliseconds PAUSE_BETWEEN_TRIES{100};
+
+// The refusals of a file that is open elsewhere, which pass once the other program lets go.
+bool held_by_another_program(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
+void replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  DWORD error = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < REPLACE_TRIES; ++attempt) {
+    if (attempt > 0) {
+      std::this_thread::sleep_for(PAUSE_BETWEEN_TRIES);
+    }
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      return;
+    }
+    error = ::GetLastError();
+    if (!held_by_another_program(error)) {
+      break;
+    }
+  }
+  throw std::system_error(static_cast<int>(error), std::system_category(),
+                          "cannot replace " + base::utf8_of(to));
+}
+
+}  // namespace reelnest::platform

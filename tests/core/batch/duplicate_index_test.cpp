@@ -1,0 +1,140 @@
+#include "core/batch/duplicate_index.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/base/constants.h"
+#include "core/base/utf8_path.h"
+#include "core/batch/title_markers.h"
+#include "core/store/encrypted_store.h"
+#include "support/test_app.h"
+
+namespace reelnest::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using store::Json;
+
+class DuplicateIndexTest : public ::testing::Test {
+ protected:
+  const base::Context& context() const { return app_.context(); }
+  fs::path index_file() const { return app_.app_data_dir() / base::IMDB_INDEX_FILE; }
+  void store(const Json& index) {
+    store::save_encrypted_file(context(), base::IMDB_INDEX_FILE, index);
+  }
+  std::string stored_text() const {
+    return store::to_json_text(
+        store::load_encrypted_file(context(), base::IMDB_INDEX_FILE).value_or(nullptr),
+        store::JsonLayout::ascii_line);
+  }
+  fs::path title_folder(const std::string& name, const char* mode) const {
+    const fs::path folder = app_.root() / "films" / base::path_from_utf8(name);
+    fs::create_directories(folder);
+    write_title_markers(folder, "tt1", mode);
+    return folder;
+  }
+  test::TestApp app_;
+};
+
+const Json& earlier_index() {
+  static const Json index = Json::parse(
+      R"json({"tt9": ["/old/bare"], "tt1": [{"path": "/films/A", "mode": null}, "/films/B"]})json");
+  return index;
+}
+
+// The run's index writes the same document that storing each change on its own wrote.
+TEST_F(DuplicateIndexTest, StoresWhatTheOneShotUpdatesStore) {
+  const fs::path found = title_folder("Found", "dub");
+  struct Step {
+    const char* code;
+    const char* path;
+    std::optional<std::string> mode;
+  };
+  const Step steps[] = {{"tt1", "/films/A", "sub"},
+                        {"tt1", "/films/C", std::nullopt},
+                        {"tt2", "/فیلم‌ها/تلقین", "dub"},
+                        {"tt1", "/films/A", ""},
+                        {"tt9", "/old/bare", "dub"},
+                        {"tt3", "/films/D", std::nullopt}};
+
+  store(earlier_index());
+  Json one_shot_index = load_imdb_index(context());
+  std::vector<ImdbIndexEntry> items = get_imdb_items(one_shot_index, "tt1");
+  add_found_folder_to_index(context(), one_shot_index, "tt1", items, found);
+  for (const Step& step : steps) {
+    add_imdb_to_index(context(), step.code, step.path, step.mode);
+  }
+  const std::string one_shot = stored_text();
+
+  store(earlier_index());
+  DuplicateIndex index(context());
+  std::vector<ImdbIndexEntry> run_items = index.items("tt1");
+  EXPECT_TRUE(index.add_found_folder("tt1", run_items, found));
+  EXPECT_FALSE(index.add_found_folder("tt1", run_items, found));
+  EXPECT_EQ(run_items, items);
+  for (const Step& step : steps) {
+    index.add_built_folder(step.code, step.path, step.mode);
+  }
+  EXPECT_EQ(stored_text(), one_shot);
+  EXPECT_EQ(index.items("tt1"), get_imdb_items(load_imdb_index(context()), "tt1"));
+}
+
+TEST_F(DuplicateIndexTest, ReadsTheFileOnceAndWritesOnlyChanges) {
+  store(earlier_index());
+  DuplicateIndex index(context());
+  index.add_built_folder("tt5", "/films/E", "sub");
+  const std::string token = test::read_text(index_file());
+  const auto written = fs::last_write_time(index_file());
+
+  // A file of the same size and time is the one this run wrote: it is not read again.
+  std::string altered = token;
+  altered[10] = altered[10] == 'A' ? 'B' : 'A';
+  test::write_text(index_file(), altered);
+  fs::last_write_time(index_file(), written);
+  EXPECT_EQ(index.items("tt5"), (std::vector<ImdbIndexEntry>{{"/films/E", "sub"}}));
+  test::write_text(index_file(), token);
+  fs::last_write_time(index_file(), written);
+
+  index.add_built_folder("tt5", "/films/E", std::nullopt);  // already listed: nothing changes
+  index.add_built_folder("tt5", "/films/E", "");
+  EXPECT_EQ(test::read_text(index_file()), token);
+  index.add_built_folder("tt5", "/films/E", "dub");
+  EXPECT_NE(test::read_text(index_file()), token);
+}
+
+// Another running instance stores its titles between two of this run's: both survive, and its
+// titles count as duplicates for this run too.
+TEST_F(DuplicateIndexTest, KeepsWhatAnotherInstanceStoredMeanwhile) {
+  store(earlier_index());
+  DuplicateIndex index(context());
+  index.add_built_folder("tt5", "/films/E", "sub");
+  add_imdb_to_index(context(), "tt6", "/other/F", "dub");
+  EXPECT_EQ(index.items("tt6"), (std::vector<ImdbIndexEntry>{{"/other/F", "dub"}}));
+
+  // An older program writes the whole index from its own earlier copy, without this run's.
+  store(earlier_index());
+  index.add_built_folder("tt7", "/films/G", "dub");
+  const Json stored = load_imdb_index(context());
+  EXPECT_EQ(get_imdb_items(stored, "tt5"), (std::vector<ImdbIndexEntry>{{"/films/E", "sub"}}));
+  EXPECT_EQ(get_imdb_items(stored, "tt7"), (std::vector<ImdbIndexEntry>{{"/films/G", "dub"}}));
+  EXPECT_EQ(stored.size(), earlier_index().size() + 2);
+}
+
+TEST_F(DuplicateIndexTest, AFailedWriteIsMadeAgainWithTheNextChange) {
+  store(earlier_index());
+  DuplicateIndex index(context());
+  EXPECT_TRUE(index.items("tt5").empty());
+  // The index cannot be written while a folder stands in its place.
+  fs::remove(index_file());
+  fs::create_directory(index_file());
+  index.add_built_folder("tt5", "/films/E", "sub");  // reported in the log only
+  fs::remove(index_file());
+  index.add_built_folder("tt6", "/films/F", "dub");
+  const Json stored = load_imdb_index(context());
+  EXPECT_EQ(get_imdb_items(stored, "tt5"), (std::vector<ImdbIndexEntry>{{"/films/E", "sub"}}));
+  EXPECT_EQ(get_imdb_items(stored, "tt6"), (std::vector<ImdbIndexEntry>{{"/films/F", "dub"}}));
+}
+
+}  // namespace
+}  // namespace reelnest::batch
