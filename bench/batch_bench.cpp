@@ -1,13 +1,14 @@
-// A 20-title batch through reelnest-cli: the built program runs as a child process, as a user
-// runs it, against the fake TMDB, image and translation servers on 127.0.0.1 with no latency
-// added. Nothing is left out: lookups, translation, posters, info posters, folder icons, season
-// folders, trailer shortcuts and the 0.5 s progress animation after every poster (10 s of the
-// run). Each run starts from an empty application data folder and an empty target folder.
+// Batches of 20 and 100 titles through reelnest-cli: the built program runs as a child process,
+// as a user runs it, against the fake TMDB, image and translation servers on 127.0.0.1, with no
+// latency or with 100 ms added before every answer. Nothing is left out: lookups, translation,
+// posters, info posters, folder icons, season folders, trailer shortcuts and the 0.5 s progress
+// animation after every poster. Each run starts from an empty application data folder and an
+// empty target folder. Reported per case: wall time (real time), child_cpu_s (user and system
+// time of the child) and peak_rss_MB (the child's peak resident memory).
 //
-//   build/<dir>/bench/reelnest_batch_bench
+//   build/<dir>/bench/reelnest_batch_bench [--benchmark_filter=titles:100/latency_ms:100]
 //
-// finds reelnest-cli in the same build (REELNEST_CLI names another one). Budget: 20 s and a
-// peak resident memory of 250 MB for the child (counter peak_rss_MB).
+// finds reelnest-cli in the same build (REELNEST_CLI names another one).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -38,10 +40,9 @@ extern char** environ;
 namespace reelnest::batch {
 namespace {
 
-constexpr int TITLE_COUNT = 20;
 constexpr int FIRST_TMDB_ID = 910001;
 
-// The fixture records the 20 codes are mapped onto, in turn: a film with five posters and six
+// The fixture records the codes are mapped onto, in turn: a film with five posters and six
 // actors, a film whose summary is translated, and a series of five seasons.
 struct FixtureTitle {
   const char* imdb_id;
@@ -80,12 +81,12 @@ void add_text(std::set<std::string>& paths, const store::Json& value) {
   }
 }
 
-// The fake servers with 20 distinct titles. Each code gets its own TMDB id and an English
+// The fake servers with distinct titles. Each code gets its own TMDB id and an English
 // title with its number, so every title is looked up, named and built on its own.
 class BenchServers {
  public:
-  BenchServers() {
-    for (int number = 1; number <= TITLE_COUNT; ++number) {
+  explicit BenchServers(int title_count) {
+    for (int number = 1; number <= title_count; ++number) {
       serve_title(FIXTURE_TITLES[static_cast<std::size_t>(number - 1) % FIXTURE_TITLES.size()],
                   number);
     }
@@ -105,6 +106,7 @@ class BenchServers {
     return unserved;
   }
   void reset_counts() { tmdb_.server().reset_counts(); }
+  void set_latency(std::chrono::milliseconds latency) { tmdb_.server().set_latency(latency); }
 
  private:
   void serve(const std::string& path, const store::Json& body,
@@ -293,11 +295,14 @@ std::size_t folders_in(const std::filesystem::path& folder) {
   return count;
 }
 
-void BM_TwentyTitleBatchThroughCli(benchmark::State& state) {
-  BenchServers servers;
+// Arguments: the number of titles, the latency in milliseconds.
+void BM_BatchThroughCli(benchmark::State& state) {
+  const int title_count = static_cast<int>(state.range(0));
+  BenchServers servers(title_count);
+  servers.set_latency(std::chrono::milliseconds(state.range(1)));
   const std::filesystem::path program = cli_program();
   std::vector<std::string> arguments = {"reelnest-cli", "build", "--dest", "films", "--yes"};
-  for (int number = 1; number <= TITLE_COUNT; ++number) {
+  for (int number = 1; number <= title_count; ++number) {
     arguments.push_back("https://reelnest.example/title/" + bench_code(number) + "/");
   }
   long peak_rss_kb = 0;
@@ -321,7 +326,8 @@ void BM_TwentyTitleBatchThroughCli(benchmark::State& state) {
     cpu_seconds += result.cpu_seconds;
     const std::size_t built = folders_in(work.path() / "films");
     const std::vector<std::string> unserved = servers.unserved_requests();
-    if (result.exit_status != 0 || built != TITLE_COUNT || !unserved.empty()) {
+    if (result.exit_status != 0 || built != static_cast<std::size_t>(title_count) ||
+        !unserved.empty()) {
       const std::string detail =
           "exit status " + std::to_string(result.exit_status) + ", " + std::to_string(built) +
           " folders, " + std::to_string(unserved.size()) + " unserved requests" +
@@ -336,9 +342,10 @@ void BM_TwentyTitleBatchThroughCli(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(peak_rss_kb) / 1024.0;
   state.counters["child_cpu_s"] =
       benchmark::Counter(cpu_seconds, benchmark::Counter::kAvgIterations);
-  state.counters["titles"] = TITLE_COUNT;
 }
-BENCHMARK(BM_TwentyTitleBatchThroughCli)
+BENCHMARK(BM_BatchThroughCli)
+    ->ArgNames({"titles", "latency_ms"})
+    ->ArgsProduct({{20, 100}, {0, 100}})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1)

@@ -40,6 +40,7 @@ bool query_matches(const RouteEntry& entry, const httplib::Request& request) {
 
 ReceivedRequest received(const httplib::Request& request) {
   ReceivedRequest copy;
+  copy.arrived = std::chrono::steady_clock::now();
   copy.path = path_of(request.path);
   copy.via_proxy = copy.path != request.path;
   for (const auto& [name, value] : request.params) {

@@ -33,6 +33,7 @@ struct ReceivedRequest {
   std::map<std::string, std::string> query;    // decoded parameters
   std::map<std::string, std::string> headers;  // names as sent
   bool via_proxy = false;                      // asked for an absolute URL, as of a proxy
+  std::chrono::steady_clock::time_point arrived;
 };
 
 // An HTTP server on 127.0.0.1 with a random port, for tests and benchmarks. Routes match the

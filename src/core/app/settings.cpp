@@ -68,6 +68,12 @@ base::Settings resolve_settings(const store::Json& user_settings,
       settings.*o.member = *value;
     }
   }
+  if (user_settings.is_object()) {
+    const auto rate = user_settings.find("tmdb_requests_per_second");
+    if (rate != user_settings.end() && rate->is_number() && rate->get<double>() > 0) {
+      settings.tmdb_requests_per_second = rate->get<double>();
+    }
+  }
   if (const auto token = environment(kBotTokenVariable); token && !token->empty()) {
     settings.telegram_bot_token = *token;
   }

@@ -49,8 +49,27 @@ LogFile::LogFile(const std::filesystem::path& path, const Clock& clock, LogLevel
   }
 }
 
+LogFile::LogFile(HoldRecords, const LogFile& like)
+    : clock_(like.clock_), threshold_(like.threshold_), holding_(true) {}
+
+void LogFile::pass_held_to(LogFile& log) {
+  std::vector<std::pair<LogLevel, std::string>> records;
+  {
+    const std::lock_guard lock(mutex_);
+    records.swap(held_);
+  }
+  for (const auto& [level, message] : records) {
+    log.write(level, message);
+  }
+}
+
 void LogFile::write(LogLevel level, std::string_view message) {
   if (level < threshold_) {
+    return;
+  }
+  if (holding_) {
+    const std::lock_guard lock(mutex_);
+    held_.emplace_back(level, message);
     return;
   }
   std::string line = format_log_time(to_local_date_time(clock_.now()));

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/base/clock.h"
 
@@ -26,6 +29,12 @@ class LogFile {
   LogFile(const std::filesystem::path& path, const Clock& clock,
           LogLevel threshold = LogLevel::info);
 
+  // A log for work done ahead of its turn: it holds its records (with the threshold of `like`)
+  // until pass_held_to writes them, in order, to the real log at the work's turn.
+  struct HoldRecords {};
+  LogFile(HoldRecords, const LogFile& like);
+  void pass_held_to(LogFile& log);
+
   void write(LogLevel level, std::string_view message);
   void debug(std::string_view message) { write(LogLevel::debug, message); }
   void info(std::string_view message) { write(LogLevel::info, message); }
@@ -37,6 +46,8 @@ class LogFile {
   const LogLevel threshold_;
   std::mutex mutex_;
   std::ofstream stream_;
+  const bool holding_ = false;
+  std::vector<std::pair<LogLevel, std::string>> held_;
 };
 
 }  // namespace reelnest::base

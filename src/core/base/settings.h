@@ -30,6 +30,8 @@ struct Settings {
   std::string telegram_bot_token;
   std::string default_whatsapp_group_link;
   Credits credits;
+  // tmdb_requests_per_second (a number): how many TMDB requests the program starts per second.
+  double tmdb_requests_per_second = 35.0;
 };
 
 }  // namespace reelnest::base

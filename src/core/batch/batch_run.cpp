@@ -7,6 +7,7 @@
 
 #include "core/base/unicode_space.h"
 #include "core/base/utf8_path.h"
+#include "core/batch/counting_pass.h"
 #include "core/batch/failure_report.h"
 #include "core/batch/imdb_code.h"
 #include "core/batch/poster_jobs.h"
@@ -19,28 +20,6 @@
 
 namespace reelnest::batch {
 namespace {
-
-// The posters a link will bring: what sizes the progress bar. Links that cannot be looked up
-// count nothing and are not reported here; their own turn reports them.
-int expected_posters(const BatchServices& services, RunLookups& lookups, const std::string& url) {
-  try {
-    const auto imdb_code = extract_imdb_id_from_url(url);
-    if (!imdb_code) {
-      return 0;
-    }
-    const metadata::LookupResult info = lookups.look_up(*imdb_code);
-    if (!info) {
-      return 0;
-    }
-    if (custom_poster_chosen(services.state)) {
-      return 1;
-    }
-    return static_cast<int>(
-        std::min<std::size_t>(POSTER_COUNT, text_list(*info, "poster_urls").size()));
-  } catch (...) {
-    return 0;
-  }
-}
 
 // The custom poster lasts for one run.
 void reset_custom_poster(const BatchServices& services) {
@@ -148,13 +127,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     metadata::setup_cache(services.context);
     where = "save_movies > counting pass";
     RunLookups lookups(services);
-    int total = 0;
-    for (const std::string& url : links) {
-      if (ui.stop_token().stop_requested()) {
-        break;
-      }
-      total += expected_posters(services, lookups, url);
-    }
+    const int total = count_expected_posters(services, lookups, links);
     ui.progress_bar().configure(std::max(1, total), std::nullopt);
     where = "save_movies > load_poster_assets";
     const imaging::PosterAssets assets =

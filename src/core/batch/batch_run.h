@@ -54,6 +54,9 @@ struct BatchServices {
   // The folder silhouette, made on first use in the application data folder.
   std::filesystem::path folder_mask;
   metadata::LookupLimits lookup_limits{};
+  // How many titles the counting pass looks up at once, ahead of their turn (0: each at its own
+  // turn).
+  int lookups_ahead = 2;
   // How the poster job waits between download tries; empty: it sleeps.
   std::function<void(std::chrono::milliseconds)> poster_retry_wait;
   // The progress animation after each poster result.

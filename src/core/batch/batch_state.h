@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/metadata/lookup_memo.h"
+#include "core/metadata/tmdb_gate.h"
 #include "core/store/json_text.h"
 
 namespace reelnest::batch {
@@ -19,6 +20,8 @@ struct BatchState {
   std::set<std::string> processed_imdb_ids;
   // Title lookups of this program run, shared by every batch run.
   metadata::LookupMemo lookup_memo;
+  // The one rate limit of every TMDB request of this program run.
+  metadata::TmdbGate tmdb_gate;
 };
 
 }  // namespace reelnest::batch

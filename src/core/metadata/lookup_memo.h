@@ -31,6 +31,8 @@ class LookupMemo {
 
   // The stored result, made the most recently used; nothing when the call is not held.
   std::optional<LookupResult> find(const LookupKey& key);
+  // Whether the call is held, leaving the order of use as it is.
+  bool holds(const LookupKey& key) const { return index_.contains(key); }
   void store(const LookupKey& key, LookupResult result);
   std::size_t size() const { return order_.size(); }
 

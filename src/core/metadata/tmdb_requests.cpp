@@ -35,6 +35,20 @@ net::Outcome throttled_failure(const net::Response& response) {
                      response.status));
 }
 
+void wait_for_gate(const TmdbLimits& limits, std::size_t count) {
+  if (limits.gate != nullptr) {
+    limits.gate->acquire(count);
+  }
+}
+
+void wait_out_throttle(const TmdbLimits& limits, std::chrono::milliseconds wait) {
+  if (limits.gate != nullptr) {
+    limits.gate->pause_for(wait);
+  } else {
+    std::this_thread::sleep_for(wait);
+  }
+}
+
 bool names_invalid_api_key(std::string_view body) {
   try {
     const store::Json answer = store::parse_json(body);
@@ -90,6 +104,7 @@ std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
   for (const std::string& url : urls) {
     requests.push_back({url, options});
   }
+  wait_for_gate(limits, requests.size());
   std::vector<net::Outcome> outcomes = net::http_get_all(requests);
   for (int attempt = 1; attempt < limits.tries_when_throttled; ++attempt) {
     std::vector<std::size_t> throttled;
@@ -103,11 +118,12 @@ std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
     if (throttled.empty()) {
       break;
     }
-    std::this_thread::sleep_for(wait);
+    wait_out_throttle(limits, wait);
     std::vector<net::Request> again;
     for (const std::size_t i : throttled) {
       again.push_back(requests[i]);
     }
+    wait_for_gate(limits, again.size());
     std::vector<net::Outcome> retried = net::http_get_all(again);
     for (std::size_t j = 0; j < throttled.size(); ++j) {
       outcomes[throttled[j]] = std::move(retried[j]);
@@ -115,6 +131,9 @@ std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
   }
   for (net::Outcome& outcome : outcomes) {
     if (is_throttled(outcome)) {
+      if (limits.gate != nullptr) {
+        limits.gate->pause_for(throttle_wait(outcome.get().headers, limits));
+      }
       outcome = throttled_failure(outcome.get());
     }
   }

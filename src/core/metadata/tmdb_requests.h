@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/settings.h"
+#include "core/metadata/tmdb_gate.h"
 #include "core/net/http_client.h"
 #include "core/store/json_text.h"
 
@@ -22,6 +23,9 @@ struct TmdbLimits {
   std::chrono::milliseconds longest_throttle_wait{10000};
   std::chrono::milliseconds throttle_wait_without_retry_after{1000};
   std::size_t max_body_bytes = 16 * 1024 * 1024;
+  // The program's shared gate. Without one requests start at once and a throttled request waits
+  // on its own.
+  TmdbGate* gate = nullptr;
 };
 
 // "{api base}{path}?api_key={key}{query_after_key}"; `path` must already be encoded.
@@ -35,8 +39,9 @@ net::RequestOptions tmdb_request_options(const base::HttpConfig& http,
 // How long to wait before asking again after a 429 answer with these headers.
 std::chrono::milliseconds throttle_wait(const net::HttpHeaders& headers, const TmdbLimits& limits);
 
-// Fetches the URLs side by side and gives their outcomes in order. A request still throttled
-// after its last try fails as HttpError(kind status, status 429).
+// Fetches the URLs side by side, each once the gate lets it start, and gives their outcomes in
+// order. A throttled answer pauses the gate. A request still throttled after its last try fails
+// as HttpError(kind status, status 429).
 std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
                                        const net::RequestOptions& options,
                                        const TmdbLimits& limits);

@@ -45,6 +45,23 @@ TEST(Settings, UserFileOverridesDefaultsAndEnvironmentOverridesBoth) {
   EXPECT_EQ(s.proxy, "http://127.0.0.1:3128");
 }
 
+TEST(Settings, TheTmdbRateIsAPositiveNumberOrTheDefault) {
+  const struct {
+    const char* user;
+    double rate;
+  } cases[] = {
+      {R"({"tmdb_requests_per_second": 10})", 10},   {R"({"tmdb_requests_per_second": 2.5})", 2.5},
+      {R"({"tmdb_requests_per_second": 0})", 35},    {R"({"tmdb_requests_per_second": -4})", 35},
+      {R"({"tmdb_requests_per_second": "50"})", 35}, {R"({})", 35},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(
+        resolve_settings(store::Json::parse(c.user), environment_of({})).tmdb_requests_per_second,
+        c.rate)
+        << c.user;
+  }
+}
+
 TEST(Settings, IgnoresASettingsValueThatIsNotAnObject) {
   const base::Settings s = resolve_settings(store::Json::array({1, 2}), environment_of({}));
   EXPECT_EQ(s.tmdb_api_base, built_in_settings().tmdb_api_base);

@@ -60,6 +60,9 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
   app.waits().poster_timeout = std::chrono::seconds(3);
   services.poster_retry_wait = poster_retry_wait;
   services.animation_time = std::chrono::milliseconds(0);
+  if (lookups_ahead) {
+    services.lookups_ahead = *lookups_ahead;
+  }
   services.path_limit = path_limit;
   return save_movies(services, request);
 }
