@@ -34,31 +34,31 @@ struct BitmapSpec {
   std::vector<std::uint32_t> pixels;
 };
 
-std::string bitmap(const BitmapSpec& spec) {
-  const std::size_t masks_after_header = spec.info_bytes == 40 ? spec.masks.size() * 4 : 0;
-  const std::size_t offset = 14 + spec.info_bytes + masks_after_header;
-  const std::size_t pixel_bytes = spec.bits / 8u;
-  const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+std::string bitmap(const BitmapSpec& layout) {
+  const std::size_t masks_after_header = layout.info_bytes == 40 ? layout.masks.size() * 4 : 0;
+  const std::size_t offset = 14 + layout.info_bytes + masks_after_header;
+  const std::size_t pixel_bytes = layout.bits / 8u;
+  const std::size_t width = layout.width > 0 ? static_cast<std::size_t>(layout.width) : 0;
   const std::size_t stride = (width * pixel_bytes + 3) / 4 * 4;
-  const std::size_t rows = width == 0 ? 0 : spec.pixels.size() / width;
+  const std::size_t rows = width == 0 ? 0 : layout.pixels.size() / width;
   std::string out(offset + stride * rows, '\0');
   out[0] = 'B';
   out[1] = 'M';
   put32(out, 2, static_cast<std::uint32_t>(out.size()));
   put32(out, 10, static_cast<std::uint32_t>(offset));
-  put32(out, 14, spec.info_bytes);
-  put32(out, 18, static_cast<std::uint32_t>(spec.width));
-  put32(out, 22, static_cast<std::uint32_t>(spec.height));
+  put32(out, 14, layout.info_bytes);
+  put32(out, 18, static_cast<std::uint32_t>(layout.width));
+  put32(out, 22, static_cast<std::uint32_t>(layout.height));
   put16(out, 26, 1);
-  put16(out, 28, spec.bits);
-  put32(out, 30, spec.compression);
-  for (std::size_t i = 0; i < spec.masks.size() && 54 + i * 4 + 4 <= offset; ++i) {
-    put32(out, 54 + i * 4, spec.masks[i]);
+  put16(out, 28, layout.bits);
+  put32(out, 30, layout.compression);
+  for (std::size_t i = 0; i < layout.masks.size() && 54 + i * 4 + 4 <= offset; ++i) {
+    put32(out, 54 + i * 4, layout.masks[i]);
   }
   for (std::size_t i = 0; i < rows * width; ++i) {
     const std::size_t at = offset + (i / width) * stride + (i % width) * pixel_bytes;
     for (std::size_t b = 0; b < pixel_bytes; ++b) {
-      out[at + b] = static_cast<char>((spec.pixels[i] >> (8 * b)) & 0xFF);
+      out[at + b] = static_cast<char>((layout.pixels[i] >> (8 * b)) & 0xFF);
     }
   }
   return out;
@@ -75,7 +75,7 @@ std::vector<std::uint8_t> bytes_of(std::initializer_list<int> values) {
 TEST(BmpDecoder, ReadsUncompressedLayoutsToTopDownRows) {
   struct Case {
     const char* what;
-    BitmapSpec spec;
+    BitmapSpec layout;
     int bands;
     std::vector<std::uint8_t> pixels;  // top row first
   };
@@ -108,9 +108,9 @@ TEST(BmpDecoder, ReadsUncompressedLayoutsToTopDownRows) {
        bytes_of({1, 2, 3})},
   };
   for (const Case& c : cases) {
-    const Raster image = decode_bmp(bitmap(c.spec));
-    EXPECT_EQ(image.width, c.spec.width) << c.what;
-    EXPECT_EQ(image.height, std::abs(c.spec.height)) << c.what;
+    const Raster image = decode_bmp(bitmap(c.layout));
+    EXPECT_EQ(image.width, c.layout.width) << c.what;
+    EXPECT_EQ(image.height, std::abs(c.layout.height)) << c.what;
     EXPECT_EQ(image.bands, c.bands) << c.what;
     EXPECT_EQ(image.pixels, c.pixels) << c.what;
   }
@@ -120,9 +120,9 @@ TEST(BmpDecoder, RefusesWhatItDoesNotRead) {
   const BitmapSpec plain{2, 2, 24, 0, 40, {}, {1, 2, 3, 4}};
   std::vector<std::pair<const char*, std::string>> cases;
   const auto with = [&](const char* what, auto change) {
-    BitmapSpec spec = plain;
-    change(spec);
-    cases.emplace_back(what, bitmap(spec));
+    BitmapSpec layout = plain;
+    change(layout);
+    cases.emplace_back(what, bitmap(layout));
   };
   with("RLE", [](BitmapSpec& s) { s.compression = 1; });
   with("an embedded JPEG", [](BitmapSpec& s) { s.compression = 4; });
