@@ -147,7 +147,7 @@ SplitPost split_post_text(std::string_view text, std::size_t first_limit) {
   while (!rest.empty()) {
     std::string_view part = rest;
     std::string_view after;
-    if (utf16_length(rest) > limit) {
+    if (base::utf16_length(rest) > limit) {
       const Boundary cut = cut_point(rest, limit);
       part = rest.substr(0, cut.byte);
       after = rest.substr(cut.resume);

@@ -225,7 +225,7 @@ QWidget* ShareWindow::build_telegram_row(QWidget* parent) {
 }
 
 void ShareWindow::update_counter() {
-  const std::size_t length = telegram::utf16_length(text_->toPlainText().toStdString());
+  const std::size_t length = base::utf16_length(text_->toPlainText().toStdString());
   const telegram::TitlePost post =
       telegram::title_post_of(*state_.last_movie_info, "", std::string());
   const bool with_image = post.poster || post.info_poster;

@@ -17,22 +17,22 @@ std::string repeated(std::string_view piece, std::size_t times) {
 
 // Every part fits its limit and the parts are the text, cut only at the expected places.
 void expect_parts_fit(const SplitPost& split, std::size_t first_limit) {
-  EXPECT_LE(utf16_length(split.first), first_limit);
+  EXPECT_LE(base::utf16_length(split.first), first_limit);
   EXPECT_FALSE(split.first.empty());
   for (const std::string& reply : split.replies) {
-    EXPECT_LE(utf16_length(reply), MESSAGE_LIMIT);
+    EXPECT_LE(base::utf16_length(reply), MESSAGE_LIMIT);
     EXPECT_FALSE(reply.empty());
   }
 }
 
 TEST(Utf16Text, CountsAsTelegramDoesAndWritesPersianDigits) {
-  EXPECT_EQ(utf16_length("abc"), 3u);
-  EXPECT_EQ(utf16_length("فیلم"), 4u);      // two bytes each, one unit each
-  EXPECT_EQ(utf16_length("🍿🎥"), 4u);  // beyond the BMP: two units each
-  EXPECT_EQ(utf16_length("━"), 1u);         // three bytes, one unit
-  EXPECT_EQ(utf16_length("𝐋𝐮"), 4u);        // mathematical bold letters
-  EXPECT_EQ(utf16_length("\xFF"
-                         "a"),
+  EXPECT_EQ(base::utf16_length("abc"), 3u);
+  EXPECT_EQ(base::utf16_length("فیلم"), 4u);      // two bytes each, one unit each
+  EXPECT_EQ(base::utf16_length("🍿🎥"), 4u);  // beyond the BMP: two units each
+  EXPECT_EQ(base::utf16_length("━"), 1u);         // three bytes, one unit
+  EXPECT_EQ(base::utf16_length("𝐋𝐮"), 4u);        // mathematical bold letters
+  EXPECT_EQ(base::utf16_length("\xFF"
+                               "a"),
             2u);  // a stray byte counts one
   EXPECT_EQ(persian_number(870), "۸۷۰");
   EXPECT_EQ(persian_number(1024), "۱۰۲۴");
@@ -58,11 +58,11 @@ TEST(SplitPostText, CutsAtTheLastLineBreakThatFits) {
   const SplitPost split = split_post_text(text);
   expect_parts_fit(split, CAPTION_LIMIT);
   ASSERT_EQ(split.replies.size(), 1u);
-  EXPECT_EQ(utf16_length(split.first), 1024u);
+  EXPECT_EQ(base::utf16_length(split.first), 1024u);
   EXPECT_EQ(split.first + "\n" + split.replies[0], text);
   // One letter more in the first line, and the 25th line goes to the reply.
   const SplitPost longer = split_post_text("ب" + text);
-  EXPECT_EQ(utf16_length(longer.first), 24u * 41 - 1 + 1);
+  EXPECT_EQ(base::utf16_length(longer.first), 24u * 41 - 1 + 1);
 }
 
 TEST(SplitPostText, WithoutLineBreaksCutsAtTheLastSpace) {
@@ -115,9 +115,9 @@ TEST(SplitPostText, TheRestGoesInMessagesOfAtMost4096) {
   EXPECT_EQ(joined, text);
   // 25 lines in the caption, then 99 lines (4058 units) a message.
   ASSERT_EQ(split.replies.size(), 6u);
-  EXPECT_EQ(utf16_length(split.replies[0]), 4058u);
+  EXPECT_EQ(base::utf16_length(split.replies[0]), 4058u);
   // Without photos the first part is a message too.
-  EXPECT_EQ(utf16_length(split_post_text(text, MESSAGE_LIMIT).first), 4058u);
+  EXPECT_EQ(base::utf16_length(split_post_text(text, MESSAGE_LIMIT).first), 4058u);
 }
 
 TEST(SplitPostText, DropsWhiteSpaceAtTheCutsAndEmptyParts) {
