@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
@@ -14,6 +15,7 @@
 
 #include "core/base/http_config.h"
 #include "core/net/http_headers.h"
+#include "core/net/transfer_slots.h"
 
 // The program's HTTP client (libcurl). Every fetch is a GET, unless a body is given (a POST):
 //
@@ -85,6 +87,9 @@ struct RequestOptions {
   std::stop_token stop{};
   // Set by http_post: the request becomes a POST of this body.
   std::optional<PostBody> post;
+  // When set, the transfer starts only once it holds one of these slots (see TransferSlots);
+  // its time-outs count from then.
+  std::shared_ptr<TransferSlots> slots;
 };
 
 // Options with the program's proxy and user agent, and `timeout` for connecting and for each
