@@ -13,9 +13,11 @@ constexpr std::size_t MAX_THUMBNAILS = 5;
 constexpr std::size_t MAX_PORTRAITS = 4;
 
 net::Request image_request(const base::Context& ctx, std::string url,
-                           std::chrono::milliseconds timeout) {
+                           std::chrono::milliseconds timeout,
+                           const std::shared_ptr<net::TransferSlots>& slots) {
   net::Request request{std::move(url), net::request_options(ctx.http, timeout)};
   request.options.deadline = ctx.waits.image_deadline;
+  request.options.slots = slots;
   request.options.max_body_bytes = imaging::MAX_ENCODED_BYTES;
   return request;
 }
@@ -38,11 +40,13 @@ imaging::FetchedImage fetched(const net::Outcome& outcome) {
 imaging::CompositeImages fetch_composite_images(const base::Context& ctx,
                                                 std::string_view image_base,
                                                 const std::vector<std::string>& extra_posters_urls,
-                                                const std::optional<store::Json>& credits_data) {
+                                                const std::optional<store::Json>& credits_data,
+                                                const std::shared_ptr<net::TransferSlots>& slots) {
   std::vector<net::Request> requests;
   const std::size_t thumbnails = std::min(MAX_THUMBNAILS, extra_posters_urls.size());
   for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout));
+    requests.push_back(
+        image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout, slots));
   }
   std::vector<std::string> names;
   if (credits_data && credits_data->is_object()) {
@@ -58,7 +62,7 @@ imaging::CompositeImages fetch_composite_images(const base::Context& ctx,
         names.push_back(name_of(entry));
         requests.push_back(
             image_request(ctx, std::string(image_base) + "/t/p/w185" + profile->get<std::string>(),
-                          ctx.waits.portrait_timeout));
+                          ctx.waits.portrait_timeout, slots));
       }
     }
   }

@@ -8,29 +8,31 @@
 
 namespace reelnest::batch {
 
-std::optional<std::string> fetch_composite_source(const BatchServices& services,
-                                                  const std::vector<std::string>& poster_urls) {
+std::optional<CompositeSource> fetch_composite_source(
+    const base::Context& ctx, const std::vector<std::string>& poster_urls,
+    const std::shared_ptr<net::TransferSlots>& slots) {
   if (poster_urls.empty()) {
     return std::nullopt;
   }
   const bool single = poster_urls.size() == 1;
   try {
-    net::RequestOptions options =
-        net::request_options(services.context.http, services.context.waits.poster_timeout);
-    options.deadline = services.context.waits.image_deadline;
+    net::RequestOptions options = net::request_options(ctx.http, ctx.waits.poster_timeout);
+    options.deadline = ctx.waits.image_deadline;
+    options.slots = slots;
     net::Response answer = net::http_get(poster_urls[single ? 0 : 1], options);
     if (answer.body.empty()) {
       return std::nullopt;
     }
     // Decoding is the check: a body that is no image (an error page) fails here.
-    imaging::decode_image(answer.body);
-    services.ui.log_message(single ? "پوستر تکی برای پوستر ترکیبی استفاده شد"
-                                   : "پوستر دوم برای پوستر ترکیبی دانلود و تایید شد");
-    return std::move(answer.body);
+    auto decoded = std::make_shared<const imaging::Raster>(
+        imaging::as_rgb_or_rgba(imaging::decode_image(answer.body)));
+    return CompositeSource{std::move(answer.body), std::move(decoded),
+                           single ? "پوستر تکی برای پوستر ترکیبی استفاده شد"
+                                  : "پوستر دوم برای پوستر ترکیبی دانلود و تایید شد"};
   } catch (const std::exception& error) {
-    services.context.log.error(std::string(single ? "پوستر تکی خراب است یا قابل باز شدن نیست: "
-                                                  : "پوستر دوم خراب است یا قابل باز شدن نیست: ") +
-                               error.what());
+    ctx.log.error(std::string(single ? "پوستر تکی خراب است یا قابل باز شدن نیست: "
+                                     : "پوستر دوم خراب است یا قابل باز شدن نیست: ") +
+                  error.what());
     return std::nullopt;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,16 +11,26 @@
 #include "core/base/context.h"
 #include "core/batch/batch_run.h"
 #include "core/imaging/poster_studio.h"
+#include "core/imaging/raster.h"
+#include "core/net/transfer_slots.h"
 
 namespace reelnest::batch {
 
 inline constexpr int POSTER_COUNT = 1;
 inline constexpr std::string_view CUSTOM_POSTER_PLACEHOLDER = "custom_poster_placeholder";
 
-// The composite info poster's second image: the only poster, or the second of several, when
-// its bytes are an image. Logs which one it took, or why it took none.
-std::optional<std::string> fetch_composite_source(const BatchServices& services,
-                                                  const std::vector<std::string>& poster_urls);
+// The composite info poster's second image, fetched and decoded.
+struct CompositeSource {
+  std::string body;
+  std::shared_ptr<const imaging::Raster> decoded;  // as_rgb_or_rgba
+  std::string notice;                              // for the operation log: which one it took
+};
+
+// The only poster, or the second of several, when its bytes are an image. Logs why it took
+// none. Its transfer holds one of `slots` when given.
+std::optional<CompositeSource> fetch_composite_source(
+    const base::Context& ctx, const std::vector<std::string>& poster_urls,
+    const std::shared_ptr<net::TransferSlots>& slots);
 
 // The poster jobs of one title on their worker thread, one after the other. Each result is
 // taken in submission order; the worker is waited for when this is destroyed.
