@@ -5,8 +5,11 @@
 namespace reelnest::batch {
 
 std::size_t prefetch_threads(int ahead) {
+  if (ahead <= 0) {
+    return 0;
+  }
   const std::size_t cores = std::max(2U, std::thread::hardware_concurrency());
-  return std::min(static_cast<std::size_t>(std::max(0, ahead)), cores - 1);
+  return std::min(static_cast<std::size_t>(ahead) + 1, cores - 1);
 }
 
 PrefetchQueue::PrefetchQueue(const BatchServices& services, const imaging::PosterAssets& assets,

@@ -69,7 +69,8 @@ class PrefetchQueue {
   std::vector<std::thread> threads_;
 };
 
-// How many threads prepare titles ahead: `ahead` at most, and one core left to the run.
+// How many threads prepare titles: one for the title being built and one for each title ahead,
+// leaving one core to the run.
 std::size_t prefetch_threads(int ahead);
 
 }  // namespace reelnest::batch
