@@ -27,7 +27,7 @@ std::string name_of(const store::Json& entry) {
   return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-imaging::FetchedImage fetched(const net::Outcome& outcome) {
+imaging::FetchedImage image_of(const net::Outcome& outcome) {
   try {
     return {outcome.get().body, {}};
   } catch (const std::exception& e) {
@@ -41,13 +41,20 @@ imaging::CompositeImages fetch_composite_images(const base::Context& ctx,
                                                 std::string_view image_base,
                                                 const std::vector<std::string>& extra_posters_urls,
                                                 const std::optional<store::Json>& credits_data,
-                                                const std::shared_ptr<net::TransferSlots>& slots) {
+                                                const std::shared_ptr<net::TransferSlots>& slots,
+                                                const std::map<std::string, std::string>& fetched) {
   std::vector<net::Request> requests;
   const std::size_t thumbnails = std::min(MAX_THUMBNAILS, extra_posters_urls.size());
+  // Where each thumbnail's answer is among the requests; fetched ones have none.
+  std::vector<std::optional<std::size_t>> thumbnail_request(thumbnails);
   for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(
-        image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout, slots));
+    if (!fetched.contains(extra_posters_urls[i])) {
+      thumbnail_request[i] = requests.size();
+      requests.push_back(
+          image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout, slots));
+    }
   }
+  const std::size_t portraits_from = requests.size();
   std::vector<std::string> names;
   if (credits_data && credits_data->is_object()) {
     const auto found = credits_data->find("cast");
@@ -70,10 +77,12 @@ imaging::CompositeImages fetch_composite_images(const base::Context& ctx,
       requests.empty() ? std::vector<net::Outcome>{} : net::http_get_all(requests);
   imaging::CompositeImages images;
   for (std::size_t i = 0; i < thumbnails; ++i) {
-    images.thumbnails.push_back(fetched(outcomes[i]));
+    images.thumbnails.push_back(thumbnail_request[i]
+                                    ? image_of(outcomes[*thumbnail_request[i]])
+                                    : imaging::FetchedImage{fetched.at(extra_posters_urls[i]), {}});
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    images.cast.push_back({names[i], fetched(outcomes[thumbnails + i])});
+    images.cast.push_back({names[i], image_of(outcomes[portraits_from + i])});
   }
   return images;
 }

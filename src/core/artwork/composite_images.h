@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +16,14 @@ namespace reelnest::artwork {
 
 // Fetches what the info poster draws besides its two posters, side by side: the first five of
 // `extra_posters_urls`, and the w185 portraits (from `image_base`) of the first four members of
-// the credits' cast that have a profile picture. Each transfer holds one of `slots` when given.
+// the credits' cast that have a profile picture. Each transfer holds one of `slots` when given;
+// an image whose URL is in `fetched` (URL -> body, fetched already by the caller) is not fetched
+// again.
 imaging::CompositeImages fetch_composite_images(
     const base::Context& ctx, std::string_view image_base,
     const std::vector<std::string>& extra_posters_urls,
     const std::optional<store::Json>& credits_data,
-    const std::shared_ptr<net::TransferSlots>& slots = nullptr);
+    const std::shared_ptr<net::TransferSlots>& slots = nullptr,
+    const std::map<std::string, std::string>& fetched = {});
 
 }  // namespace reelnest::artwork

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <map>
 #include <string>
 
 #include "core/artwork/composite_images.h"
@@ -70,7 +71,7 @@ class PosterJob {
     const std::string& url = request_.poster_url;
     for (int attempt = 0; attempt < MAX_RETRIES; ++attempt) {
       ctx_.log.info("تلاش " + std::to_string(attempt + 1) + " برای دانلود پوستر: " + url);
-      if (try_once()) {
+      if (try_once(attempt == 0)) {
         outcome_.saved = true;
         outcome_.failure.clear();
         return true;
@@ -108,7 +109,7 @@ class PosterJob {
     return base::sleep_unless_stopped(studio_.stop, pause);
   }
 
-  bool try_once() {
+  bool try_once(bool first) {
     const std::string& url = request_.poster_url;
     try {
       net::RequestOptions options = net::request_options(ctx_.http, ctx_.waits.poster_timeout);
@@ -118,7 +119,9 @@ class PosterJob {
       options.max_body_bytes = MAX_POSTER_BODY;
       options.stop = studio_.stop;
       options.slots = request_.slots;
-      const net::Response answer = net::http_get(url, options);
+      const net::Response answer = first && request_.fetched_poster
+                                       ? net::Response{200, {}, {}, url, *request_.fetched_poster}
+                                       : net::http_get(url, options);
       if (answer.body.size() <= EMPTY_BODY) {
         outcome_.failure = "هیچ دادهای برای پوستر دانلود نشد: " + url;
         ctx_.log.warning(outcome_.failure);
@@ -236,9 +239,13 @@ class PosterJob {
       const std::shared_ptr<const imaging::Raster> second_poster = load_second_poster();
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
       try {
+        std::map<std::string, std::string> fetched;
+        if (!request_.second_poster_url.empty()) {
+          fetched.emplace(request_.second_poster_url, request_.extra_posters.front());
+        }
         const imaging::CompositeImages images =
             fetch_composite_images(ctx_, studio_.image_base, request_.extra_posters_urls,
-                                   request_.credits_data, request_.slots);
+                                   request_.credits_data, request_.slots, fetched);
         if (held_ != nullptr) {
           held_->write(path, imaging::encode_jpeg(imaging::render_composite_poster(
                                                       ctx_, studio_, poster, *second_poster,

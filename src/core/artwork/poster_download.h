@@ -24,6 +24,10 @@ struct PosterRequest {
   std::string filename;             // the poster's file name (cleaned before use)
   std::optional<net::Proxies> proxies;
   std::vector<std::string> extra_posters;  // encoded images; the first is the second poster
+  std::string second_poster_url;           // where the second poster came from, when known
+  // The poster's body when the caller fetched it already (answered below 400): the first try
+  // takes it instead of fetching it again.
+  std::shared_ptr<const std::string> fetched_poster;
   // The second poster already decoded (as_rgb_or_rgba), when the caller has it: not decoded again.
   std::shared_ptr<const imaging::Raster> second_poster;
   store::Json info_dict;  // the Persian-labelled facts

@@ -19,14 +19,15 @@ std::optional<CompositeSource> fetch_composite_source(
     net::RequestOptions options = net::request_options(ctx.http, ctx.waits.poster_timeout);
     options.deadline = ctx.waits.image_deadline;
     options.slots = slots;
-    net::Response answer = net::http_get(poster_urls[single ? 0 : 1], options);
+    const std::string& url = poster_urls[single ? 0 : 1];
+    net::Response answer = net::http_get(url, options);
     if (answer.body.empty()) {
       return std::nullopt;
     }
     // Decoding is the check: a body that is no image (an error page) fails here.
     auto decoded = std::make_shared<const imaging::Raster>(
         imaging::as_rgb_or_rgba(imaging::decode_image(answer.body)));
-    return CompositeSource{std::move(answer.body), std::move(decoded),
+    return CompositeSource{url, answer.status, std::move(answer.body), std::move(decoded),
                            single ? "پوستر تکی برای پوستر ترکیبی استفاده شد"
                                   : "پوستر دوم برای پوستر ترکیبی دانلود و تایید شد"};
   } catch (const std::exception& error) {

@@ -21,6 +21,8 @@ inline constexpr std::string_view CUSTOM_POSTER_PLACEHOLDER = "custom_poster_pla
 
 // The composite info poster's second image, fetched and decoded.
 struct CompositeSource {
+  std::string url;
+  long status = 0;
   std::string body;
   std::shared_ptr<const imaging::Raster> decoded;  // as_rgb_or_rgba
   std::string notice;                              // for the operation log: which one it took

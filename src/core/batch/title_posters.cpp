@@ -73,9 +73,13 @@ std::vector<artwork::PosterRequest> poster_requests(
     request.info_dict = make_info_dict(info);
     request.summary = member_text(info, "overview");
     request.slots = slots;
+    if (source && source->url == request.poster_url && source->status < 400) {
+      request.fetched_poster = std::make_shared<const std::string>(source->body);
+    }
     if (i == 0) {
       if (source) {
         request.extra_posters.push_back(source->body);
+        request.second_poster_url = source->url;
         request.second_poster = source->decoded;
       }
       request.extra_posters_urls = thumbnail_posters(poster_urls);

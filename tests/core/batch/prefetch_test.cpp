@@ -8,6 +8,7 @@
 
 #include "batch_run_fixture.h"
 #include "core/base/utf8_path.h"
+#include "core/batch/prefetch_queue.h"
 #include "core/store/atomic_file.h"
 #include "core/store/json_text.h"
 #include "support/fake_http_server.h"
@@ -28,8 +29,8 @@ std::string with_named(std::string text, const std::string& part, const std::str
   return text;
 }
 
-// The image paths a fixture title's image lists name (its posters).
-std::vector<std::string> poster_paths_of(const std::string& imdb_code) {
+// The image paths a fixture title's records name: its posters and its cast's portraits.
+std::vector<std::string> image_paths_of(const std::string& imdb_code) {
   std::vector<std::string> paths;
   const std::filesystem::path dir =
       std::filesystem::path(REELNEST_FIXTURES_DIR) / "tmdb" / imdb_code;
@@ -39,13 +40,19 @@ std::vector<std::string> poster_paths_of(const std::string& imdb_code) {
       paths.push_back(poster.at("file_path").get<std::string>());
     }
   }
+  const store::Json credits = store::parse_json(store::read_whole_file(dir / "credits.json"));
+  for (const store::Json& member : credits.value("cast", store::Json::array())) {
+    if (member.contains("profile_path") && member["profile_path"].is_string()) {
+      paths.push_back(member["profile_path"].get<std::string>());
+    }
+  }
   return paths;
 }
 
-// When the server received the image requests of a title's posters, in order.
-std::vector<std::chrono::steady_clock::time_point> poster_requests_of(
-    BatchRunFixture& f, const std::string& imdb_code) {
-  const std::vector<std::string> paths = poster_paths_of(imdb_code);
+// When the server received the image requests of a title, in order.
+std::vector<std::chrono::steady_clock::time_point> image_requests_of(BatchRunFixture& f,
+                                                                     const std::string& imdb_code) {
+  const std::vector<std::string> paths = image_paths_of(imdb_code);
   std::vector<std::chrono::steady_clock::time_point> times;
   for (const test::ReceivedRequest& request : f.tmdb.server().requests()) {
     if (request.path.starts_with("/t/p/") &&
@@ -94,9 +101,9 @@ VisibleEffects run_batches(int prefetch_titles) {
   page.content_type = "text/html";
   f.tmdb.server().serve(test::FakeTmdb::find_path(BROKEN), page);
   f.tmdb.refuse_posters_of(test_support::MATRIX);
-  for (const std::string& path : poster_paths_of(test_support::GOONIES)) {
+  for (const std::string& path : image_paths_of(test_support::GOONIES)) {
     f.tmdb.server().delay_path("/t/p/w500" + path, 150ms);
-    f.tmdb.server().delay_path("/t/p/original" + path, 150ms);
+    f.tmdb.server().delay_path("/t/p/w185" + path, 150ms);
   }
   VisibleEffects effects;
   const auto count = [&](const BatchOutcome& outcome) {
@@ -157,6 +164,26 @@ TEST(Prefetch, TitlesPreparedAheadShowLogAndWriteWhatOneAtATimeDoes) {
   }
 }
 
+TEST(Prefetch, EveryImageOfATitleIsFetchedOnce) {
+  // Goonies has one poster (the poster and the info poster's second picture); Matrix several
+  // (the second is also the first of the info poster's row).
+  for (const int ahead : {0, 4}) {
+    BatchRunFixture f;
+    f.settings.prefetch_titles = ahead;
+    ASSERT_EQ(f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX)}).built, 2);
+    std::map<std::string, int> fetched;
+    for (const test::ReceivedRequest& request : f.tmdb.server().requests()) {
+      if (request.path.starts_with("/t/p/")) {
+        ++fetched[request.path];
+      }
+    }
+    EXPECT_GT(fetched.size(), 6u);
+    for (const auto& [path, times] : fetched) {
+      EXPECT_EQ(times, 1) << path << " with prefetch_titles " << ahead;
+    }
+  }
+}
+
 TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt) {
   BatchRunFixture f;
   f.settings.prefetch_titles = 1;
@@ -166,14 +193,17 @@ TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt)
              imdb_link(test_support::BREAKING_BAD)});
   ASSERT_EQ(outcome.built, 3);
 
-  const auto goonies = poster_requests_of(f, test_support::GOONIES);
-  const auto matrix = poster_requests_of(f, test_support::MATRIX);
-  const auto series = poster_requests_of(f, test_support::BREAKING_BAD);
+  const auto goonies = image_requests_of(f, test_support::GOONIES);
+  const auto matrix = image_requests_of(f, test_support::MATRIX);
+  const auto series = image_requests_of(f, test_support::BREAKING_BAD);
   ASSERT_FALSE(goonies.empty());
   ASSERT_FALSE(matrix.empty());
   ASSERT_FALSE(series.empty());
-  // The next title is fetched while the first one is still being prepared...
-  EXPECT_LT(matrix.front(), goonies.back());
+  // The next title is fetched while the first one is still being prepared (on a machine with
+  // a core for each)...
+  if (prefetch_threads(1) > 1) {
+    EXPECT_LT(matrix.front(), goonies.back());
+  }
   // ...the one after it only once the first one is written.
   EXPECT_GT(series.front(), goonies.back());
 }
@@ -190,7 +220,7 @@ TEST(Prefetch, AStopWhilePreparingAheadWritesNothingOfTheTitlesNotStarted) {
              imdb_link(test_support::BREAKING_BAD)});
 
   EXPECT_TRUE(outcome.stopped);
-  EXPECT_FALSE(poster_requests_of(f, test_support::MATRIX).empty()) << "prepared ahead";
+  EXPECT_FALSE(image_requests_of(f, test_support::MATRIX).empty()) << "prepared ahead";
   const auto goonies = f.title_folder("The Goonies");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(f.target)) {
     const auto inside = std::filesystem::relative(entry.path(), goonies);
