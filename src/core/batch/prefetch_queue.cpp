@@ -72,7 +72,7 @@ std::uint32_t PrefetchQueue::turn(std::size_t index) {
   return seed;
 }
 
-std::unique_ptr<PreparedPosters> PrefetchQueue::take(std::size_t index, const PosterPlan& plan) {
+std::unique_ptr<PreparedTitle> PrefetchQueue::take(std::size_t index, const PosterPlan& plan) {
   std::unique_lock lock(mutex_);
   const auto found = entries_.find(index);
   if (found == entries_.end()) {
@@ -106,7 +106,7 @@ void PrefetchQueue::work() {
       entry = waiting()->second;
       entry->started = true;
     }
-    std::unique_ptr<PreparedPosters> prepared;
+    std::unique_ptr<PreparedTitle> prepared;
     try {
       prepared = prepare_title_posters(services_, assets_, slots_, stop_, entry->plan);
     } catch (...) {

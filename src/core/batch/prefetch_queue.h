@@ -39,14 +39,14 @@ class PrefetchQueue {
 
   // The work prepared for link `index`, when it was made for `plan` (waits for it when it is
   // under way); null otherwise, and then the turn does the work itself.
-  std::unique_ptr<PreparedPosters> take(std::size_t index, const PosterPlan& plan);
+  std::unique_ptr<PreparedTitle> take(std::size_t index, const PosterPlan& plan);
 
  private:
   struct Entry {
     PosterPlan plan;
     bool started = false;
     bool done = false;
-    std::unique_ptr<PreparedPosters> prepared;  // once done
+    std::unique_ptr<PreparedTitle> prepared;  // once done
   };
 
   std::uint32_t seed_of(std::size_t index);

@@ -252,7 +252,10 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   stop_point(services);
   where = "save_movies > season folders";
-  if (create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon) > 0) {
+  const PosterPlan plan = poster_plan(services, run.request, found, folder, run.seed);
+  std::unique_ptr<PreparedTitle> prepared = run.take_prepared ? run.take_prepared(plan) : nullptr;
+  if (create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon,
+                            run.image_slots, prepared ? prepared->seasons.get() : nullptr) > 0) {
     note_failed_step(run, "icon");
   }
 
@@ -261,8 +264,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   stop_point(services);
   where = "save_movies > poster jobs";
-  const PosterPlan plan = poster_plan(services, run.request, found, folder, run.seed);
-  process_posters(run, plan, run.take_prepared ? run.take_prepared(plan) : nullptr);
+  process_posters(run, plan, std::move(prepared));
 
   stop_point(services);
   where = "save_movies > trailer shortcut";

@@ -37,7 +37,7 @@ struct TitleRun {
   // work when that was done ahead (taken by the link's turn).
   std::size_t link_index = 0;
   std::uint32_t seed = 0;
-  std::function<std::unique_ptr<PreparedPosters>(const PosterPlan&)> take_prepared{};
+  std::function<std::unique_ptr<PreparedTitle>(const PosterPlan&)> take_prepared{};
 };
 
 // Notes a step of the current title that failed although the title is built (once each).

@@ -227,7 +227,7 @@ void process_posters_now(TitleRun& run, const PosterPlan& plan) {
   run_poster_jobs(run, plan, std::move(requests));
 }
 
-void commit_prepared_posters(TitleRun& run, const PosterPlan& plan, PreparedPosters& prepared) {
+void commit_prepared_posters(TitleRun& run, const PosterPlan& plan, PreparedTitle& prepared) {
   report_composite_source(run, plan, prepared.source);
   announce_downloads(run, prepared.requests.size());
   try {
@@ -277,14 +277,16 @@ PosterPlan poster_plan(const BatchServices& services, const BatchRequest& reques
   return plan;
 }
 
-std::unique_ptr<PreparedPosters> prepare_title_posters(
+std::unique_ptr<PreparedTitle> prepare_title_posters(
     const BatchServices& services, const imaging::PosterAssets& assets,
     const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop, PosterPlan plan) {
-  auto prepared = std::make_unique<PreparedPosters>(services.context.log, std::move(plan));
+  auto prepared = std::make_unique<PreparedTitle>(services.context.log, std::move(plan));
   const PosterPlan& held_plan = prepared->plan;
   const base::Context& context = services.context;
   const base::Context held{prepared->log, context.clock, context.paths,
                            context.http,  context.waits, context.notices};
+  prepared->seasons = prepare_season_folders(services, assets, held_plan.folder, *held_plan.info,
+                                             held_plan.mode, held_plan.make_icon, slots);
   const imaging::ImageLibraryLog image_log(prepared->log);
   prepared->source = fetch_composite_source(held, text_list(*held_plan.info, "poster_urls"), slots);
   prepared->requests = poster_requests(services, held_plan, prepared->source, slots);
@@ -320,7 +322,7 @@ std::unique_ptr<PreparedPosters> prepare_title_posters(
 }
 
 void process_posters(TitleRun& run, const PosterPlan& plan,
-                     std::unique_ptr<PreparedPosters> prepared) {
+                     std::unique_ptr<PreparedTitle> prepared) {
   if (prepared) {
     commit_prepared_posters(run, plan, *prepared);
   } else {

@@ -14,6 +14,7 @@
 #include "core/base/log_file.h"
 #include "core/batch/batch_run.h"
 #include "core/batch/poster_jobs.h"
+#include "core/batch/season_folders.h"
 #include "core/imaging/poster_assets.h"
 #include "core/metadata/title_info.h"
 #include "core/net/transfer_slots.h"
@@ -43,12 +44,12 @@ PosterPlan poster_plan(const BatchServices& services, const BatchRequest& reques
                        metadata::LookupResult info, std::filesystem::path folder,
                        std::uint32_t seed);
 
-// A title's poster work done ahead of its turn, in memory: the images fetched, the posters, the
-// composite and the icon drawn and encoded, every log line held. Nothing of it is visible until
-// commit_title_posters.
-class PreparedPosters {
+// A title's season folders and poster work done ahead of its turn, in memory: the images
+// fetched, the posters, the composite and the icons drawn and encoded, every log line held.
+// Nothing of it is visible until its turn writes it.
+class PreparedTitle {
  public:
-  PreparedPosters(const base::LogFile& like, PosterPlan plan)
+  PreparedTitle(const base::LogFile& like, PosterPlan plan)
       : log(base::LogFile::HoldRecords{}, like), files(log), plan(std::move(plan)) {}
 
   base::LogFile log;
@@ -59,17 +60,18 @@ class PreparedPosters {
   std::vector<artwork::PosterOutcome> outcomes;
   std::exception_ptr failure;  // of the poster at `outcomes.size()`, when the work ended early
   std::optional<bool> icon_made;
+  std::unique_ptr<PreparedSeasons> seasons;
 };
 
 // Does the work of `plan` ahead of its turn; touches no file of the title, asks nothing and
 // shows nothing. Safe on any thread.
-std::unique_ptr<PreparedPosters> prepare_title_posters(
+std::unique_ptr<PreparedTitle> prepare_title_posters(
     const BatchServices& services, const imaging::PosterAssets& assets,
     const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop, PosterPlan plan);
 
 // At the title's turn: the poster work of `plan` as one title at a time does it, taking what
 // `prepared` already did (null: all of it is done now).
 void process_posters(TitleRun& run, const PosterPlan& plan,
-                     std::unique_ptr<PreparedPosters> prepared);
+                     std::unique_ptr<PreparedTitle> prepared);
 
 }  // namespace reelnest::batch
