@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/artwork/title_images.h"
 #include "core/base/context.h"
 #include "core/imaging/composite_poster.h"
 #include "core/net/transfer_slots.h"
@@ -17,13 +18,17 @@ namespace reelnest::artwork {
 // Fetches what the info poster draws besides its two posters, side by side: the first five of
 // `extra_posters_urls`, and the w185 portraits (from `image_base`) of the first four members of
 // the credits' cast that have a profile picture. Each transfer holds one of `slots` when given;
-// an image whose URL is in `fetched` (URL -> body, fetched already by the caller) is not fetched
-// again.
+// an image `fetched` holds is not fetched again.
 imaging::CompositeImages fetch_composite_images(
     const base::Context& ctx, std::string_view image_base,
     const std::vector<std::string>& extra_posters_urls,
     const std::optional<store::Json>& credits_data,
     const std::shared_ptr<net::TransferSlots>& slots = nullptr,
-    const std::map<std::string, std::string>& fetched = {});
+    const TitleImages* fetched = nullptr);
+
+// The images fetch_composite_images fetches, with their requests' time-outs and bounds.
+std::vector<ImageWant> composite_image_wants(const base::Context& ctx, std::string_view image_base,
+                                             const std::vector<std::string>& extra_posters_urls,
+                                             const std::optional<store::Json>& credits_data);
 
 }  // namespace reelnest::artwork

@@ -24,8 +24,6 @@ namespace {
 
 constexpr int MAX_RETRIES = 3;
 constexpr std::size_t EMPTY_BODY = 1024;
-// Bodies up to this size are fetched; those over the decoder's bound are kept as they came.
-constexpr std::size_t MAX_POSTER_BODY = 64 * 1024 * 1024;
 
 std::string flag(bool present) {
   return present ? "True" : "False";
@@ -119,9 +117,8 @@ class PosterJob {
       options.max_body_bytes = MAX_POSTER_BODY;
       options.stop = studio_.stop;
       options.slots = request_.slots;
-      const net::Response answer = first && request_.fetched_poster
-                                       ? net::Response{200, {}, {}, url, *request_.fetched_poster}
-                                       : net::http_get(url, options);
+      const net::Response answer =
+          first ? image_answer(request_.images.get(), url, options) : net::http_get(url, options);
       if (answer.body.size() <= EMPTY_BODY) {
         outcome_.failure = "هیچ دادهای برای پوستر دانلود نشد: " + url;
         ctx_.log.warning(outcome_.failure);
@@ -239,13 +236,9 @@ class PosterJob {
       const std::shared_ptr<const imaging::Raster> second_poster = load_second_poster();
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
       try {
-        std::map<std::string, std::string> fetched;
-        if (!request_.second_poster_url.empty()) {
-          fetched.emplace(request_.second_poster_url, request_.extra_posters.front());
-        }
         const imaging::CompositeImages images =
             fetch_composite_images(ctx_, studio_.image_base, request_.extra_posters_urls,
-                                   request_.credits_data, request_.slots, fetched);
+                                   request_.credits_data, request_.slots, request_.images.get());
         if (held_ != nullptr) {
           held_->write(path, imaging::encode_jpeg(imaging::render_composite_poster(
                                                       ctx_, studio_, poster, *second_poster,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/artwork/held_files.h"
+#include "core/artwork/title_images.h"
 #include "core/base/context.h"
 #include "core/base/name_fitting.h"
 #include "core/imaging/poster_studio.h"
@@ -17,6 +18,9 @@
 
 namespace reelnest::artwork {
 
+// Poster bodies up to this size are fetched; those over the decoder's bound are kept as they came.
+inline constexpr std::size_t MAX_POSTER_BODY = 64 * 1024 * 1024;
+
 // One title's poster job. Everything after `proxies` may be left empty.
 struct PosterRequest {
   std::string poster_url;           // on the TMDB image server, or a placeholder when there is none
@@ -24,10 +28,9 @@ struct PosterRequest {
   std::string filename;             // the poster's file name (cleaned before use)
   std::optional<net::Proxies> proxies;
   std::vector<std::string> extra_posters;  // encoded images; the first is the second poster
-  std::string second_poster_url;           // where the second poster came from, when known
-  // The poster's body when the caller fetched it already (answered below 400): the first try
-  // takes it instead of fetching it again.
-  std::shared_ptr<const std::string> fetched_poster;
+  // The title's images fetched beforehand: the first try and the info poster's pictures take
+  // their answers from it instead of fetching them again.
+  std::shared_ptr<const TitleImages> images;
   // The second poster already decoded (as_rgb_or_rgba), when the caller has it: not decoded again.
   std::shared_ptr<const imaging::Raster> second_poster;
   store::Json info_dict;  // the Persian-labelled facts

@@ -8,9 +8,18 @@
 
 namespace reelnest::batch {
 
+std::optional<artwork::ImageWant> composite_source_want(
+    const base::Context& ctx, const std::vector<std::string>& poster_urls) {
+  if (poster_urls.empty()) {
+    return std::nullopt;
+  }
+  return artwork::ImageWant{poster_urls[poster_urls.size() == 1 ? 0 : 1], ctx.waits.poster_timeout,
+                            net::RequestOptions{}.max_body_bytes};
+}
+
 std::optional<CompositeSource> fetch_composite_source(
     const base::Context& ctx, const std::vector<std::string>& poster_urls,
-    const std::shared_ptr<net::TransferSlots>& slots) {
+    const std::shared_ptr<net::TransferSlots>& slots, const artwork::TitleImages* images) {
   if (poster_urls.empty()) {
     return std::nullopt;
   }
@@ -20,7 +29,7 @@ std::optional<CompositeSource> fetch_composite_source(
     options.deadline = ctx.waits.image_deadline;
     options.slots = slots;
     const std::string& url = poster_urls[single ? 0 : 1];
-    net::Response answer = net::http_get(url, options);
+    net::Response answer = artwork::image_answer(images, url, options);
     if (answer.body.empty()) {
       return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/artwork/poster_download.h"
+#include "core/artwork/title_images.h"
 #include "core/base/context.h"
 #include "core/batch/batch_run.h"
 #include "core/imaging/poster_studio.h"
@@ -29,10 +30,14 @@ struct CompositeSource {
 };
 
 // The only poster, or the second of several, when its bytes are an image. Logs why it took
-// none. Its transfer holds one of `slots` when given.
+// none. Its transfer holds one of `slots` when given; taken from `images` when it holds it.
 std::optional<CompositeSource> fetch_composite_source(
     const base::Context& ctx, const std::vector<std::string>& poster_urls,
-    const std::shared_ptr<net::TransferSlots>& slots);
+    const std::shared_ptr<net::TransferSlots>& slots, const artwork::TitleImages* images = nullptr);
+
+// The request the composite source is fetched with, for a round that fetches it beforehand.
+std::optional<artwork::ImageWant> composite_source_want(
+    const base::Context& ctx, const std::vector<std::string>& poster_urls);
 
 // The poster jobs of one title on their worker thread, one after the other. Each result is
 // taken in submission order; the worker is waited for when this is destroyed.

@@ -32,11 +32,12 @@ bool make_season_icon(const BatchServices& services, const base::Context& ctx,
                       const imaging::PosterAssets& assets,
                       const std::filesystem::path& season_folder, const std::string& poster_url,
                       const std::string& title_en, std::string_view mode,
-                      const std::shared_ptr<net::TransferSlots>& slots, artwork::HeldFiles* held) {
+                      const std::shared_ptr<net::TransferSlots>& slots,
+                      const artwork::TitleImages* images, artwork::HeldFiles* held) {
   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.poster_timeout);
   options.deadline = ctx.waits.image_deadline;
   options.slots = slots;
-  const net::Response answer = net::http_get(poster_url, options);
+  const net::Response answer = artwork::image_answer(images, poster_url, options);
   if (answer.body.empty()) {
     return false;
   }
@@ -72,7 +73,8 @@ bool make_season_icon(const BatchServices& services, const base::Context& ctx,
 int season_folders(const BatchServices& services, const base::Context& ctx,
                    const imaging::PosterAssets& assets, const std::filesystem::path& title_folder,
                    const metadata::TitleInfo& info, std::string_view mode, bool make_icon,
-                   const std::shared_ptr<net::TransferSlots>& slots, artwork::HeldFiles* held) {
+                   const std::shared_ptr<net::TransferSlots>& slots,
+                   const artwork::TitleImages* images, artwork::HeldFiles* held) {
   int failed_icons = 0;
   try {
     const std::optional<long long> count = series_season_count(info);
@@ -98,7 +100,7 @@ int season_folders(const BatchServices& services, const base::Context& ctx,
       try {
         if (!make_season_icon(services, ctx, assets, season_folder,
                               *choose_season_poster(poster_urls, static_cast<int>(season)),
-                              title_en, mode, slots, held)) {
+                              title_en, mode, slots, images, held)) {
           ++failed_icons;
         }
       } catch (const std::exception& error) {
@@ -158,7 +160,7 @@ int create_season_folders(const BatchServices& services, const imaging::PosterAs
                           const std::filesystem::path& title_folder,
                           const metadata::TitleInfo& info, std::string_view mode, bool make_icon,
                           const std::shared_ptr<net::TransferSlots>& slots,
-                          PreparedSeasons* prepared) {
+                          const artwork::TitleImages* images, PreparedSeasons* prepared) {
   if (prepared != nullptr) {
     try {
       prepared->files.commit(services.context);
@@ -168,20 +170,41 @@ int create_season_folders(const BatchServices& services, const imaging::PosterAs
     }
   }
   return season_folders(services, services.context, assets, title_folder, info, mode, make_icon,
-                        slots, nullptr);
+                        slots, images, nullptr);
 }
 
 std::unique_ptr<PreparedSeasons> prepare_season_folders(
     const BatchServices& services, const imaging::PosterAssets& assets,
     const std::filesystem::path& title_folder, const metadata::TitleInfo& info,
-    std::string_view mode, bool make_icon, const std::shared_ptr<net::TransferSlots>& slots) {
+    std::string_view mode, bool make_icon, const std::shared_ptr<net::TransferSlots>& slots,
+    const artwork::TitleImages* images) {
   auto prepared = std::make_unique<PreparedSeasons>(services.context.log);
   const base::Context& context = services.context;
   const base::Context held{prepared->log, context.clock, context.paths,
                            context.http,  context.waits, context.notices};
   prepared->failed_icons = season_folders(services, held, assets, title_folder, info, mode,
-                                          make_icon, slots, &prepared->files);
+                                          make_icon, slots, images, &prepared->files);
   return prepared;
+}
+
+std::vector<artwork::ImageWant> season_poster_wants(const base::Context& ctx,
+                                                    const metadata::TitleInfo& info,
+                                                    bool make_icon) {
+  std::vector<artwork::ImageWant> wants;
+  try {
+    const std::optional<long long> count = series_season_count(info);
+    const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
+    if (!count || !make_icon || poster_urls.empty()) {
+      return wants;
+    }
+    for (long long season = 1; season <= *count; ++season) {
+      wants.push_back({*choose_season_poster(poster_urls, static_cast<int>(season)),
+                       ctx.waits.poster_timeout, net::RequestOptions{}.max_body_bytes});
+    }
+  } catch (const std::exception&) {
+    // The season step reports it at the turn.
+  }
+  return wants;
 }
 
 }  // namespace reelnest::batch

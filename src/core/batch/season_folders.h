@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/artwork/held_files.h"
+#include "core/artwork/title_images.h"
 #include "core/base/log_file.h"
 #include "core/batch/batch_run.h"
 #include "core/imaging/poster_assets.h"
@@ -44,12 +45,19 @@ int create_season_folders(const BatchServices& services, const imaging::PosterAs
                           const std::filesystem::path& title_folder,
                           const metadata::TitleInfo& info, std::string_view mode, bool make_icon,
                           const std::shared_ptr<net::TransferSlots>& slots = nullptr,
+                          const artwork::TitleImages* images = nullptr,
                           PreparedSeasons* prepared = nullptr);
 
 // The same work ahead of the title's turn: nothing is written, shown or asked.
 std::unique_ptr<PreparedSeasons> prepare_season_folders(
     const BatchServices& services, const imaging::PosterAssets& assets,
     const std::filesystem::path& title_folder, const metadata::TitleInfo& info,
-    std::string_view mode, bool make_icon, const std::shared_ptr<net::TransferSlots>& slots);
+    std::string_view mode, bool make_icon, const std::shared_ptr<net::TransferSlots>& slots,
+    const artwork::TitleImages* images);
+
+// The season posters create_season_folders fetches, for a round that fetches them beforehand.
+std::vector<artwork::ImageWant> season_poster_wants(const base::Context& ctx,
+                                                    const metadata::TitleInfo& info,
+                                                    bool make_icon);
 
 }  // namespace reelnest::batch

@@ -254,8 +254,13 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   where = "save_movies > season folders";
   const PosterPlan plan = poster_plan(services, run.request, found, folder, run.seed);
   std::unique_ptr<PreparedTitle> prepared = run.take_prepared ? run.take_prepared(plan) : nullptr;
+  const std::shared_ptr<const artwork::TitleImages> images =
+      prepared
+          ? nullptr
+          : fetch_title_images(services, services.context, plan, run.image_slots, ui.stop_token());
   if (create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon,
-                            run.image_slots, prepared ? prepared->seasons.get() : nullptr) > 0) {
+                            run.image_slots, images.get(),
+                            prepared ? prepared->seasons.get() : nullptr) > 0) {
     note_failed_step(run, "icon");
   }
 
@@ -264,7 +269,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   stop_point(services);
   where = "save_movies > poster jobs";
-  process_posters(run, plan, std::move(prepared));
+  process_posters(run, plan, std::move(prepared), images);
 
   stop_point(services);
   where = "save_movies > trailer shortcut";

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/artwork/composite_images.h"
 #include "core/base/file_name.h"
 #include "core/base/name_fitting.h"
 #include "core/base/utf8_path.h"
@@ -52,8 +53,8 @@ std::string poster_file_name(const PosterPlan& plan, const std::string& number,
 
 std::vector<artwork::PosterRequest> poster_requests(
     const BatchServices& services, const PosterPlan& plan,
-    const std::optional<CompositeSource>& source,
-    const std::shared_ptr<net::TransferSlots>& slots) {
+    const std::optional<CompositeSource>& source, const std::shared_ptr<net::TransferSlots>& slots,
+    const std::shared_ptr<const artwork::TitleImages>& images) {
   const metadata::TitleInfo& info = *plan.info;
   const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
   std::vector<std::string> posters(
@@ -73,13 +74,10 @@ std::vector<artwork::PosterRequest> poster_requests(
     request.info_dict = make_info_dict(info);
     request.summary = member_text(info, "overview");
     request.slots = slots;
-    if (source && source->url == request.poster_url && source->status < 400) {
-      request.fetched_poster = std::make_shared<const std::string>(source->body);
-    }
+    request.images = images;
     if (i == 0) {
       if (source) {
         request.extra_posters.push_back(source->body);
-        request.second_poster_url = source->url;
         request.second_poster = source->decoded;
       }
       request.extra_posters_urls = thumbnail_posters(poster_urls);
@@ -216,13 +214,14 @@ void run_poster_jobs(TitleRun& run, const PosterPlan& plan,
       });
 }
 
-void process_posters_now(TitleRun& run, const PosterPlan& plan) {
+void process_posters_now(TitleRun& run, const PosterPlan& plan,
+                         const std::shared_ptr<const artwork::TitleImages>& images) {
   const BatchServices& services = run.services;
   const std::optional<CompositeSource> source = fetch_composite_source(
-      services.context, text_list(*plan.info, "poster_urls"), run.image_slots);
+      services.context, text_list(*plan.info, "poster_urls"), run.image_slots, images.get());
   report_composite_source(run, plan, source);
   std::vector<artwork::PosterRequest> requests =
-      poster_requests(services, plan, source, run.image_slots);
+      poster_requests(services, plan, source, run.image_slots, images);
   announce_downloads(run, requests.size());
   run_poster_jobs(run, plan, std::move(requests));
 }
@@ -285,11 +284,15 @@ std::unique_ptr<PreparedTitle> prepare_title_posters(
   const base::Context& context = services.context;
   const base::Context held{prepared->log, context.clock, context.paths,
                            context.http,  context.waits, context.notices};
-  prepared->seasons = prepare_season_folders(services, assets, held_plan.folder, *held_plan.info,
-                                             held_plan.mode, held_plan.make_icon, slots);
+  const std::shared_ptr<const artwork::TitleImages> images =
+      fetch_title_images(services, held, held_plan, slots, stop);
+  prepared->seasons =
+      prepare_season_folders(services, assets, held_plan.folder, *held_plan.info, held_plan.mode,
+                             held_plan.make_icon, slots, images.get());
   const imaging::ImageLibraryLog image_log(prepared->log);
-  prepared->source = fetch_composite_source(held, text_list(*held_plan.info, "poster_urls"), slots);
-  prepared->requests = poster_requests(services, held_plan, prepared->source, slots);
+  prepared->source =
+      fetch_composite_source(held, text_list(*held_plan.info, "poster_urls"), slots, images.get());
+  prepared->requests = poster_requests(services, held_plan, prepared->source, slots, images);
   imaging::RandomEngine random(held_plan.seed);
   imaging::PosterStudio studio{assets, random, services.settings.tmdb_image_base};
   studio.stop = std::move(stop);
@@ -321,13 +324,39 @@ std::unique_ptr<PreparedTitle> prepare_title_posters(
   return prepared;
 }
 
-void process_posters(TitleRun& run, const PosterPlan& plan,
-                     std::unique_ptr<PreparedTitle> prepared) {
+void process_posters(TitleRun& run, const PosterPlan& plan, std::unique_ptr<PreparedTitle> prepared,
+                     std::shared_ptr<const artwork::TitleImages> images) {
   if (prepared) {
     commit_prepared_posters(run, plan, *prepared);
   } else {
-    process_posters_now(run, plan);
+    process_posters_now(run, plan, images);
   }
+}
+
+std::shared_ptr<const artwork::TitleImages> fetch_title_images(
+    const BatchServices& services, const base::Context& ctx, const PosterPlan& plan,
+    const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop) {
+  const metadata::TitleInfo& info = *plan.info;
+  const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
+  std::vector<artwork::ImageWant> wants = season_poster_wants(ctx, info, plan.make_icon);
+  if (!poster_urls.empty() && !plan.custom_poster) {
+    wants.push_back({poster_urls.front(), ctx.waits.poster_timeout, artwork::MAX_POSTER_BODY});
+  }
+  if (const auto source = composite_source_want(ctx, poster_urls)) {
+    wants.push_back(*source);
+  }
+  // The info poster's pictures, when it has its text to be made with.
+  if (!poster_urls.empty() && !make_info_dict(info).empty() &&
+      !member_text(info, "overview").empty()) {
+    std::optional<store::Json> credits;
+    if (const store::Json* found = store::find_member(info, "credits_data")) {
+      credits = *found;
+    }
+    const std::vector<artwork::ImageWant> composite = artwork::composite_image_wants(
+        ctx, services.settings.tmdb_image_base, thumbnail_posters(poster_urls), credits);
+    wants.insert(wants.end(), composite.begin(), composite.end());
+  }
+  return std::make_shared<const artwork::TitleImages>(ctx, wants, slots, std::move(stop));
 }
 
 }  // namespace reelnest::batch

@@ -11,6 +11,7 @@
 
 #include "core/artwork/held_files.h"
 #include "core/artwork/poster_download.h"
+#include "core/artwork/title_images.h"
 #include "core/base/log_file.h"
 #include "core/batch/batch_run.h"
 #include "core/batch/poster_jobs.h"
@@ -63,6 +64,11 @@ class PreparedTitle {
   std::unique_ptr<PreparedSeasons> seasons;
 };
 
+// Every image the work of `plan` fetches, fetched in one round, side by side.
+std::shared_ptr<const artwork::TitleImages> fetch_title_images(
+    const BatchServices& services, const base::Context& ctx, const PosterPlan& plan,
+    const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop);
+
 // Does the work of `plan` ahead of its turn; touches no file of the title, asks nothing and
 // shows nothing. Safe on any thread.
 std::unique_ptr<PreparedTitle> prepare_title_posters(
@@ -70,8 +76,8 @@ std::unique_ptr<PreparedTitle> prepare_title_posters(
     const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop, PosterPlan plan);
 
 // At the title's turn: the poster work of `plan` as one title at a time does it, taking what
-// `prepared` already did (null: all of it is done now).
-void process_posters(TitleRun& run, const PosterPlan& plan,
-                     std::unique_ptr<PreparedTitle> prepared);
+// `prepared` already did (null: all of it is done now, with the title's `images`).
+void process_posters(TitleRun& run, const PosterPlan& plan, std::unique_ptr<PreparedTitle> prepared,
+                     std::shared_ptr<const artwork::TitleImages> images);
 
 }  // namespace reelnest::batch

@@ -166,11 +166,15 @@ TEST(Prefetch, TitlesPreparedAheadShowLogAndWriteWhatOneAtATimeDoes) {
 
 TEST(Prefetch, EveryImageOfATitleIsFetchedOnce) {
   // Goonies has one poster (the poster and the info poster's second picture); Matrix several
-  // (the second is also the first of the info poster's row).
+  // (the second is also the first of the info poster's row); Breaking Bad's seasons take their
+  // icons from its posters.
   for (const int ahead : {0, 4}) {
     BatchRunFixture f;
     f.settings.prefetch_titles = ahead;
-    ASSERT_EQ(f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX)}).built, 2);
+    ASSERT_EQ(f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),
+                     imdb_link(test_support::BREAKING_BAD)})
+                  .built,
+              3);
     std::map<std::string, int> fetched;
     for (const test::ReceivedRequest& request : f.tmdb.server().requests()) {
       if (request.path.starts_with("/t/p/")) {
@@ -199,13 +203,13 @@ TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt)
   ASSERT_FALSE(goonies.empty());
   ASSERT_FALSE(matrix.empty());
   ASSERT_FALSE(series.empty());
-  // The next title is fetched while the first one is still being prepared (on a machine with
-  // a core for each)...
+  // Every image is answered 100 ms after it arrived. The next title is fetched while the first
+  // one is still being prepared (on a machine with a core for each)...
   if (prefetch_threads(1) > 1) {
-    EXPECT_LT(matrix.front(), goonies.back());
+    EXPECT_LT(matrix.front(), goonies.back() + 100ms);
   }
-  // ...the one after it only once the first one is written.
-  EXPECT_GT(series.front(), goonies.back());
+  // ...the one after it only once the first one has its images, and is written.
+  EXPECT_GT(series.front(), goonies.back() + 100ms);
 }
 
 TEST(Prefetch, AStopWhilePreparingAheadWritesNothingOfTheTitlesNotStarted) {
