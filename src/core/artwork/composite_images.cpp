@@ -70,12 +70,11 @@ std::vector<ImageWant> composite_image_wants(const base::Context& ctx, std::stri
   return wants.thumbnails;
 }
 
-imaging::CompositeImages fetch_composite_images(const base::Context& ctx,
-                                                std::string_view image_base,
-                                                const std::vector<std::string>& extra_posters_urls,
-                                                const std::optional<store::Json>& credits_data,
-                                                const std::shared_ptr<net::TransferSlots>& slots,
-                                                const TitleImages* fetched) {
+imaging::CompositeImages fetch_composite_images(
+    const base::Context& ctx, std::string_view image_base,
+    const std::vector<std::string>& extra_posters_urls,
+    const std::optional<store::Json>& credits_data,
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, const TitleImages* fetched) {
   const CompositeWants wants = wants_of(ctx, image_base, extra_posters_urls, credits_data);
   // What the caller has not fetched already is fetched now, side by side.
   std::vector<ImageWant> missing;
@@ -86,7 +85,7 @@ imaging::CompositeImages fetch_composite_images(const base::Context& ctx,
       }
     }
   }
-  const TitleImages now(ctx, missing, slots, {});
+  const TitleImages now(ctx, missing, transfer_slots, {});
   const auto answer = [&](const ImageWant& want) {
     const net::Outcome* outcome = fetched != nullptr ? fetched->find(want.url) : nullptr;
     return image_of(outcome != nullptr ? *outcome : *now.find(want.url));

@@ -116,7 +116,7 @@ class PosterJob {
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
       options.stop = studio_.stop;
-      options.slots = request_.slots;
+      options.transfer_slots = request_.transfer_slots;
       const net::Response answer =
           first ? image_answer(request_.images.get(), url, options) : net::http_get(url, options);
       if (answer.body.size() <= EMPTY_BODY) {
@@ -236,9 +236,9 @@ class PosterJob {
       const std::shared_ptr<const imaging::Raster> second_poster = load_second_poster();
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
       try {
-        const imaging::CompositeImages images =
-            fetch_composite_images(ctx_, studio_.image_base, request_.extra_posters_urls,
-                                   request_.credits_data, request_.slots, request_.images.get());
+        const imaging::CompositeImages images = fetch_composite_images(
+            ctx_, studio_.image_base, request_.extra_posters_urls, request_.credits_data,
+            request_.transfer_slots, request_.images.get());
         if (held_ != nullptr) {
           held_->write(path, imaging::encode_jpeg(imaging::render_composite_poster(
                                                       ctx_, studio_, poster, *second_poster,

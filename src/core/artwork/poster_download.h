@@ -41,7 +41,7 @@ struct PosterRequest {
   base::NameRoom trailer_room{};  // how long the shortcut's name may be
   std::optional<store::Json> credits_data;
   // The run's cap on image transfers at once, for every image the job fetches.
-  std::shared_ptr<net::TransferSlots> slots;
+  std::shared_ptr<net::TransferSlots> transfer_slots;
 };
 
 // How one poster job went, for the run's report.

@@ -7,7 +7,8 @@
 namespace reelnest::artwork {
 
 TitleImages::TitleImages(const base::Context& ctx, const std::vector<ImageWant>& wants,
-                         const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop) {
+                         const std::shared_ptr<net::TransferSlots>& transfer_slots,
+                         std::stop_token stop) {
   std::map<std::string, std::size_t, std::less<>> place;
   std::vector<net::Request> requests;
   for (const ImageWant& want : wants) {
@@ -17,7 +18,7 @@ TitleImages::TitleImages(const base::Context& ctx, const std::vector<ImageWant>&
       request.options.deadline = ctx.waits.image_deadline;
       request.options.max_body_bytes = want.max_body_bytes;
       request.options.stop = stop;
-      request.options.slots = slots;
+      request.options.transfer_slots = transfer_slots;
       requests.push_back(std::move(request));
       continue;
     }

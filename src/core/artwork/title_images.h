@@ -30,7 +30,7 @@ class TitleImages {
  public:
   TitleImages() = default;
   TitleImages(const base::Context& ctx, const std::vector<ImageWant>& wants,
-              const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop);
+              const std::shared_ptr<net::TransferSlots>& transfer_slots, std::stop_token stop);
 
   // The round's outcome for `url`; null when the round did not fetch it.
   const net::Outcome* find(std::string_view url) const;

@@ -19,7 +19,7 @@ std::optional<artwork::ImageWant> composite_source_want(
 
 std::optional<CompositeSource> fetch_composite_source(
     const base::Context& ctx, const std::vector<std::string>& poster_urls,
-    const std::shared_ptr<net::TransferSlots>& slots, const artwork::TitleImages* images) {
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, const artwork::TitleImages* images) {
   if (poster_urls.empty()) {
     return std::nullopt;
   }
@@ -27,7 +27,7 @@ std::optional<CompositeSource> fetch_composite_source(
   try {
     net::RequestOptions options = net::request_options(ctx.http, ctx.waits.poster_timeout);
     options.deadline = ctx.waits.image_deadline;
-    options.slots = slots;
+    options.transfer_slots = transfer_slots;
     const std::string& url = poster_urls[single ? 0 : 1];
     net::Response answer = artwork::image_answer(images, url, options);
     if (answer.body.empty()) {

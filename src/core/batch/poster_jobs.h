@@ -30,10 +30,12 @@ struct CompositeSource {
 };
 
 // The only poster, or the second of several, when its bytes are an image. Logs why it took
-// none. Its transfer holds one of `slots` when given; taken from `images` when it holds it.
+// none. Its transfer holds one of `transfer_slots` when given; taken from `images` when it holds
+// it.
 std::optional<CompositeSource> fetch_composite_source(
     const base::Context& ctx, const std::vector<std::string>& poster_urls,
-    const std::shared_ptr<net::TransferSlots>& slots, const artwork::TitleImages* images = nullptr);
+    const std::shared_ptr<net::TransferSlots>& transfer_slots,
+    const artwork::TitleImages* images = nullptr);
 
 // The request the composite source is fetched with, for a round that fetches it beforehand.
 std::optional<artwork::ImageWant> composite_source_want(

@@ -13,11 +13,11 @@ std::size_t prefetch_threads(int ahead) {
 }
 
 PrefetchQueue::PrefetchQueue(const BatchServices& services, const imaging::PosterAssets& assets,
-                             std::shared_ptr<net::TransferSlots> slots, std::size_t links,
+                             std::shared_ptr<net::TransferSlots> transfer_slots, std::size_t links,
                              int ahead, PlanAhead plan_ahead)
     : services_(services),
       assets_(assets),
-      slots_(std::move(slots)),
+      slots_(std::move(transfer_slots)),
       stop_(services.ui.stop_token()),
       links_(links),
       ahead_(static_cast<std::size_t>(std::max(0, ahead))),

@@ -26,7 +26,7 @@ class PrefetchQueue {
   using PlanAhead = std::function<std::optional<PosterPlan>(std::size_t index, std::uint32_t seed)>;
 
   PrefetchQueue(const BatchServices& services, const imaging::PosterAssets& assets,
-                std::shared_ptr<net::TransferSlots> slots, std::size_t links, int ahead,
+                std::shared_ptr<net::TransferSlots> transfer_slots, std::size_t links, int ahead,
                 PlanAhead plan_ahead);
   PrefetchQueue(const PrefetchQueue&) = delete;
   PrefetchQueue& operator=(const PrefetchQueue&) = delete;

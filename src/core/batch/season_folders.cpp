@@ -32,11 +32,11 @@ bool make_season_icon(const BatchServices& services, const base::Context& ctx,
                       const imaging::PosterAssets& assets,
                       const std::filesystem::path& season_folder, const std::string& poster_url,
                       const std::string& title_en, std::string_view mode,
-                      const std::shared_ptr<net::TransferSlots>& slots,
+                      const std::shared_ptr<net::TransferSlots>& transfer_slots,
                       const artwork::TitleImages* images, artwork::HeldFiles* held) {
   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.poster_timeout);
   options.deadline = ctx.waits.image_deadline;
-  options.slots = slots;
+  options.transfer_slots = transfer_slots;
   const net::Response answer = artwork::image_answer(images, poster_url, options);
   if (answer.body.empty()) {
     return false;
@@ -73,7 +73,7 @@ bool make_season_icon(const BatchServices& services, const base::Context& ctx,
 int season_folders(const BatchServices& services, const base::Context& ctx,
                    const imaging::PosterAssets& assets, const std::filesystem::path& title_folder,
                    const metadata::TitleInfo& info, std::string_view mode, bool make_icon,
-                   const std::shared_ptr<net::TransferSlots>& slots,
+                   const std::shared_ptr<net::TransferSlots>& transfer_slots,
                    const artwork::TitleImages* images, artwork::HeldFiles* held) {
   int failed_icons = 0;
   try {
@@ -100,7 +100,7 @@ int season_folders(const BatchServices& services, const base::Context& ctx,
       try {
         if (!make_season_icon(services, ctx, assets, season_folder,
                               *choose_season_poster(poster_urls, static_cast<int>(season)),
-                              title_en, mode, slots, images, held)) {
+                              title_en, mode, transfer_slots, images, held)) {
           ++failed_icons;
         }
       } catch (const std::exception& error) {
@@ -159,7 +159,7 @@ std::optional<long long> series_season_count(const metadata::TitleInfo& info) {
 int create_season_folders(const BatchServices& services, const imaging::PosterAssets& assets,
                           const std::filesystem::path& title_folder,
                           const metadata::TitleInfo& info, std::string_view mode, bool make_icon,
-                          const std::shared_ptr<net::TransferSlots>& slots,
+                          const std::shared_ptr<net::TransferSlots>& transfer_slots,
                           const artwork::TitleImages* images, PreparedSeasons* prepared) {
   if (prepared != nullptr) {
     try {
@@ -170,20 +170,20 @@ int create_season_folders(const BatchServices& services, const imaging::PosterAs
     }
   }
   return season_folders(services, services.context, assets, title_folder, info, mode, make_icon,
-                        slots, images, nullptr);
+                        transfer_slots, images, nullptr);
 }
 
 std::unique_ptr<PreparedSeasons> prepare_season_folders(
     const BatchServices& services, const imaging::PosterAssets& assets,
     const std::filesystem::path& title_folder, const metadata::TitleInfo& info,
-    std::string_view mode, bool make_icon, const std::shared_ptr<net::TransferSlots>& slots,
-    const artwork::TitleImages* images) {
+    std::string_view mode, bool make_icon,
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, const artwork::TitleImages* images) {
   auto prepared = std::make_unique<PreparedSeasons>(services.context.log);
   const base::Context& context = services.context;
   const base::Context held{prepared->log, context.clock, context.paths,
                            context.http,  context.waits, context.notices};
   prepared->failed_icons = season_folders(services, held, assets, title_folder, info, mode,
-                                          make_icon, slots, images, &prepared->files);
+                                          make_icon, transfer_slots, images, &prepared->files);
   return prepared;
 }
 

@@ -37,14 +37,14 @@ struct PreparedSeasons {
 };
 
 // Creates the folders S01, S02... of a series inside its title folder and, with `make_icon`,
-// gives each its own folder icon from a poster (each download holds one of `slots`). Never
+// gives each its own folder icon from a poster (each download holds one of `transfer_slots`). Never
 // throws: failures are logged and the next season follows. Answers how many season icons could
 // not be made. `prepared`, made for the same title folder, is written instead of doing the work
 // again.
 int create_season_folders(const BatchServices& services, const imaging::PosterAssets& assets,
                           const std::filesystem::path& title_folder,
                           const metadata::TitleInfo& info, std::string_view mode, bool make_icon,
-                          const std::shared_ptr<net::TransferSlots>& slots = nullptr,
+                          const std::shared_ptr<net::TransferSlots>& transfer_slots = nullptr,
                           const artwork::TitleImages* images = nullptr,
                           PreparedSeasons* prepared = nullptr);
 
@@ -52,8 +52,8 @@ int create_season_folders(const BatchServices& services, const imaging::PosterAs
 std::unique_ptr<PreparedSeasons> prepare_season_folders(
     const BatchServices& services, const imaging::PosterAssets& assets,
     const std::filesystem::path& title_folder, const metadata::TitleInfo& info,
-    std::string_view mode, bool make_icon, const std::shared_ptr<net::TransferSlots>& slots,
-    const artwork::TitleImages* images);
+    std::string_view mode, bool make_icon,
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, const artwork::TitleImages* images);
 
 // The season posters create_season_folders fetches, for a round that fetches them beforehand.
 std::vector<artwork::ImageWant> season_poster_wants(const base::Context& ctx,

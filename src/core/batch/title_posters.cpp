@@ -53,7 +53,8 @@ std::string poster_file_name(const PosterPlan& plan, const std::string& number,
 
 std::vector<artwork::PosterRequest> poster_requests(
     const BatchServices& services, const PosterPlan& plan,
-    const std::optional<CompositeSource>& source, const std::shared_ptr<net::TransferSlots>& slots,
+    const std::optional<CompositeSource>& source,
+    const std::shared_ptr<net::TransferSlots>& transfer_slots,
     const std::shared_ptr<const artwork::TitleImages>& images) {
   const metadata::TitleInfo& info = *plan.info;
   const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
@@ -73,7 +74,7 @@ std::vector<artwork::PosterRequest> poster_requests(
     request.trailer_room = base::room_inside(plan.folder, services.path_limit);
     request.info_dict = make_info_dict(info);
     request.summary = member_text(info, "overview");
-    request.slots = slots;
+    request.transfer_slots = transfer_slots;
     request.images = images;
     if (i == 0) {
       if (source) {
@@ -278,21 +279,23 @@ PosterPlan poster_plan(const BatchServices& services, const BatchRequest& reques
 
 std::unique_ptr<PreparedTitle> prepare_title_posters(
     const BatchServices& services, const imaging::PosterAssets& assets,
-    const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop, PosterPlan plan) {
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, std::stop_token stop,
+    PosterPlan plan) {
   auto prepared = std::make_unique<PreparedTitle>(services.context.log, std::move(plan));
   const PosterPlan& held_plan = prepared->plan;
   const base::Context& context = services.context;
   const base::Context held{prepared->log, context.clock, context.paths,
                            context.http,  context.waits, context.notices};
   const std::shared_ptr<const artwork::TitleImages> images =
-      fetch_title_images(services, held, held_plan, slots, stop);
+      fetch_title_images(services, held, held_plan, transfer_slots, stop);
   prepared->seasons =
       prepare_season_folders(services, assets, held_plan.folder, *held_plan.info, held_plan.mode,
-                             held_plan.make_icon, slots, images.get());
+                             held_plan.make_icon, transfer_slots, images.get());
   const imaging::ImageLibraryLog image_log(prepared->log);
-  prepared->source =
-      fetch_composite_source(held, text_list(*held_plan.info, "poster_urls"), slots, images.get());
-  prepared->requests = poster_requests(services, held_plan, prepared->source, slots, images);
+  prepared->source = fetch_composite_source(held, text_list(*held_plan.info, "poster_urls"),
+                                            transfer_slots, images.get());
+  prepared->requests =
+      poster_requests(services, held_plan, prepared->source, transfer_slots, images);
   imaging::RandomEngine random(held_plan.seed);
   imaging::PosterStudio studio{assets, random, services.settings.tmdb_image_base};
   studio.stop = std::move(stop);
@@ -335,7 +338,7 @@ void process_posters(TitleRun& run, const PosterPlan& plan, std::unique_ptr<Prep
 
 std::shared_ptr<const artwork::TitleImages> fetch_title_images(
     const BatchServices& services, const base::Context& ctx, const PosterPlan& plan,
-    const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop) {
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, std::stop_token stop) {
   const metadata::TitleInfo& info = *plan.info;
   const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
   std::vector<artwork::ImageWant> wants = season_poster_wants(ctx, info, plan.make_icon);
@@ -356,7 +359,7 @@ std::shared_ptr<const artwork::TitleImages> fetch_title_images(
         ctx, services.settings.tmdb_image_base, thumbnail_posters(poster_urls), credits);
     wants.insert(wants.end(), composite.begin(), composite.end());
   }
-  return std::make_shared<const artwork::TitleImages>(ctx, wants, slots, std::move(stop));
+  return std::make_shared<const artwork::TitleImages>(ctx, wants, transfer_slots, std::move(stop));
 }
 
 }  // namespace reelnest::batch

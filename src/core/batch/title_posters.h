@@ -67,13 +67,14 @@ class PreparedTitle {
 // Every image the work of `plan` fetches, fetched in one round, side by side.
 std::shared_ptr<const artwork::TitleImages> fetch_title_images(
     const BatchServices& services, const base::Context& ctx, const PosterPlan& plan,
-    const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop);
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, std::stop_token stop);
 
 // Does the work of `plan` ahead of its turn; touches no file of the title, asks nothing and
 // shows nothing. Safe on any thread.
 std::unique_ptr<PreparedTitle> prepare_title_posters(
     const BatchServices& services, const imaging::PosterAssets& assets,
-    const std::shared_ptr<net::TransferSlots>& slots, std::stop_token stop, PosterPlan plan);
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, std::stop_token stop,
+    PosterPlan plan);
 
 // At the title's turn: the poster work of `plan` as one title at a time does it, taking what
 // `prepared` already did (null: all of it is done now, with the title's `images`).
