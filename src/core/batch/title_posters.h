@@ -48,10 +48,9 @@ PosterPlan poster_plan(const BatchServices& services, const BatchRequest& reques
 // A title's season folders and poster work done ahead of its turn, in memory: the images
 // fetched, the posters, the composite and the icons drawn and encoded, every log line held.
 // Nothing of it is visible until its turn writes it.
-class PreparedTitle {
- public:
-  PreparedTitle(const base::LogFile& like, PosterPlan plan)
-      : log(base::LogFile::HoldRecords{}, like), files(log), plan(std::move(plan)) {}
+struct PreparedTitle {
+  PreparedTitle(const base::LogFile& like, PosterPlan made_for)
+      : log(base::LogFile::HoldRecords{}, like), files(log), plan(std::move(made_for)) {}
 
   base::LogFile log;
   artwork::HeldFiles files;

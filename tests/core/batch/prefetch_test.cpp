@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "batch_run_fixture.h"
@@ -20,14 +19,7 @@ using namespace std::chrono_literals;
 using test_support::BatchRunFixture;
 using test_support::imdb_link;
 
-constexpr const char* BROKEN = "tt1234567";  // TMDB answers its lookup with a page, not JSON
-
-std::string with_named(std::string text, const std::string& part, const std::string& name) {
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
-    text.replace(at, part.size(), name);
-  }
-  return text;
-}
+using test_support::BROKEN;
 
 // The image paths a fixture title's records name: its posters and its cast's portraits.
 std::vector<std::string> image_paths_of(const std::string& imdb_code) {
@@ -66,20 +58,23 @@ std::vector<std::chrono::steady_clock::time_point> image_requests_of(BatchRunFix
 }
 
 // Every file under the target folder, by its path inside it, with its bytes.
-std::map<std::string, std::string> files_under(const std::filesystem::path& target,
-                                               const std::string& root) {
+std::map<std::string, std::string> files_under(BatchRunFixture& f) {
+  const std::filesystem::path& target = f.target;
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(target)) {
     const std::string name = base::utf8_of(std::filesystem::relative(entry.path(), target));
-    files[name] = entry.is_regular_file()
-                      ? with_named(store::read_whole_file(entry.path()), root, "<root>")
-                      : "<folder>";
+    if (!entry.is_regular_file()) {
+      files[name] = "<folder>";
+      continue;
+    }
+    // Only the small text files (shell settings, shortcuts) can name the folder.
+    const std::string bytes = store::read_whole_file(entry.path());
+    files[name] = bytes.size() < 4096 ? f.neutral(bytes) : bytes;
   }
   return files;
 }
 
-// What two runs showed, logged and wrote, with the fixture's own folder written as "<root>",
-// its server's address as "<server>" and the random part of temporary file names as "<random>".
+// What two runs showed, logged and wrote, neutralised by the fixture.
 struct VisibleEffects {
   std::vector<int> counts;  // built, skipped, failed of each run
   std::vector<std::string> log;
@@ -116,21 +111,14 @@ VisibleEffects run_batches(int prefetch_titles) {
                imdb_link(BROKEN), imdb_link(test_support::MATRIX),
                imdb_link(test_support::BREAKING_BAD), imdb_link(test_support::GOONIES)}));
 
-  const std::string root = base::utf8_of(f.app.root());
-  const std::string server = f.tmdb.server().base_url();
-  const auto neutral = [&](const std::string& text) {
-    static const std::regex temporary(R"(\.[0-9a-f]+\.tmp)");
-    return std::regex_replace(with_named(with_named(text, root, "<root>"), server, "<server>"),
-                              temporary, ".<random>.tmp");
-  };
   for (const std::string& message : f.app.log_messages()) {
-    effects.log.push_back(neutral(message));
+    effects.log.push_back(f.neutral(message));
   }
   for (const test::UiCall& call : f.ui.calls()) {
-    effects.ui.push_back(call.kind + " | " + call.title + " | " + neutral(call.text));
+    effects.ui.push_back(call.kind + " | " + call.title + " | " + f.neutral(call.text));
   }
   effects.progress = f.ui.fake_progress_bar().shown();
-  effects.files = files_under(f.target, root);
+  effects.files = files_under(f);
   for (const test::ReceivedRequest& request : f.tmdb.server().requests()) {
     if (request.path.starts_with("/t/p/")) {
       effects.images.push_back(request.path);
