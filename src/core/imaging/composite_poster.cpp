@@ -110,8 +110,7 @@ void draw_panel_text(Raster& canvas, const std::vector<PlacedText>& lines) {
 
 void draw_branding(PosterStudio& studio, Raster& canvas, const std::vector<PlacedText>& lines) {
   if (std::filesystem::exists(studio.assets.logo_file)) {
-    const Raster logo =
-        resize_exact(with_bands(read_image_file(studio.assets.logo_file), 4), 100, 100);
+    const Raster& logo = *studio.assets.pictures->picture(studio.assets.logo_file, 4, 100, 100);
     const Raster alpha = channel(logo, 3);
     paste(canvas, logo, COMPOSITE_LOGO.x0, COMPOSITE_LOGO.y0, &alpha);
   }
