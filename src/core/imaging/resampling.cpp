@@ -1,55 +1,72 @@
 #include "core/imaging/resampling.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 // Four floats at a time where the processor has SSE2 (every x86-64). Each lane does exactly the
 // multiplications and additions of the plain loops, in the same order and without fused
-// multiply-add, so both give the same pixels.
+// multiply-add, so both give the same pixels. Several outputs are summed side by side only to
+// keep the processor busy while each sum waits for its previous addition.
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define REELNEST_RESAMPLE_SSE2 1
 #endif
 
+#if defined(REELNEST_RESAMPLE_SSE2) && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define REELNEST_RESAMPLE_AVX2 1
+#endif
+
 namespace reelnest::imaging {
 namespace {
 
-// One output coordinate's weights over the source run first, first + 1, ...; they sum to 1.
-// Taps beyond the image's edge are folded onto the edge pixel, which extends the edge.
-struct Taps {
-  int first = 0;
-  std::vector<float> weight;
+// Every output coordinate's weights over the source run first, first + 1, ...; they sum to 1.
+// Taps beyond the image's edge are folded onto the edge pixel, which extends the edge. Each
+// output's weights take `stride` places: those past its own `count` are zero. A zero weight adds
+// exactly nothing to a sum (the values it meets are finite), so a filter may run a group of
+// outputs over `stride` taps together and still give each the sum of its own taps.
+struct TapTable {
+  int stride = 0;
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<float> weights;
+  // For filtering pixels of three or four channels: outputs in pairs, each tap's two weights
+  // spread over eight floats (the first output's four lanes, then the second's).
+  std::vector<float> pair_lanes;
+
+  std::size_t size() const { return first.size(); }
+  const float* lanes_of_pair(std::size_t pair) const {
+    return pair_lanes.data() + pair * static_cast<std::size_t>(stride) * 8;
+  }
+  const float* weights_of(std::size_t o) const {
+    return weights.data() + o * static_cast<std::size_t>(stride);
+  }
+  std::size_t tap_count() const {
+    std::size_t total = 0;
+    for (const int n : count) {
+      total += static_cast<std::size_t>(n);
+    }
+    return total;
+  }
+  // The most source rows or columns one output reads.
+  int widest() const { return count.empty() ? 0 : *std::max_element(count.begin(), count.end()); }
 };
 
-// A float image, channels interleaved; colour channels are premultiplied when it has alpha.
-struct Plane {
-  int width = 0;
-  int height = 0;
-  int bands = 0;
-  std::unique_ptr<float[]> values;  // left unset: every value is written before it is read
-
-  Plane(int w, int h, int b)
-      : width(w),
-        height(h),
-        bands(b),
-        values(std::make_unique_for_overwrite<float[]>(size() + PADDING)) {
-    std::fill(values.get() + size(), values.get() + size() + PADDING, 0.0f);
-  }
-  // Floats after the last value, so that reading four floats at any pixel stays inside.
-  static constexpr std::size_t PADDING = 4;
-  std::size_t row_size() const {
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(bands);
-  }
-  std::size_t size() const { return static_cast<std::size_t>(height) * row_size(); }
-  float* row(int y) { return values.get() + static_cast<std::size_t>(y) * row_size(); }
-  const float* row(int y) const { return values.get() + static_cast<std::size_t>(y) * row_size(); }
-};
+// Floats after a row's last value: a row may be read `stride` pixels past any tap's first
+// pixel, plus four floats, and a group of outputs written a vector past its end.
+std::size_t row_padding(const TapTable& columns, int bands) {
+  return static_cast<std::size_t>(columns.stride + 2) * static_cast<std::size_t>(bands) + 8;
+}
 
 bool has_alpha(int bands) {
   return bands == 2 || bands == 4;
@@ -84,51 +101,75 @@ double lanczos3(double x) {
 // Taps of every output coordinate for a kernel sampled at `kernel(distance)` out to `support`
 // source pixels, with the pixel centres of the two sizes aligned.
 template <typename Kernel>
-std::vector<Taps> taps_for(int in, int out, double stretch, double support, Kernel kernel) {
+TapTable taps_for(int in, int out, double stretch, double support, Kernel kernel) {
   const double scale = static_cast<double>(in) / out;
-  std::vector<Taps> all(static_cast<std::size_t>(out));
+  TapTable table;
+  table.first.resize(static_cast<std::size_t>(out));
+  table.count.resize(static_cast<std::size_t>(out));
+  std::vector<std::vector<double>> all(static_cast<std::size_t>(out));
   for (int o = 0; o < out; ++o) {
+    const auto index = static_cast<std::size_t>(o);
     const double centre = (o + 0.5) * scale - 0.5;
     const int first = static_cast<int>(std::floor(centre - support)) + 1;
     const int last = static_cast<int>(std::ceil(centre + support)) - 1;
-    Taps& taps = all[static_cast<std::size_t>(o)];
-    taps.first = std::clamp(first, 0, in - 1);
+    const int begin = std::clamp(first, 0, in - 1);
     const int end = std::clamp(last, 0, in - 1);
-    std::vector<double> weights(static_cast<std::size_t>(end - taps.first + 1), 0.0);
+    std::vector<double>& weights = all[index];
+    weights.assign(static_cast<std::size_t>(end - begin + 1), 0.0);
     double sum = 0;
     for (int i = first; i <= last; ++i) {
       const double w = kernel((i - centre) / stretch);
-      weights[static_cast<std::size_t>(std::clamp(i, taps.first, end) - taps.first)] += w;
+      weights[static_cast<std::size_t>(std::clamp(i, begin, end) - begin)] += w;
       sum += w;
     }
-    for (const double w : weights) {
-      taps.weight.push_back(static_cast<float>(w / sum));
+    for (double& w : weights) {
+      w /= sum;
+    }
+    table.first[index] = begin;
+    table.count[index] = end - begin + 1;
+  }
+  table.stride = table.widest();
+  table.weights.assign(static_cast<std::size_t>(out) * static_cast<std::size_t>(table.stride),
+                       0.0f);
+  for (std::size_t o = 0; o < all.size(); ++o) {
+    float* target = table.weights.data() + o * static_cast<std::size_t>(table.stride);
+    for (std::size_t k = 0; k < all[o].size(); ++k) {
+      target[k] = static_cast<float>(all[o][k]);
     }
   }
-  return all;
+  const auto stride = static_cast<std::size_t>(table.stride);
+  const std::size_t pairs = (all.size() + 1) / 2;
+  table.pair_lanes.assign(pairs * stride * 8, 0.0f);
+  for (std::size_t o = 0; o < all.size(); ++o) {
+    float* lanes = table.pair_lanes.data() + (o / 2) * stride * 8 + (o % 2) * 4;
+    for (std::size_t k = 0; k < stride; ++k) {
+      std::fill(lanes + k * 8, lanes + k * 8 + 4, table.weights_of(o)[k]);
+    }
+  }
+  return table;
 }
 
-std::vector<Taps> lanczos_taps(int in, int out) {
+TapTable lanczos_taps(int in, int out) {
   const double stretch = std::max(1.0, static_cast<double>(in) / out);
   return taps_for(in, out, stretch, 3.0 * stretch, lanczos3);
 }
 
-Plane plane_of(const Raster& image, bool premultiply) {
-  Plane plane(image.width, image.height, image.bands);
-  const std::size_t count = plane.size();
+// One row of the image as floats, colour channels premultiplied by alpha when asked.
+void load_row(const Raster& image, int y, bool premultiply, float* values) {
+  const std::uint8_t* source = image.at(0, y);
+  const auto bands = static_cast<std::size_t>(image.bands);
+  const std::size_t count = static_cast<std::size_t>(image.width) * bands;
   for (std::size_t i = 0; i < count; ++i) {
-    plane.values[i] = image.pixels[i];
+    values[i] = source[i];
   }
   if (premultiply) {
-    const auto bands = static_cast<std::size_t>(image.bands);
     for (std::size_t p = 0; p < count; p += bands) {
-      const float alpha = plane.values[p + bands - 1] / 255.0f;
+      const float alpha = values[p + bands - 1] / 255.0f;
       for (std::size_t c = 0; c + 1 < bands; ++c) {
-        plane.values[p + c] *= alpha;
+        values[p + c] *= alpha;
       }
     }
   }
-  return plane;
 }
 
 // Through a 32-bit integer, which the compiler turns into vector conversions.
@@ -173,16 +214,17 @@ void store_row(const float* values, bool premultiplied, Raster& image, int y) {
   }
 }
 
+// target[o] = 0 + w0 × s[first] + w1 × s[first + 1] + ... for each output o, per channel.
 template <std::size_t B>
-void horizontal_row_of(const float* source, const std::vector<Taps>& columns, float* target) {
-  for (const Taps& taps : columns) {
+void horizontal_row_of(const float* source, const TapTable& columns, float* target) {
+  for (std::size_t o = 0; o < columns.size(); ++o) {
     float sum[B] = {};
-    const std::size_t count = taps.weight.size();
-    const float* s = source + static_cast<std::size_t>(taps.first) * B;
+    const auto count = static_cast<std::size_t>(columns.count[o]);
+    const float* weights = columns.weights_of(o);
+    const float* s = source + static_cast<std::size_t>(columns.first[o]) * B;
     for (std::size_t k = 0; k < count; ++k, s += B) {
-      const float w = taps.weight[k];
       for (std::size_t c = 0; c < B; ++c) {
-        sum[c] += w * s[c];
+        sum[c] += weights[k] * s[c];
       }
     }
     for (std::size_t c = 0; c < B; ++c) {
@@ -192,37 +234,199 @@ void horizontal_row_of(const float* source, const std::vector<Taps>& columns, fl
   }
 }
 
+// One channel, four outputs at a time, each in its own sum.
+void horizontal_row_of_grey(const float* source, const TapTable& columns, float* target) {
+  const std::size_t n = columns.size();
+  const auto stride = static_cast<std::size_t>(columns.stride);
+  std::size_t o = 0;
+  for (; o + 4 <= n; o += 4) {
+    const float* s[4];
+    const float* w[4];
+    float sum[4] = {};
+    for (std::size_t j = 0; j < 4; ++j) {
+      s[j] = source + columns.first[o + j];
+      w[j] = columns.weights_of(o + j);
+    }
+    for (std::size_t k = 0; k < stride; ++k) {
+      for (std::size_t j = 0; j < 4; ++j) {
+        sum[j] += w[j][k] * s[j][k];
+      }
+    }
+    for (std::size_t j = 0; j < 4; ++j) {
+      target[o + j] = sum[j];
+    }
+  }
+  for (; o < n; ++o) {
+    float sum = 0.0f;
+    const float* s = source + columns.first[o];
+    const float* w = columns.weights_of(o);
+    for (std::size_t k = 0; k < stride; ++k) {
+      sum += w[k] * s[k];
+    }
+    target[o] = sum;
+  }
+}
+
 #ifdef REELNEST_RESAMPLE_SSE2
-// Three or four channels: one pixel's channels in one vector. With three, the fourth lane reads
-// the next pixel's first value (or the plane's padding) and is dropped.
+// Three or four channels: one pixel's channels in one vector, four pixels side by side. With
+// three, the fourth lane reads the next pixel's first value (or the row's padding) and its sum
+// is overwritten by the next pixel's store (or lands in the padding).
 template <std::size_t B>
-void horizontal_row_of_pixels(const float* source, const std::vector<Taps>& columns,
-                              float* target) {
-  for (const Taps& taps : columns) {
+void horizontal_row_of_pixels(const float* source, const TapTable& columns, float* target) {
+  const std::size_t n = columns.size();
+  const auto stride = static_cast<std::size_t>(columns.stride);
+  const auto start = [&](std::size_t o) {
+    return source + static_cast<std::size_t>(columns.first[o]) * B;
+  };
+  const auto lanes = [&](std::size_t o) { return columns.lanes_of_pair(o / 2) + (o % 2) * 4; };
+  std::size_t o = 0;
+  for (; o + 4 <= n; o += 4) {
+    const float* s0 = start(o);
+    const float* s1 = start(o + 1);
+    const float* s2 = start(o + 2);
+    const float* s3 = start(o + 3);
+    const float* w01 = lanes(o);
+    const float* w23 = lanes(o + 2);
+    __m128 a0 = _mm_setzero_ps();
+    __m128 a1 = _mm_setzero_ps();
+    __m128 a2 = _mm_setzero_ps();
+    __m128 a3 = _mm_setzero_ps();
+    for (std::size_t k = 0; k < stride; ++k) {
+      a0 = _mm_add_ps(a0, _mm_mul_ps(_mm_loadu_ps(w01 + k * 8), _mm_loadu_ps(s0 + k * B)));
+      a1 = _mm_add_ps(a1, _mm_mul_ps(_mm_loadu_ps(w01 + k * 8 + 4), _mm_loadu_ps(s1 + k * B)));
+      a2 = _mm_add_ps(a2, _mm_mul_ps(_mm_loadu_ps(w23 + k * 8), _mm_loadu_ps(s2 + k * B)));
+      a3 = _mm_add_ps(a3, _mm_mul_ps(_mm_loadu_ps(w23 + k * 8 + 4), _mm_loadu_ps(s3 + k * B)));
+    }
+    float* t = target + o * B;
+    _mm_storeu_ps(t, a0);
+    _mm_storeu_ps(t + B, a1);
+    _mm_storeu_ps(t + 2 * B, a2);
+    _mm_storeu_ps(t + 3 * B, a3);
+  }
+  for (; o < n; ++o) {
+    const float* s = start(o);
+    const float* w = lanes(o);
     __m128 sum = _mm_setzero_ps();
-    const std::size_t count = taps.weight.size();
-    const float* s = source + static_cast<std::size_t>(taps.first) * B;
-    for (std::size_t k = 0; k < count; ++k, s += B) {
-      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(taps.weight[k]), _mm_loadu_ps(s)));
+    for (std::size_t k = 0; k < stride; ++k) {
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(w + k * 8), _mm_loadu_ps(s + k * B)));
     }
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, sum);
-    for (std::size_t c = 0; c < B; ++c) {
-      target[c] = lanes[c];
-    }
-    target += B;
+    _mm_storeu_ps(target + o * B, sum);
   }
 }
 #endif
 
-void horizontal_row(const float* source, int bands, const std::vector<Taps>& columns,
-                    float* target) {
+#if defined(REELNEST_RESAMPLE_AVX2)
+// Two pixels in one eight-float vector, four such pairs side by side; the same sums as the
+// four-float version, lane for lane. Four channels of neighbouring pixels whose taps start one
+// pixel apart (a blur) are one load.
+__attribute__((target("avx2"))) inline __m256 two_pixels(const float* first, const float* second) {
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(first)), _mm_loadu_ps(second), 1);
+}
+
+// The second pixel's store overwrites the first's fourth lane when a pixel has three channels.
+template <std::size_t B>
+__attribute__((target("avx2"))) inline void store_two_pixels(float* target, __m256 sums) {
+  _mm_storeu_ps(target, _mm256_castps256_ps128(sums));
+  _mm_storeu_ps(target + B, _mm256_extractf128_ps(sums, 1));
+}
+
+template <std::size_t B>
+__attribute__((target("avx2"))) void horizontal_row_of_pixel_pairs(const float* source,
+                                                                   const TapTable& columns,
+                                                                   float* target) {
+  const std::size_t n = columns.size();
+  const auto stride = static_cast<std::size_t>(columns.stride);
+  const auto start = [&](std::size_t o) {
+    return source + static_cast<std::size_t>(columns.first[o]) * B;
+  };
+  const auto side_by_side = [&](std::size_t o) {
+    return B == 4 && columns.first[o + 1] == columns.first[o] + 1;
+  };
+  std::size_t o = 0;
+  for (; o + 8 <= n; o += 8) {
+    const float* w0 = columns.lanes_of_pair(o / 2);
+    const float* w1 = w0 + stride * 8;
+    const float* w2 = w1 + stride * 8;
+    const float* w3 = w2 + stride * 8;
+    __m256 a0 = _mm256_setzero_ps();
+    __m256 a1 = _mm256_setzero_ps();
+    __m256 a2 = _mm256_setzero_ps();
+    __m256 a3 = _mm256_setzero_ps();
+    if (side_by_side(o) && side_by_side(o + 2) && side_by_side(o + 4) && side_by_side(o + 6)) {
+      const float* s0 = start(o);
+      const float* s1 = start(o + 2);
+      const float* s2 = start(o + 4);
+      const float* s3 = start(o + 6);
+      for (std::size_t k = 0; k < stride; ++k) {
+        a0 = _mm256_add_ps(a0,
+                           _mm256_mul_ps(_mm256_loadu_ps(w0 + k * 8), _mm256_loadu_ps(s0 + k * B)));
+        a1 = _mm256_add_ps(a1,
+                           _mm256_mul_ps(_mm256_loadu_ps(w1 + k * 8), _mm256_loadu_ps(s1 + k * B)));
+        a2 = _mm256_add_ps(a2,
+                           _mm256_mul_ps(_mm256_loadu_ps(w2 + k * 8), _mm256_loadu_ps(s2 + k * B)));
+        a3 = _mm256_add_ps(a3,
+                           _mm256_mul_ps(_mm256_loadu_ps(w3 + k * 8), _mm256_loadu_ps(s3 + k * B)));
+      }
+    } else {
+      for (std::size_t k = 0; k < stride; ++k) {
+        a0 = _mm256_add_ps(a0, _mm256_mul_ps(_mm256_loadu_ps(w0 + k * 8),
+                                             two_pixels(start(o) + k * B, start(o + 1) + k * B)));
+        a1 = _mm256_add_ps(a1,
+                           _mm256_mul_ps(_mm256_loadu_ps(w1 + k * 8),
+                                         two_pixels(start(o + 2) + k * B, start(o + 3) + k * B)));
+        a2 = _mm256_add_ps(a2,
+                           _mm256_mul_ps(_mm256_loadu_ps(w2 + k * 8),
+                                         two_pixels(start(o + 4) + k * B, start(o + 5) + k * B)));
+        a3 = _mm256_add_ps(a3,
+                           _mm256_mul_ps(_mm256_loadu_ps(w3 + k * 8),
+                                         two_pixels(start(o + 6) + k * B, start(o + 7) + k * B)));
+      }
+    }
+    store_two_pixels<B>(target + (o)*B, a0);
+    store_two_pixels<B>(target + (o + 2) * B, a1);
+    store_two_pixels<B>(target + (o + 4) * B, a2);
+    store_two_pixels<B>(target + (o + 6) * B, a3);
+  }
+  for (; o + 2 <= n; o += 2) {
+    const float* w = columns.lanes_of_pair(o / 2);
+    __m256 sum = _mm256_setzero_ps();
+    for (std::size_t k = 0; k < stride; ++k) {
+      sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(w + k * 8),
+                                             two_pixels(start(o) + k * B, start(o + 1) + k * B)));
+    }
+    store_two_pixels<B>(target + o * B, sum);
+  }
+  if (o < n) {
+    const float* s = start(o);
+    const float* w = columns.lanes_of_pair(o / 2);
+    __m128 sum = _mm_setzero_ps();
+    for (std::size_t k = 0; k < stride; ++k) {
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(w + k * 8), _mm_loadu_ps(s + k * B)));
+    }
+    _mm_storeu_ps(target + o * B, sum);
+  }
+}
+
+bool has_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+#endif
+
+void horizontal_row(const float* source, int bands, const TapTable& columns, float* target) {
   switch (bands) {
     case 1:
-      return horizontal_row_of<1>(source, columns, target);
+      return horizontal_row_of_grey(source, columns, target);
     case 2:
       return horizontal_row_of<2>(source, columns, target);
-#ifdef REELNEST_RESAMPLE_SSE2
+#if defined(REELNEST_RESAMPLE_AVX2)
+    case 3:
+      return has_avx2() ? horizontal_row_of_pixel_pairs<3>(source, columns, target)
+                        : horizontal_row_of_pixels<3>(source, columns, target);
+    default:
+      return has_avx2() ? horizontal_row_of_pixel_pairs<4>(source, columns, target)
+                        : horizontal_row_of_pixels<4>(source, columns, target);
+#elif defined(REELNEST_RESAMPLE_SSE2)
     case 3:
       return horizontal_row_of_pixels<3>(source, columns, target);
     default:
@@ -233,6 +437,143 @@ void horizontal_row(const float* source, int bands, const std::vector<Taps>& col
     default:
       return horizontal_row_of<4>(source, columns, target);
 #endif
+  }
+}
+
+constexpr int EIGHT_ROWS = 8;
+
+// Eight rows of floats side by side, so that one vector holds the same value of all eight:
+// value i of row j at i * 8 + j. Columns past the rows' end are zero.
+class EightRows {
+ public:
+  EightRows(int columns, int bands)
+      : bands_(bands),
+        values_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands) * EIGHT_ROWS,
+                0.0f) {}
+
+  void set_row(int j, const float* row, std::size_t count) {
+    float* target = values_.data() + j;
+    for (std::size_t i = 0; i < count; ++i) {
+      target[i * EIGHT_ROWS] = row[i];
+    }
+  }
+  int bands() const { return bands_; }
+  const float* at(std::size_t value) const { return values_.data() + value * EIGHT_ROWS; }
+
+ private:
+  int bands_;
+  std::vector<float> values_;
+};
+
+// The horizontal pass of eight rows at once: each lane is one row and sums exactly what the
+// one-row filters sum for it, in the same order. `G` outputs side by side give the processor
+// at least four independent sums. Rows without a target (past the image) are dropped.
+template <std::size_t B, std::size_t G>
+void eight_rows_plain(const EightRows& block, const TapTable& columns,
+                      const std::array<float*, EIGHT_ROWS>& targets) {
+  const auto stride = static_cast<std::size_t>(columns.stride);
+  for (std::size_t o = 0; o < columns.size(); ++o) {
+    float sums[B][EIGHT_ROWS] = {};
+    const float* w = columns.weights_of(o);
+    const float* s = block.at(static_cast<std::size_t>(columns.first[o]) * B);
+    for (std::size_t k = 0; k < stride; ++k) {
+      for (std::size_t c = 0; c < B; ++c) {
+        for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+          sums[c][j] += w[k] * s[(k * B + c) * EIGHT_ROWS + j];
+        }
+      }
+    }
+    for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+      if (targets[j] != nullptr) {
+        for (std::size_t c = 0; c < B; ++c) {
+          targets[j][o * B + c] = sums[c][j];
+        }
+      }
+    }
+  }
+}
+
+#if defined(REELNEST_RESAMPLE_AVX2)
+// Outputs o to o + G - 1 of the eight rows.
+template <std::size_t B, std::size_t G>
+__attribute__((target("avx2"))) void eight_rows_group_avx2(
+    const EightRows& block, const TapTable& columns, const std::array<float*, EIGHT_ROWS>& targets,
+    std::size_t o) {
+  const auto stride = static_cast<std::size_t>(columns.stride);
+  __m256 sums[G][B];
+  const float* w[G];
+  const float* s[G];
+  for (std::size_t g = 0; g < G; ++g) {
+    for (std::size_t c = 0; c < B; ++c) {
+      sums[g][c] = _mm256_setzero_ps();
+    }
+    w[g] = columns.weights_of(o + g);
+    s[g] = block.at(static_cast<std::size_t>(columns.first[o + g]) * B);
+  }
+  for (std::size_t k = 0; k < stride; ++k) {
+    for (std::size_t g = 0; g < G; ++g) {
+      const __m256 weight = _mm256_set1_ps(w[g][k]);
+      for (std::size_t c = 0; c < B; ++c) {
+        sums[g][c] = _mm256_add_ps(
+            sums[g][c], _mm256_mul_ps(weight, _mm256_loadu_ps(s[g] + (k * B + c) * EIGHT_ROWS)));
+      }
+    }
+  }
+  alignas(32) float lanes[G][B][EIGHT_ROWS];
+  for (std::size_t g = 0; g < G; ++g) {
+    for (std::size_t c = 0; c < B; ++c) {
+      _mm256_store_ps(lanes[g][c], sums[g][c]);
+    }
+  }
+  for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+    if (targets[j] != nullptr) {
+      float* t = targets[j] + o * B;
+      for (std::size_t g = 0; g < G; ++g) {
+        for (std::size_t c = 0; c < B; ++c) {
+          t[g * B + c] = lanes[g][c][j];
+        }
+      }
+    }
+  }
+}
+
+template <std::size_t B, std::size_t G>
+__attribute__((target("avx2"))) void eight_rows_avx2(
+    const EightRows& block, const TapTable& columns,
+    const std::array<float*, EIGHT_ROWS>& targets) {
+  const std::size_t n = columns.size();
+  std::size_t o = 0;
+  for (; o + G <= n; o += G) {
+    eight_rows_group_avx2<B, G>(block, columns, targets, o);
+  }
+  for (; o < n; ++o) {
+    eight_rows_group_avx2<B, 1>(block, columns, targets, o);
+  }
+}
+#endif
+
+template <std::size_t B, std::size_t G>
+void eight_rows_of(const EightRows& block, const TapTable& columns,
+                   const std::array<float*, EIGHT_ROWS>& targets) {
+#if defined(REELNEST_RESAMPLE_AVX2)
+  if (has_avx2()) {
+    return eight_rows_avx2<B, G>(block, columns, targets);
+  }
+#endif
+  eight_rows_plain<B, G>(block, columns, targets);
+}
+
+void horizontal_rows_of_eight(const EightRows& block, const TapTable& columns,
+                              const std::array<float*, EIGHT_ROWS>& targets) {
+  switch (block.bands()) {
+    case 1:
+      return eight_rows_of<1, 4>(block, columns, targets);
+    case 2:
+      return eight_rows_of<2, 2>(block, columns, targets);
+    case 3:
+      return eight_rows_of<3, 2>(block, columns, targets);
+    default:
+      return eight_rows_of<4, 1>(block, columns, targets);
   }
 }
 
@@ -252,6 +593,24 @@ void vertical_row_plain(const float* const* sources, const float* weights, std::
 std::size_t vertical_row_sse2(const float* const* sources, const float* weights, std::size_t taps,
                               std::size_t count, float* target) {
   std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128 a0 = _mm_setzero_ps();
+    __m128 a1 = _mm_setzero_ps();
+    __m128 a2 = _mm_setzero_ps();
+    __m128 a3 = _mm_setzero_ps();
+    for (std::size_t k = 0; k < taps; ++k) {
+      const __m128 w = _mm_set1_ps(weights[k]);
+      const float* s = sources[k] + i;
+      a0 = _mm_add_ps(a0, _mm_mul_ps(w, _mm_loadu_ps(s)));
+      a1 = _mm_add_ps(a1, _mm_mul_ps(w, _mm_loadu_ps(s + 4)));
+      a2 = _mm_add_ps(a2, _mm_mul_ps(w, _mm_loadu_ps(s + 8)));
+      a3 = _mm_add_ps(a3, _mm_mul_ps(w, _mm_loadu_ps(s + 12)));
+    }
+    _mm_storeu_ps(target + i, a0);
+    _mm_storeu_ps(target + i + 4, a1);
+    _mm_storeu_ps(target + i + 8, a2);
+    _mm_storeu_ps(target + i + 12, a3);
+  }
   for (; i + 4 <= count; i += 4) {
     __m128 sum = _mm_setzero_ps();
     for (std::size_t k = 0; k < taps; ++k) {
@@ -263,9 +622,7 @@ std::size_t vertical_row_sse2(const float* const* sources, const float* weights,
 }
 #endif
 
-#if defined(REELNEST_RESAMPLE_SSE2) && defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define REELNEST_RESAMPLE_AVX2 1
+#if defined(REELNEST_RESAMPLE_AVX2)
 // Eight values at a time on processors that have AVX2 (chosen when the program runs). The
 // target names AVX2 alone, not FMA, so multiplications and additions stay separate.
 __attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const* sources,
@@ -273,6 +630,24 @@ __attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const
                                                               std::size_t taps, std::size_t count,
                                                               float* target) {
   std::size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    __m256 a0 = _mm256_setzero_ps();
+    __m256 a1 = _mm256_setzero_ps();
+    __m256 a2 = _mm256_setzero_ps();
+    __m256 a3 = _mm256_setzero_ps();
+    for (std::size_t k = 0; k < taps; ++k) {
+      const __m256 w = _mm256_set1_ps(weights[k]);
+      const float* s = sources[k] + i;
+      a0 = _mm256_add_ps(a0, _mm256_mul_ps(w, _mm256_loadu_ps(s)));
+      a1 = _mm256_add_ps(a1, _mm256_mul_ps(w, _mm256_loadu_ps(s + 8)));
+      a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, _mm256_loadu_ps(s + 16)));
+      a3 = _mm256_add_ps(a3, _mm256_mul_ps(w, _mm256_loadu_ps(s + 24)));
+    }
+    _mm256_storeu_ps(target + i, a0);
+    _mm256_storeu_ps(target + i + 8, a1);
+    _mm256_storeu_ps(target + i + 16, a2);
+    _mm256_storeu_ps(target + i + 24, a3);
+  }
   for (; i + 8 <= count; i += 8) {
     __m256 sum = _mm256_setzero_ps();
     for (std::size_t k = 0; k < taps; ++k) {
@@ -283,32 +658,58 @@ __attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const
   }
   return i;
 }
-
-bool has_avx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
 #endif
 
-void vertical_row(const Plane& source, const Taps& taps, float* target) {
-  const std::size_t count = source.row_size();
-  const std::size_t n = taps.weight.size();
-  std::vector<const float*> sources(n);
+// Output `o` of `rows` over the source rows it reads, found through `row_of`.
+template <typename RowOf>
+void vertical_row(const TapTable& rows, std::size_t o, std::size_t count, RowOf row_of,
+                  std::vector<const float*>& sources, float* target) {
+  const auto n = static_cast<std::size_t>(rows.count[o]);
+  sources.resize(n);
   for (std::size_t k = 0; k < n; ++k) {
-    sources[k] = source.row(taps.first + static_cast<int>(k));
+    sources[k] = row_of(rows.first[o] + static_cast<int>(k));
   }
+  const float* weights = rows.weights_of(o);
   std::size_t done = 0;
 #if defined(REELNEST_RESAMPLE_AVX2)
   if (has_avx2()) {
-    done = vertical_row_avx2(sources.data(), taps.weight.data(), n, count, target);
+    done = vertical_row_avx2(sources.data(), weights, n, count, target);
   } else {
-    done = vertical_row_sse2(sources.data(), taps.weight.data(), n, count, target);
+    done = vertical_row_sse2(sources.data(), weights, n, count, target);
   }
 #elif defined(REELNEST_RESAMPLE_SSE2)
-  done = vertical_row_sse2(sources.data(), taps.weight.data(), n, count, target);
+  done = vertical_row_sse2(sources.data(), weights, n, count, target);
 #endif
-  vertical_row_plain(sources.data(), taps.weight.data(), n, count, target, done);
+  vertical_row_plain(sources.data(), weights, n, count, target, done);
 }
+
+// The last few rows of a pass, each made once when first asked for: row r lives in place
+// r mod size, so rows asked for in a window that only moves down (as the taps of successive
+// outputs do) stay until the window has passed them.
+class RowWindow {
+ public:
+  RowWindow(int rows, std::size_t row_size, std::size_t padding)
+      : stride_(row_size + padding),
+        rows_(rows),
+        values_(static_cast<std::size_t>(rows) * stride_, 0.0f),
+        held_(static_cast<std::size_t>(rows), -1) {}
+
+  bool holds(int r) const { return held_[place(r)] == r; }
+  // Where row r is made; it counts as held from then on.
+  float* make(int r) {
+    held_[place(r)] = r;
+    return values_.data() + place(r) * stride_;
+  }
+  const float* row(int r) const { return values_.data() + place(r) * stride_; }
+
+ private:
+  std::size_t place(int r) const { return static_cast<std::size_t>(r % rows_); }
+
+  std::size_t stride_;
+  int rows_;
+  std::vector<float> values_;
+  std::vector<int> held_;
+};
 
 // Runs `row(first, end)` over [0, count) in up to `threads` slices side by side.
 void for_row_slices(int count, int threads, const std::function<void(int, int)>& row) {
@@ -329,56 +730,81 @@ void for_row_slices(int count, int threads, const std::function<void(int, int)>&
   }
 }
 
-std::size_t tap_count(const std::vector<Taps>& all) {
-  std::size_t count = 0;
-  for (const Taps& taps : all) {
-    count += taps.weight.size();
-  }
-  return count;
+// Filters along x, then y (or y, then x when that is cheaper), one output row at a time: the
+// rows of the first pass that an output row reads are made when first needed and kept only
+// while later rows still read them, so no full-size float copy of either image is held.
+Raster separable(const Raster& image, int w, int h, const TapTable& columns, const TapTable& rows,
+                 int threads) {
+  const bool premultiplied = needs_premultiplying(image);
+  const int bands = image.bands;
+  Raster result(w, h, bands);
+  const auto band_count = static_cast<std::size_t>(bands);
+  const std::size_t in_row = static_cast<std::size_t>(image.width) * band_count;
+  const std::size_t out_row = static_cast<std::size_t>(w) * band_count;
+  const std::size_t padding = row_padding(columns, bands);
+  const std::size_t x_first_cost = columns.tap_count() * static_cast<std::size_t>(image.height) +
+                                   rows.tap_count() * static_cast<std::size_t>(w);
+  const std::size_t y_first_cost = rows.tap_count() * static_cast<std::size_t>(image.width) +
+                                   columns.tap_count() * static_cast<std::size_t>(h);
+  const bool x_first = x_first_cost <= y_first_cost;
+  for_row_slices(h, threads, [&](int first, int end) {
+    std::vector<const float*> sources;
+    std::vector<float> line((x_first ? out_row : in_row) + padding, 0.0f);
+    if (x_first) {
+      // The horizontal pass of source rows, made eight at a time; a block may reach rows
+      // below those the window is reading, so it has room for a block more.
+      RowWindow window(rows.widest() + EIGHT_ROWS, out_row, padding);
+      EightRows block(image.width + columns.stride + 2, bands);
+      std::vector<float> source_row(in_row, 0.0f);
+      const auto row_of = [&](int r) {
+        if (!window.holds(r)) {
+          const int top = r - r % EIGHT_ROWS;
+          std::array<float*, EIGHT_ROWS> targets{};
+          for (int j = 0; j < EIGHT_ROWS; ++j) {
+            if (top + j < image.height) {
+              load_row(image, top + j, premultiplied, source_row.data());
+              block.set_row(j, source_row.data(), in_row);
+              targets[static_cast<std::size_t>(j)] = window.make(top + j);
+            }
+          }
+          horizontal_rows_of_eight(block, columns, targets);
+        }
+        return window.row(r);
+      };
+      for (int y = first; y < end; ++y) {
+        vertical_row(rows, static_cast<std::size_t>(y), out_row, row_of, sources, line.data());
+        store_row(line.data(), premultiplied, result, y);
+      }
+    } else {
+      RowWindow window(rows.widest(), in_row, padding);
+      std::vector<float> out_line(out_row + padding, 0.0f);
+      const auto row_of = [&](int r) {
+        if (!window.holds(r)) {
+          load_row(image, r, premultiplied, window.make(r));
+        }
+        return window.row(r);
+      };
+      for (int y = first; y < end; ++y) {
+        vertical_row(rows, static_cast<std::size_t>(y), in_row, row_of, sources, line.data());
+        horizontal_row(line.data(), bands, columns, out_line.data());
+        store_row(out_line.data(), premultiplied, result, y);
+      }
+    }
+  });
+  return result;
 }
 
-// Filters along x, then y (or y, then x when that is cheaper), writing the last pass's rows
-// straight into the result so no full-size float copy of the output is held.
-Raster separable(const Raster& image, int w, int h, const std::vector<Taps>& columns,
-                 const std::vector<Taps>& rows, int threads) {
-  const bool premultiplied = needs_premultiplying(image);
-  const Plane source = plane_of(image, premultiplied);
-  Raster result(w, h, image.bands);
-  const std::size_t line_size = static_cast<std::size_t>(w) * static_cast<std::size_t>(image.bands);
-  const std::size_t x_first_cost = tap_count(columns) * static_cast<std::size_t>(image.height) +
-                                   tap_count(rows) * static_cast<std::size_t>(w);
-  const std::size_t y_first_cost = tap_count(rows) * static_cast<std::size_t>(image.width) +
-                                   tap_count(columns) * static_cast<std::size_t>(h);
-  if (x_first_cost <= y_first_cost) {
-    Plane middle(w, image.height, image.bands);
-    for_row_slices(image.height, threads, [&](int first, int end) {
-      for (int y = first; y < end; ++y) {
-        horizontal_row(source.row(y), image.bands, columns, middle.row(y));
-      }
-    });
-    for_row_slices(h, threads, [&](int first, int end) {
-      std::vector<float> line(line_size + Plane::PADDING);
-      for (int y = first; y < end; ++y) {
-        vertical_row(middle, rows[static_cast<std::size_t>(y)], line.data());
-        store_row(line.data(), premultiplied, result, y);
-      }
-    });
-  } else {
-    Plane middle(image.width, h, image.bands);
-    for_row_slices(h, threads, [&](int first, int end) {
-      for (int y = first; y < end; ++y) {
-        vertical_row(source, rows[static_cast<std::size_t>(y)], middle.row(y));
-      }
-    });
-    for_row_slices(h, threads, [&](int first, int end) {
-      std::vector<float> line(line_size + Plane::PADDING);
-      for (int y = first; y < end; ++y) {
-        horizontal_row(middle.row(y), image.bands, columns, line.data());
-        store_row(line.data(), premultiplied, result, y);
-      }
-    });
+// The cores this process may run on: a process pinned to fewer cores than the machine has
+// counts only those.
+unsigned usable_cores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
   }
-  return result;
+#endif
+  return std::thread::hardware_concurrency();
 }
 
 // Slices for an image of `pixels` output pixels: one for small images, where starting threads
@@ -390,7 +816,7 @@ int slices_for(std::size_t pixels, int threads) {
   if (pixels < 256 * 1024) {
     return 1;
   }
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = usable_cores();
   return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
 }
 
@@ -403,7 +829,7 @@ Raster resize_exact(const Raster& image, int w, int h, int threads) {
   if (image.width == w && image.height == h) {
     return image;
   }
-  const std::vector<Taps> columns = lanczos_taps(image.width, w);
+  const TapTable columns = lanczos_taps(image.width, w);
   const bool same_axes = image.width == image.height && w == h;
   return separable(image, w, h, columns, same_axes ? columns : lanczos_taps(image.height, h),
                    slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads));
