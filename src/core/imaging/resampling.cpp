@@ -40,14 +40,8 @@ struct TapTable {
   std::vector<int> first;
   std::vector<int> count;
   std::vector<float> weights;
-  // For filtering pixels of three or four channels: outputs in pairs, each tap's two weights
-  // spread over eight floats (the first output's four lanes, then the second's).
-  std::vector<float> pair_lanes;
 
   std::size_t size() const { return first.size(); }
-  const float* lanes_of_pair(std::size_t pair) const {
-    return pair_lanes.data() + pair * static_cast<std::size_t>(stride) * 8;
-  }
   const float* weights_of(std::size_t o) const {
     return weights.data() + o * static_cast<std::size_t>(stride);
   }
@@ -61,12 +55,6 @@ struct TapTable {
   // The most source rows or columns one output reads.
   int widest() const { return count.empty() ? 0 : *std::max_element(count.begin(), count.end()); }
 };
-
-// Floats after a row's last value: a row may be read `stride` pixels past any tap's first
-// pixel, plus four floats, and a group of outputs written a vector past its end.
-std::size_t row_padding(const TapTable& columns, int bands) {
-  return static_cast<std::size_t>(columns.stride + 2) * static_cast<std::size_t>(bands) + 8;
-}
 
 bool has_alpha(int bands) {
   return bands == 2 || bands == 4;
@@ -137,15 +125,6 @@ TapTable taps_for(int in, int out, double stretch, double support, Kernel kernel
       target[k] = static_cast<float>(all[o][k]);
     }
   }
-  const auto stride = static_cast<std::size_t>(table.stride);
-  const std::size_t pairs = (all.size() + 1) / 2;
-  table.pair_lanes.assign(pairs * stride * 8, 0.0f);
-  for (std::size_t o = 0; o < all.size(); ++o) {
-    float* lanes = table.pair_lanes.data() + (o / 2) * stride * 8 + (o % 2) * 4;
-    for (std::size_t k = 0; k < stride; ++k) {
-      std::fill(lanes + k * 8, lanes + k * 8 + 4, table.weights_of(o)[k]);
-    }
-  }
   return table;
 }
 
@@ -214,231 +193,12 @@ void store_row(const float* values, bool premultiplied, Raster& image, int y) {
   }
 }
 
-// target[o] = 0 + w0 × s[first] + w1 × s[first + 1] + ... for each output o, per channel.
-template <std::size_t B>
-void horizontal_row_of(const float* source, const TapTable& columns, float* target) {
-  for (std::size_t o = 0; o < columns.size(); ++o) {
-    float sum[B] = {};
-    const auto count = static_cast<std::size_t>(columns.count[o]);
-    const float* weights = columns.weights_of(o);
-    const float* s = source + static_cast<std::size_t>(columns.first[o]) * B;
-    for (std::size_t k = 0; k < count; ++k, s += B) {
-      for (std::size_t c = 0; c < B; ++c) {
-        sum[c] += weights[k] * s[c];
-      }
-    }
-    for (std::size_t c = 0; c < B; ++c) {
-      target[c] = sum[c];
-    }
-    target += B;
-  }
-}
-
-// One channel, four outputs at a time, each in its own sum.
-void horizontal_row_of_grey(const float* source, const TapTable& columns, float* target) {
-  const std::size_t n = columns.size();
-  const auto stride = static_cast<std::size_t>(columns.stride);
-  std::size_t o = 0;
-  for (; o + 4 <= n; o += 4) {
-    const float* s[4];
-    const float* w[4];
-    float sum[4] = {};
-    for (std::size_t j = 0; j < 4; ++j) {
-      s[j] = source + columns.first[o + j];
-      w[j] = columns.weights_of(o + j);
-    }
-    for (std::size_t k = 0; k < stride; ++k) {
-      for (std::size_t j = 0; j < 4; ++j) {
-        sum[j] += w[j][k] * s[j][k];
-      }
-    }
-    for (std::size_t j = 0; j < 4; ++j) {
-      target[o + j] = sum[j];
-    }
-  }
-  for (; o < n; ++o) {
-    float sum = 0.0f;
-    const float* s = source + columns.first[o];
-    const float* w = columns.weights_of(o);
-    for (std::size_t k = 0; k < stride; ++k) {
-      sum += w[k] * s[k];
-    }
-    target[o] = sum;
-  }
-}
-
-#ifdef REELNEST_RESAMPLE_SSE2
-// Three or four channels: one pixel's channels in one vector, four pixels side by side. With
-// three, the fourth lane reads the next pixel's first value (or the row's padding) and its sum
-// is overwritten by the next pixel's store (or lands in the padding).
-template <std::size_t B>
-void horizontal_row_of_pixels(const float* source, const TapTable& columns, float* target) {
-  const std::size_t n = columns.size();
-  const auto stride = static_cast<std::size_t>(columns.stride);
-  const auto start = [&](std::size_t o) {
-    return source + static_cast<std::size_t>(columns.first[o]) * B;
-  };
-  const auto lanes = [&](std::size_t o) { return columns.lanes_of_pair(o / 2) + (o % 2) * 4; };
-  std::size_t o = 0;
-  for (; o + 4 <= n; o += 4) {
-    const float* s0 = start(o);
-    const float* s1 = start(o + 1);
-    const float* s2 = start(o + 2);
-    const float* s3 = start(o + 3);
-    const float* w01 = lanes(o);
-    const float* w23 = lanes(o + 2);
-    __m128 a0 = _mm_setzero_ps();
-    __m128 a1 = _mm_setzero_ps();
-    __m128 a2 = _mm_setzero_ps();
-    __m128 a3 = _mm_setzero_ps();
-    for (std::size_t k = 0; k < stride; ++k) {
-      a0 = _mm_add_ps(a0, _mm_mul_ps(_mm_loadu_ps(w01 + k * 8), _mm_loadu_ps(s0 + k * B)));
-      a1 = _mm_add_ps(a1, _mm_mul_ps(_mm_loadu_ps(w01 + k * 8 + 4), _mm_loadu_ps(s1 + k * B)));
-      a2 = _mm_add_ps(a2, _mm_mul_ps(_mm_loadu_ps(w23 + k * 8), _mm_loadu_ps(s2 + k * B)));
-      a3 = _mm_add_ps(a3, _mm_mul_ps(_mm_loadu_ps(w23 + k * 8 + 4), _mm_loadu_ps(s3 + k * B)));
-    }
-    float* t = target + o * B;
-    _mm_storeu_ps(t, a0);
-    _mm_storeu_ps(t + B, a1);
-    _mm_storeu_ps(t + 2 * B, a2);
-    _mm_storeu_ps(t + 3 * B, a3);
-  }
-  for (; o < n; ++o) {
-    const float* s = start(o);
-    const float* w = lanes(o);
-    __m128 sum = _mm_setzero_ps();
-    for (std::size_t k = 0; k < stride; ++k) {
-      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(w + k * 8), _mm_loadu_ps(s + k * B)));
-    }
-    _mm_storeu_ps(target + o * B, sum);
-  }
-}
-#endif
-
 #if defined(REELNEST_RESAMPLE_AVX2)
-// Two pixels in one eight-float vector, four such pairs side by side; the same sums as the
-// four-float version, lane for lane. Four channels of neighbouring pixels whose taps start one
-// pixel apart (a blur) are one load.
-__attribute__((target("avx2"))) inline __m256 two_pixels(const float* first, const float* second) {
-  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(first)), _mm_loadu_ps(second), 1);
-}
-
-// The second pixel's store overwrites the first's fourth lane when a pixel has three channels.
-template <std::size_t B>
-__attribute__((target("avx2"))) inline void store_two_pixels(float* target, __m256 sums) {
-  _mm_storeu_ps(target, _mm256_castps256_ps128(sums));
-  _mm_storeu_ps(target + B, _mm256_extractf128_ps(sums, 1));
-}
-
-template <std::size_t B>
-__attribute__((target("avx2"))) void horizontal_row_of_pixel_pairs(const float* source,
-                                                                   const TapTable& columns,
-                                                                   float* target) {
-  const std::size_t n = columns.size();
-  const auto stride = static_cast<std::size_t>(columns.stride);
-  const auto start = [&](std::size_t o) {
-    return source + static_cast<std::size_t>(columns.first[o]) * B;
-  };
-  const auto side_by_side = [&](std::size_t o) {
-    return B == 4 && columns.first[o + 1] == columns.first[o] + 1;
-  };
-  std::size_t o = 0;
-  for (; o + 8 <= n; o += 8) {
-    const float* w0 = columns.lanes_of_pair(o / 2);
-    const float* w1 = w0 + stride * 8;
-    const float* w2 = w1 + stride * 8;
-    const float* w3 = w2 + stride * 8;
-    __m256 a0 = _mm256_setzero_ps();
-    __m256 a1 = _mm256_setzero_ps();
-    __m256 a2 = _mm256_setzero_ps();
-    __m256 a3 = _mm256_setzero_ps();
-    if (side_by_side(o) && side_by_side(o + 2) && side_by_side(o + 4) && side_by_side(o + 6)) {
-      const float* s0 = start(o);
-      const float* s1 = start(o + 2);
-      const float* s2 = start(o + 4);
-      const float* s3 = start(o + 6);
-      for (std::size_t k = 0; k < stride; ++k) {
-        a0 = _mm256_add_ps(a0,
-                           _mm256_mul_ps(_mm256_loadu_ps(w0 + k * 8), _mm256_loadu_ps(s0 + k * B)));
-        a1 = _mm256_add_ps(a1,
-                           _mm256_mul_ps(_mm256_loadu_ps(w1 + k * 8), _mm256_loadu_ps(s1 + k * B)));
-        a2 = _mm256_add_ps(a2,
-                           _mm256_mul_ps(_mm256_loadu_ps(w2 + k * 8), _mm256_loadu_ps(s2 + k * B)));
-        a3 = _mm256_add_ps(a3,
-                           _mm256_mul_ps(_mm256_loadu_ps(w3 + k * 8), _mm256_loadu_ps(s3 + k * B)));
-      }
-    } else {
-      for (std::size_t k = 0; k < stride; ++k) {
-        a0 = _mm256_add_ps(a0, _mm256_mul_ps(_mm256_loadu_ps(w0 + k * 8),
-                                             two_pixels(start(o) + k * B, start(o + 1) + k * B)));
-        a1 = _mm256_add_ps(a1,
-                           _mm256_mul_ps(_mm256_loadu_ps(w1 + k * 8),
-                                         two_pixels(start(o + 2) + k * B, start(o + 3) + k * B)));
-        a2 = _mm256_add_ps(a2,
-                           _mm256_mul_ps(_mm256_loadu_ps(w2 + k * 8),
-                                         two_pixels(start(o + 4) + k * B, start(o + 5) + k * B)));
-        a3 = _mm256_add_ps(a3,
-                           _mm256_mul_ps(_mm256_loadu_ps(w3 + k * 8),
-                                         two_pixels(start(o + 6) + k * B, start(o + 7) + k * B)));
-      }
-    }
-    store_two_pixels<B>(target + (o)*B, a0);
-    store_two_pixels<B>(target + (o + 2) * B, a1);
-    store_two_pixels<B>(target + (o + 4) * B, a2);
-    store_two_pixels<B>(target + (o + 6) * B, a3);
-  }
-  for (; o + 2 <= n; o += 2) {
-    const float* w = columns.lanes_of_pair(o / 2);
-    __m256 sum = _mm256_setzero_ps();
-    for (std::size_t k = 0; k < stride; ++k) {
-      sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(w + k * 8),
-                                             two_pixels(start(o) + k * B, start(o + 1) + k * B)));
-    }
-    store_two_pixels<B>(target + o * B, sum);
-  }
-  if (o < n) {
-    const float* s = start(o);
-    const float* w = columns.lanes_of_pair(o / 2);
-    __m128 sum = _mm_setzero_ps();
-    for (std::size_t k = 0; k < stride; ++k) {
-      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(w + k * 8), _mm_loadu_ps(s + k * B)));
-    }
-    _mm_storeu_ps(target + o * B, sum);
-  }
-}
-
 bool has_avx2() {
   static const bool supported = __builtin_cpu_supports("avx2");
   return supported;
 }
 #endif
-
-void horizontal_row(const float* source, int bands, const TapTable& columns, float* target) {
-  switch (bands) {
-    case 1:
-      return horizontal_row_of_grey(source, columns, target);
-    case 2:
-      return horizontal_row_of<2>(source, columns, target);
-#if defined(REELNEST_RESAMPLE_AVX2)
-    case 3:
-      return has_avx2() ? horizontal_row_of_pixel_pairs<3>(source, columns, target)
-                        : horizontal_row_of_pixels<3>(source, columns, target);
-    default:
-      return has_avx2() ? horizontal_row_of_pixel_pairs<4>(source, columns, target)
-                        : horizontal_row_of_pixels<4>(source, columns, target);
-#elif defined(REELNEST_RESAMPLE_SSE2)
-    case 3:
-      return horizontal_row_of_pixels<3>(source, columns, target);
-    default:
-      return horizontal_row_of_pixels<4>(source, columns, target);
-#else
-    case 3:
-      return horizontal_row_of<3>(source, columns, target);
-    default:
-      return horizontal_row_of<4>(source, columns, target);
-#endif
-  }
-}
 
 constexpr int EIGHT_ROWS = 8;
 
@@ -578,9 +338,9 @@ void horizontal_rows_of_eight(const EightRows& block, const TapTable& columns,
 }
 
 // target[i] = 0 + w0 × s0[i] + w1 × s1[i] + ..., each value's sum kept in a register.
-void vertical_row_plain(const float* const* sources, const float* weights, std::size_t taps,
-                        std::size_t count, float* target, std::size_t from) {
-  for (std::size_t i = from; i < count; ++i) {
+void vertical_span_plain(const float* const* sources, const float* weights, std::size_t taps,
+                         std::size_t from, std::size_t to, float* target) {
+  for (std::size_t i = from; i < to; ++i) {
     float sum = 0.0f;
     for (std::size_t k = 0; k < taps; ++k) {
       sum += weights[k] * sources[k][i];
@@ -590,10 +350,10 @@ void vertical_row_plain(const float* const* sources, const float* weights, std::
 }
 
 #ifdef REELNEST_RESAMPLE_SSE2
-std::size_t vertical_row_sse2(const float* const* sources, const float* weights, std::size_t taps,
-                              std::size_t count, float* target) {
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
+std::size_t vertical_span_sse2(const float* const* sources, const float* weights, std::size_t taps,
+                               std::size_t from, std::size_t to, float* target) {
+  std::size_t i = from;
+  for (; i + 16 <= to; i += 16) {
     __m128 a0 = _mm_setzero_ps();
     __m128 a1 = _mm_setzero_ps();
     __m128 a2 = _mm_setzero_ps();
@@ -611,7 +371,7 @@ std::size_t vertical_row_sse2(const float* const* sources, const float* weights,
     _mm_storeu_ps(target + i + 8, a2);
     _mm_storeu_ps(target + i + 12, a3);
   }
-  for (; i + 4 <= count; i += 4) {
+  for (; i + 4 <= to; i += 4) {
     __m128 sum = _mm_setzero_ps();
     for (std::size_t k = 0; k < taps; ++k) {
       sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[k]), _mm_loadu_ps(sources[k] + i)));
@@ -625,12 +385,12 @@ std::size_t vertical_row_sse2(const float* const* sources, const float* weights,
 #if defined(REELNEST_RESAMPLE_AVX2)
 // Eight values at a time on processors that have AVX2 (chosen when the program runs). The
 // target names AVX2 alone, not FMA, so multiplications and additions stay separate.
-__attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const* sources,
-                                                              const float* weights,
-                                                              std::size_t taps, std::size_t count,
-                                                              float* target) {
-  std::size_t i = 0;
-  for (; i + 32 <= count; i += 32) {
+__attribute__((target("avx2"))) std::size_t vertical_span_avx2(const float* const* sources,
+                                                               const float* weights,
+                                                               std::size_t taps, std::size_t from,
+                                                               std::size_t to, float* target) {
+  std::size_t i = from;
+  for (; i + 32 <= to; i += 32) {
     __m256 a0 = _mm256_setzero_ps();
     __m256 a1 = _mm256_setzero_ps();
     __m256 a2 = _mm256_setzero_ps();
@@ -648,7 +408,7 @@ __attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const
     _mm256_storeu_ps(target + i + 16, a2);
     _mm256_storeu_ps(target + i + 24, a3);
   }
-  for (; i + 8 <= count; i += 8) {
+  for (; i + 8 <= to; i += 8) {
     __m256 sum = _mm256_setzero_ps();
     for (std::size_t k = 0; k < taps; ++k) {
       sum = _mm256_add_ps(
@@ -660,27 +420,56 @@ __attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const
 }
 #endif
 
-// Output `o` of `rows` over the source rows it reads, found through `row_of`.
-template <typename RowOf>
-void vertical_row(const TapTable& rows, std::size_t o, std::size_t count, RowOf row_of,
-                  std::vector<const float*>& sources, float* target) {
-  const auto n = static_cast<std::size_t>(rows.count[o]);
-  sources.resize(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    sources[k] = row_of(rows.first[o] + static_cast<int>(k));
-  }
-  const float* weights = rows.weights_of(o);
-  std::size_t done = 0;
+void vertical_span(const float* const* sources, const float* weights, std::size_t taps,
+                   std::size_t from, std::size_t to, float* target) {
+  std::size_t done = from;
 #if defined(REELNEST_RESAMPLE_AVX2)
-  if (has_avx2()) {
-    done = vertical_row_avx2(sources.data(), weights, n, count, target);
-  } else {
-    done = vertical_row_sse2(sources.data(), weights, n, count, target);
-  }
+  done = has_avx2() ? vertical_span_avx2(sources, weights, taps, from, to, target)
+                    : vertical_span_sse2(sources, weights, taps, from, to, target);
 #elif defined(REELNEST_RESAMPLE_SSE2)
-  done = vertical_row_sse2(sources.data(), weights, n, count, target);
+  done = vertical_span_sse2(sources, weights, taps, from, to, target);
 #endif
-  vertical_row_plain(sources.data(), weights, n, count, target, done);
+  vertical_span_plain(sources, weights, taps, done, to, target);
+}
+
+// Output rows y0 .. y0 + m - 1 of `rows`, from the rows `row_of` gives. They are worked on a
+// strip of columns at a time, so that the strips of the rows they read stay in the nearest
+// cache while every output row of the group reads them.
+constexpr std::size_t STRIP = 256;
+
+template <typename RowOf>
+void vertical_rows(const TapTable& rows, int y0, int m, std::size_t count, RowOf row_of,
+                   std::vector<const float*>& sources, float* const* targets) {
+  const auto stride = static_cast<std::size_t>(rows.stride);
+  sources.resize(static_cast<std::size_t>(m) * stride);
+  for (int j = 0; j < m; ++j) {
+    const auto o = static_cast<std::size_t>(y0 + j);
+    for (int k = 0; k < rows.count[o]; ++k) {
+      sources[static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(k)] =
+          row_of(rows.first[o] + k);
+    }
+  }
+  for (std::size_t from = 0; from < count; from += STRIP) {
+    const std::size_t to = std::min(count, from + STRIP);
+    for (int j = 0; j < m; ++j) {
+      const auto o = static_cast<std::size_t>(y0 + j);
+      vertical_span(sources.data() + static_cast<std::size_t>(j) * stride, rows.weights_of(o),
+                    static_cast<std::size_t>(rows.count[o]), from, to,
+                    targets[static_cast<std::size_t>(j)]);
+    }
+  }
+}
+
+// The most rows that a group of m successive output rows reads.
+int rows_read_by_groups(const TapTable& rows, int m) {
+  int most = 0;
+  const int n = static_cast<int>(rows.size());
+  for (int y = 0; y < n; ++y) {
+    const int last = std::min(y + m, n) - 1;
+    const auto l = static_cast<std::size_t>(last);
+    most = std::max(most, rows.first[l] + rows.count[l] - rows.first[static_cast<std::size_t>(y)]);
+  }
+  return most;
 }
 
 // The last few rows of a pass, each made once when first asked for: row r lives in place
@@ -688,8 +477,8 @@ void vertical_row(const TapTable& rows, std::size_t o, std::size_t count, RowOf 
 // outputs do) stay until the window has passed them.
 class RowWindow {
  public:
-  RowWindow(int rows, std::size_t row_size, std::size_t padding)
-      : stride_(row_size + padding),
+  RowWindow(int rows, std::size_t row_size)
+      : stride_(row_size),
         rows_(rows),
         values_(static_cast<std::size_t>(rows) * stride_, 0.0f),
         held_(static_cast<std::size_t>(rows), -1) {}
@@ -741,21 +530,27 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
   const auto band_count = static_cast<std::size_t>(bands);
   const std::size_t in_row = static_cast<std::size_t>(image.width) * band_count;
   const std::size_t out_row = static_cast<std::size_t>(w) * band_count;
-  const std::size_t padding = row_padding(columns, bands);
   const std::size_t x_first_cost = columns.tap_count() * static_cast<std::size_t>(image.height) +
                                    rows.tap_count() * static_cast<std::size_t>(w);
   const std::size_t y_first_cost = rows.tap_count() * static_cast<std::size_t>(image.width) +
                                    columns.tap_count() * static_cast<std::size_t>(h);
   const bool x_first = x_first_cost <= y_first_cost;
+  // The rows a group of output rows reads, and below them room for a block of eight rows of the
+  // horizontal pass made at once.
+  const int window_rows = rows_read_by_groups(rows, EIGHT_ROWS) + EIGHT_ROWS;
   for_row_slices(h, threads, [&](int first, int end) {
     std::vector<const float*> sources;
-    std::vector<float> line((x_first ? out_row : in_row) + padding, 0.0f);
+    std::vector<std::vector<float>> lines(EIGHT_ROWS);
+    std::array<float*, EIGHT_ROWS> line{};
+    for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+      lines[j].assign(x_first ? out_row : in_row, 0.0f);
+      line[j] = lines[j].data();
+    }
+    std::vector<float> source_row(in_row, 0.0f);
+    EightRows block(image.width + columns.stride + 2, bands);
     if (x_first) {
-      // The horizontal pass of source rows, made eight at a time; a block may reach rows
-      // below those the window is reading, so it has room for a block more.
-      RowWindow window(rows.widest() + EIGHT_ROWS, out_row, padding);
-      EightRows block(image.width + columns.stride + 2, bands);
-      std::vector<float> source_row(in_row, 0.0f);
+      // The horizontal pass of the source rows, eight rows at a time.
+      RowWindow window(window_rows, out_row);
       const auto row_of = [&](int r) {
         if (!window.holds(r)) {
           const int top = r - r % EIGHT_ROWS;
@@ -771,23 +566,37 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
         }
         return window.row(r);
       };
-      for (int y = first; y < end; ++y) {
-        vertical_row(rows, static_cast<std::size_t>(y), out_row, row_of, sources, line.data());
-        store_row(line.data(), premultiplied, result, y);
+      for (int y = first; y < end; y += EIGHT_ROWS) {
+        const int m = std::min(EIGHT_ROWS, end - y);
+        vertical_rows(rows, y, m, out_row, row_of, sources, line.data());
+        for (int j = 0; j < m; ++j) {
+          store_row(line[static_cast<std::size_t>(j)], premultiplied, result, y + j);
+        }
       }
     } else {
-      RowWindow window(rows.widest(), in_row, padding);
-      std::vector<float> out_line(out_row + padding, 0.0f);
+      // The vertical pass of source rows read as floats, then eight rows at a time along x.
+      RowWindow window(window_rows, in_row);
+      std::vector<std::vector<float>> out_lines(EIGHT_ROWS);
       const auto row_of = [&](int r) {
         if (!window.holds(r)) {
           load_row(image, r, premultiplied, window.make(r));
         }
         return window.row(r);
       };
-      for (int y = first; y < end; ++y) {
-        vertical_row(rows, static_cast<std::size_t>(y), in_row, row_of, sources, line.data());
-        horizontal_row(line.data(), bands, columns, out_line.data());
-        store_row(out_line.data(), premultiplied, result, y);
+      for (int y = first; y < end; y += EIGHT_ROWS) {
+        const int m = std::min(EIGHT_ROWS, end - y);
+        vertical_rows(rows, y, m, in_row, row_of, sources, line.data());
+        std::array<float*, EIGHT_ROWS> targets{};
+        for (int j = 0; j < m; ++j) {
+          const auto place = static_cast<std::size_t>(j);
+          block.set_row(j, line[place], in_row);
+          out_lines[place].resize(out_row);
+          targets[place] = out_lines[place].data();
+        }
+        horizontal_rows_of_eight(block, columns, targets);
+        for (int j = 0; j < m; ++j) {
+          store_row(targets[static_cast<std::size_t>(j)], premultiplied, result, y + j);
+        }
       }
     }
   });
