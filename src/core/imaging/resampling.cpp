@@ -133,20 +133,60 @@ TapTable lanczos_taps(int in, int out) {
   return taps_for(in, out, stretch, 3.0 * stretch, lanczos3);
 }
 
+#ifdef REELNEST_RESAMPLE_SSE2
+// Sixteen bytes as sixteen floats, exactly.
+void widen_sixteen(const std::uint8_t* bytes, float* values) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i low = _mm_unpacklo_epi8(all, zero);
+  const __m128i high = _mm_unpackhi_epi8(all, zero);
+  _mm_storeu_ps(values, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+  _mm_storeu_ps(values + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+  _mm_storeu_ps(values + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+  _mm_storeu_ps(values + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+}
+
+// Lanes 0 to 2 from `colour`, lane 3 from `alpha`.
+__m128 colour_and_alpha(__m128 colour, __m128 alpha) {
+  const __m128 last = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+  return _mm_or_ps(_mm_andnot_ps(last, colour), _mm_and_ps(last, alpha));
+}
+#endif
+
 // One row of the image as floats, colour channels premultiplied by alpha when asked.
 void load_row(const Raster& image, int y, bool premultiply, float* values) {
   const std::uint8_t* source = image.at(0, y);
   const auto bands = static_cast<std::size_t>(image.bands);
   const std::size_t count = static_cast<std::size_t>(image.width) * bands;
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+#ifdef REELNEST_RESAMPLE_SSE2
+  for (; i + 16 <= count; i += 16) {
+    widen_sixteen(source + i, values + i);
+  }
+#endif
+  for (; i < count; ++i) {
     values[i] = source[i];
   }
-  if (premultiply) {
-    for (std::size_t p = 0; p < count; p += bands) {
-      const float alpha = values[p + bands - 1] / 255.0f;
-      for (std::size_t c = 0; c + 1 < bands; ++c) {
-        values[p + c] *= alpha;
-      }
+  if (!premultiply) {
+    return;
+  }
+  std::size_t p = 0;
+#ifdef REELNEST_RESAMPLE_SSE2
+  // Four channels: each pixel's colours times its alpha / 255, its alpha times 1 (unchanged).
+  if (bands == 4) {
+    const __m128 full = _mm_set1_ps(255.0f);
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; p < count; p += 4) {
+      const __m128 pixel = _mm_loadu_ps(values + p);
+      const __m128 alpha = _mm_div_ps(_mm_shuffle_ps(pixel, pixel, _MM_SHUFFLE(3, 3, 3, 3)), full);
+      _mm_storeu_ps(values + p, _mm_mul_ps(pixel, colour_and_alpha(alpha, one)));
+    }
+  }
+#endif
+  for (; p < count; p += bands) {
+    const float alpha = values[p + bands - 1] / 255.0f;
+    for (std::size_t c = 0; c + 1 < bands; ++c) {
+      values[p + c] *= alpha;
     }
   }
 }
@@ -183,7 +223,34 @@ void store_row(const float* values, bool premultiplied, Raster& image, int y) {
     }
     return;
   }
-  for (std::size_t p = 0; p < count; p += bands) {
+  std::size_t p = 0;
+#ifdef REELNEST_RESAMPLE_SSE2
+  // Four channels, four pixels at a time: the colours as to_byte(value × 255 / alpha), zero
+  // where the stored alpha is, and the alpha as to_byte(alpha), lane for lane as below.
+  if (bands == 4) {
+    const __m128 low = _mm_setzero_ps();
+    const __m128 high = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const auto rounded = [&](__m128 v) {
+      return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(v, low), high), half));
+    };
+    const auto pixel = [&](const float* v) {
+      const __m128 value = _mm_loadu_ps(v);
+      const __m128 alpha = _mm_shuffle_ps(value, value, _MM_SHUFFLE(3, 3, 3, 3));
+      const __m128i stored_alpha = rounded(alpha);
+      const __m128i colour = _mm_andnot_si128(_mm_cmpeq_epi32(stored_alpha, _mm_setzero_si128()),
+                                              rounded(_mm_div_ps(_mm_mul_ps(value, high), alpha)));
+      return _mm_castps_si128(
+          colour_and_alpha(_mm_castsi128_ps(colour), _mm_castsi128_ps(stored_alpha)));
+    };
+    for (; p + 16 <= count; p += 16) {
+      const __m128i a = _mm_packs_epi32(pixel(values + p), pixel(values + p + 4));
+      const __m128i b = _mm_packs_epi32(pixel(values + p + 8), pixel(values + p + 12));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + p), _mm_packus_epi16(a, b));
+    }
+  }
+#endif
+  for (; p < count; p += bands) {
     const float alpha = values[p + bands - 1];
     const std::uint8_t stored_alpha = to_byte(alpha);
     for (std::size_t c = 0; c + 1 < bands; ++c) {
