@@ -4,9 +4,13 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #if defined(__linux__)
@@ -131,6 +135,64 @@ TapTable taps_for(int in, int out, double stretch, double support, Kernel kernel
 TapTable lanczos_taps(int in, int out) {
   const double stretch = std::max(1.0, static_cast<double>(in) / out);
   return taps_for(in, out, stretch, 3.0 * stretch, lanczos3);
+}
+
+TapTable gaussian_taps(int size, double sigma) {
+  const double reach = std::ceil(4.0 * sigma) + 1.0;
+  const auto gaussian = [sigma](double x) { return std::exp(-x * x / (2.0 * sigma * sigma)); };
+  // Blurring keeps the size: the axis maps each pixel onto itself.
+  return taps_for(size, size, 1.0, reach, gaussian);
+}
+
+// The weights depend only on the sizes (and a blur's deviation), and the same few come back
+// for every title: posters of one size shrunk to thumbnails, the background's blow-up, the
+// icon's sizes. So the tables made last are kept for the process and shared by every thread;
+// a table is the same whether it was kept or made anew. Past a bound the kept ones are let go.
+class KeptTapTables {
+ public:
+  template <typename Make>
+  std::shared_ptr<const TapTable> get(int kind, int in, int out, double parameter, Make make) {
+    const Key key{kind, in, out, parameter};
+    {
+      const std::lock_guard lock(mutex_);
+      if (const auto found = tables_.find(key); found != tables_.end()) {
+        return found->second;
+      }
+    }
+    auto table = std::make_shared<const TapTable>(make());
+    const std::size_t bytes = table->weights.size() * sizeof(float);
+    const std::lock_guard lock(mutex_);
+    if (tables_.size() >= MOST_TABLES || bytes_ + bytes > MOST_BYTES) {
+      tables_.clear();
+      bytes_ = 0;
+    }
+    if (tables_.emplace(key, table).second) {
+      bytes_ += bytes;
+    }
+    return table;
+  }
+
+ private:
+  using Key = std::tuple<int, int, int, double>;
+  static constexpr std::size_t MOST_TABLES = 64;
+  static constexpr std::size_t MOST_BYTES = 8 * 1024 * 1024;
+
+  std::mutex mutex_;
+  std::map<Key, std::shared_ptr<const TapTable>> tables_;
+  std::size_t bytes_ = 0;
+};
+
+KeptTapTables& kept_tap_tables() {
+  static KeptTapTables tables;
+  return tables;
+}
+
+std::shared_ptr<const TapTable> kept_lanczos_taps(int in, int out) {
+  return kept_tap_tables().get(0, in, out, 0.0, [&] { return lanczos_taps(in, out); });
+}
+
+std::shared_ptr<const TapTable> kept_gaussian_taps(int size, double sigma) {
+  return kept_tap_tables().get(1, size, size, sigma, [&] { return gaussian_taps(size, sigma); });
 }
 
 #ifdef REELNEST_RESAMPLE_SSE2
@@ -705,9 +767,9 @@ Raster resize_exact(const Raster& image, int w, int h, int threads) {
   if (image.width == w && image.height == h) {
     return image;
   }
-  const TapTable columns = lanczos_taps(image.width, w);
-  const bool same_axes = image.width == image.height && w == h;
-  return separable(image, w, h, columns, same_axes ? columns : lanczos_taps(image.height, h),
+  const auto columns = kept_lanczos_taps(image.width, w);
+  const auto rows = kept_lanczos_taps(image.height, h);
+  return separable(image, w, h, *columns, *rows,
                    slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads));
 }
 
@@ -715,12 +777,10 @@ Raster gaussian_blur(const Raster& image, double sigma, int threads) {
   if (sigma <= 0.0 || image.width == 0 || image.height == 0) {
     return image;
   }
-  const double reach = std::ceil(4.0 * sigma) + 1.0;
-  const auto gaussian = [sigma](double x) { return std::exp(-x * x / (2.0 * sigma * sigma)); };
-  // Blurring keeps the size: both axes map each pixel onto itself.
+  const auto columns = kept_gaussian_taps(image.width, sigma);
+  const auto rows = kept_gaussian_taps(image.height, sigma);
   return separable(
-      image, image.width, image.height, taps_for(image.width, image.width, 1.0, reach, gaussian),
-      taps_for(image.height, image.height, 1.0, reach, gaussian),
+      image, image.width, image.height, *columns, *rows,
       slices_for(image.pixels.size() / static_cast<std::size_t>(image.bands), threads));
 }
 

@@ -26,7 +26,8 @@ struct RoundedShape {
   double coverage(double px, double py) const {
     const double qx = std::fabs(px - cx) - (half_x - radius);
     const double qy = std::fabs(py - cy) - (half_y - radius);
-    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    // hypot(d, 0) is d exactly, so only a point beyond both straight edges needs it.
+    const double outside = qx > 0.0 && qy > 0.0 ? std::hypot(qx, qy) : std::max({qx, qy, 0.0});
     const double inside = std::min(std::max(qx, qy), 0.0);
     return std::clamp(0.5 - (outside + inside - radius), 0.0, 1.0);
   }
