@@ -2,13 +2,19 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace reelnest::imaging {
 namespace {
 
+// Rows minus the row above are mostly runs and small values: run-length matching compresses
+// them about as well as the lazy search (a poster's icon comes out slightly smaller) in about
+// half the time. The pixels are the same either way.
 constexpr int DEFLATE_LEVEL = 3;
+constexpr int DEFLATE_STRATEGY = Z_RLE;
 constexpr unsigned char UP_FILTER = 2;
 
 void put_u32_big_endian(std::string& out, std::uint32_t value) {
@@ -31,28 +37,40 @@ void put_chunk(std::string& out, const char (&type)[5], const std::string& data)
 std::string filtered_rows(const Raster& image) {
   const std::size_t row_bytes =
       static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.bands);
-  std::string rows;
-  rows.reserve((row_bytes + 1) * static_cast<std::size_t>(image.height));
+  std::string rows((row_bytes + 1) * static_cast<std::size_t>(image.height), '\0');
+  auto* out = reinterpret_cast<std::uint8_t*>(rows.data());
   for (int y = 0; y < image.height; ++y) {
-    rows += static_cast<char>(UP_FILTER);
+    *out++ = UP_FILTER;
     const std::uint8_t* row = image.at(0, y);
-    const std::uint8_t* above = y > 0 ? image.at(0, y - 1) : nullptr;
-    for (std::size_t i = 0; i < row_bytes; ++i) {
-      rows += static_cast<char>(above == nullptr ? row[i] : row[i] - above[i]);
+    if (y == 0) {
+      std::copy(row, row + row_bytes, out);
+    } else {
+      const std::uint8_t* above = image.at(0, y - 1);
+      for (std::size_t i = 0; i < row_bytes; ++i) {
+        out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+      }
     }
+    out += row_bytes;
   }
   return rows;
 }
 
 std::string deflated(const std::string& data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                DEFLATE_LEVEL) != Z_OK) {
+  z_stream stream{};
+  if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, 15, 8, DEFLATE_STRATEGY) != Z_OK) {
     throw std::runtime_error("cannot compress PNG data");
   }
-  out.resize(size);
+  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) {
+    throw std::runtime_error("cannot compress PNG data");
+  }
   return out;
 }
 
