@@ -88,8 +88,8 @@ struct RequestOptions {
   // Set by http_post: the request becomes a POST of this body.
   std::optional<PostBody> post;
   // When set, the transfer starts only once it holds one of these slots (see TransferSlots);
-  // its time-outs count from then.
-  std::shared_ptr<TransferSlots> slots;
+  // its time-outs count from then. (Not named `slots`: Qt takes that word for a keyword.)
+  std::shared_ptr<TransferSlots> transfer_slots;
 };
 
 // Options with the program's proxy and user agent, and `timeout` for connecting and for each
