@@ -40,9 +40,6 @@ Raster background(const Raster& poster) {
   const Raster box = crop(poster, static_cast<int>(std::floor((poster.width - 500) / 2.0)),
                           static_cast<int>(std::floor((poster.height - 325) / 2.0)), 500, 325);
   Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
-  // Three channels are darkened where they lie; with alpha the result needs its own canvas.
-  Raster canvas = large.bands == 3 ? Raster() : Raster(COMPOSITE_WIDTH, COMPOSITE_HEIGHT, 3, 255);
-  std::uint8_t* target = large.bands == 3 ? large.pixels.data() : canvas.pixels.data();
   // Black at alpha 180 over the pixel, then the result pasted through its alpha onto white.
   const auto darkened = [](unsigned value, unsigned a) {
     const unsigned out_a = 180u + (a * 75u + 127u) / 255u;
@@ -53,18 +50,23 @@ Raster background(const Raster& poster) {
   for (unsigned value = 0; value < 256; ++value) {
     opaque_darkened[value] = darkened(value, 255u);
   }
+  if (large.bands == 3) {
+    // Opaque everywhere: each value darkened where it lies.
+    for (std::uint8_t& value : large.pixels) {
+      value = opaque_darkened[value];
+    }
+    return large;
+  }
+  Raster canvas(COMPOSITE_WIDTH, COMPOSITE_HEIGHT, 3, 255);
   const std::size_t count = static_cast<std::size_t>(COMPOSITE_WIDTH) * COMPOSITE_HEIGHT;
   const auto bands = static_cast<std::size_t>(large.bands);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* s = large.pixels.data() + i * bands;
-    std::uint8_t* d = target + i * 3;
+    std::uint8_t* d = canvas.pixels.data() + i * 3;
     const unsigned a = bands == 4 ? s[3] : 255u;
     for (std::size_t c = 0; c < 3; ++c) {
       d[c] = a == 255u ? opaque_darkened[s[c]] : darkened(s[c], a);
     }
-  }
-  if (large.bands == 3) {
-    return large;
   }
   return canvas;
 }

@@ -156,15 +156,30 @@ void paste(Raster& target, const Raster& source, int x, int y, const Raster* mas
       continue;
     }
     const std::uint8_t* m = mask->at(x_begin, sy);
-    for (int sx = 0; sx < x_end - x_begin; ++sx, p += bands, s += bands) {
+    const int count = x_end - x_begin;
+    for (int sx = 0; sx < count;) {
       const unsigned weight = m[sx];
-      if (weight == 255) {
-        std::copy(s, s + bands, p);
-      } else if (weight != 0) {
-        for (int b = 0; b < bands; ++b) {
-          p[b] = blend(p[b], s[b], weight);
+      if (weight == 255 || weight == 0) {
+        // A run of full or empty weights: copied at once, or left.
+        int end = sx + 1;
+        while (end < count && m[end] == weight) {
+          ++end;
         }
+        const auto run = static_cast<std::size_t>(end - sx) * static_cast<std::size_t>(bands);
+        if (weight == 255) {
+          std::copy(s, s + run, p);
+        }
+        p += run;
+        s += run;
+        sx = end;
+        continue;
       }
+      for (int b = 0; b < bands; ++b) {
+        p[b] = blend(p[b], s[b], weight);
+      }
+      p += bands;
+      s += bands;
+      ++sx;
     }
   }
 }
