@@ -93,8 +93,9 @@ PlacedText layout_tab_title(FontSizes& fonts, const std::string& title, int widt
 Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const Raster& mask,
                          const std::optional<std::string>& title_text,
                          std::string_view dubsub_mode) {
-  // Resizing before adding the alpha gives the same pixels for fewer channels.
-  const Raster squeezed = with_bands(resize_exact(poster, mask.width, mask.height), 4);
+  // Resizing before adding the alpha gives the same pixels for fewer channels; the paste adds
+  // the opaque alpha row by row as it copies.
+  const Raster squeezed = resize_exact(poster, mask.width, mask.height);
   Raster icon(mask.width, mask.height, 4, 0);
   paste(icon, squeezed, 0, 0, &mask);
   if (title_text) {
