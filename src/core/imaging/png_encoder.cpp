@@ -10,11 +10,7 @@
 namespace reelnest::imaging {
 namespace {
 
-// Rows minus the row above are mostly runs and small values: run-length matching compresses
-// them about as well as the lazy search (a poster's icon comes out slightly smaller) in about
-// half the time. The pixels are the same either way.
 constexpr int DEFLATE_LEVEL = 3;
-constexpr int DEFLATE_STRATEGY = Z_RLE;
 constexpr unsigned char UP_FILTER = 2;
 
 void put_u32_big_endian(std::string& out, std::uint32_t value) {
@@ -55,9 +51,12 @@ std::string filtered_rows(const Raster& image) {
   return rows;
 }
 
-std::string deflated(const std::string& data) {
+// zlib's defaults (a 32 KB window, memory level 8) with the chosen strategy: searched gives the
+// bytes of compress2 at the same level.
+std::string deflated(const std::string& data, PngDeflate how) {
   z_stream stream{};
-  if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, 15, 8, DEFLATE_STRATEGY) != Z_OK) {
+  const int strategy = how == PngDeflate::runs ? Z_RLE : Z_DEFAULT_STRATEGY;
+  if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, 15, 8, strategy) != Z_OK) {
     throw std::runtime_error("cannot compress PNG data");
   }
   std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
@@ -81,7 +80,7 @@ unsigned char colour_type(int bands) {
 
 }  // namespace
 
-std::string png_bytes(const Raster& image) {
+std::string png_bytes(const Raster& image, PngDeflate deflate) {
   if (image.width <= 0 || image.height <= 0 || image.bands < 1 || image.bands > 4) {
     throw std::invalid_argument("a PNG is written from a non-empty image");
   }
@@ -93,7 +92,7 @@ std::string png_bytes(const Raster& image) {
   header.append(3, '\0');  // deflate, adaptive filtering, no interlace
   std::string out("\x89PNG\r\n\x1a\n", 8);
   put_chunk(out, "IHDR", header);
-  put_chunk(out, "IDAT", deflated(filtered_rows(image)));
+  put_chunk(out, "IDAT", deflated(filtered_rows(image), deflate));
   put_chunk(out, "IEND", "");
   return out;
 }
