@@ -1,7 +1,10 @@
-// Composite poster from two decoded posters, five thumbnails and four portraits served on
-// loopback. Run with VIPS_CONCURRENCY=1.
+// The info poster as a title makes it: the second poster decoded from its JPEG, five further
+// posters and four portraits decoded, the drawing, the JPEG encoded and written. The images are
+// fetched from loopback once, before timing: their download is the network's work, measured by
+// the batch benchmark. Pin to one core for single-threaded figures.
 #include <benchmark/benchmark.h>
 
+#include "bench_pictures.h"
 #include "core/artwork/composite_images.h"
 #include "core/imaging/composite_poster.h"
 #include "core/imaging/image_codec.h"
@@ -14,20 +17,19 @@ namespace {
 void BM_CompositePoster(benchmark::State& state) {
   test::TestApp app;
   test::FakeHttpServer server;
-  const std::string jpeg = encode_jpeg(Raster(500, 750, 3, 150), 85);
   std::vector<std::string> thumbnails;
   store::Json cast = store::Json::array();
   for (int i = 0; i < 5; ++i) {
     const std::string path = "/t/p/w500/" + std::to_string(i) + ".jpg";
     test::FakeRoute route;
-    route.body = jpeg;
+    route.body = bench::photo_like_jpeg(500, 750, static_cast<std::uint32_t>(10 + i));
     route.content_type = "image/jpeg";
     server.serve(path, route);
     thumbnails.push_back(server.url(path));
   }
   for (int i = 0; i < 4; ++i) {
     test::FakeRoute route;
-    route.body = encode_jpeg(Raster(185, 278, 3, 60), 85);
+    route.body = bench::photo_like_jpeg(185, 278, static_cast<std::uint32_t>(20 + i));
     route.content_type = "image/jpeg";
     server.serve("/t/p/w185/" + std::to_string(i) + ".jpg", route);
     cast.push_back({{"name", "Actor " + std::to_string(i)},
@@ -39,20 +41,23 @@ void BM_CompositePoster(benchmark::State& state) {
                          {"ژانر", "جنایی، درام"},
                          {"سال", 1972},
                          {"کارگردان", "فرانسیس فورد کاپولا"}};
+  bench::write_logo(app.root());
   const PosterAssets assets = load_poster_assets(app.root(), "reelnest.example");
   RandomEngine random(1);
   PosterStudio studio{assets, random, server.base_url()};
-  const Raster poster1(532, 782, 3, 100);
-  const Raster poster2(500, 750, 3, 180);
+  const Raster poster1 = bench::photo_like(500, 750, 1);
+  const std::string poster2 = bench::photo_like_jpeg(500, 750, 2);
   const std::string summary =
       std::string(
           "داستان خانواده‌ای مافیایی در نیویورک "
           "که رهبری آن از پدر به پسر می‌رسد. ") +
       std::string(40, 'a');
+  const CompositeImages images =
+      artwork::fetch_composite_images(app.context(), studio.image_base, thumbnails, credits);
   for (auto _ : state) {
     benchmark::DoNotOptimize(create_composite_poster(
-        app.context(), studio, poster1, poster2, info, summary, app.root() / "composite.jpg",
-        artwork::fetch_composite_images(app.context(), studio.image_base, thumbnails, credits)));
+        app.context(), studio, poster1, as_rgb_or_rgba(decode_image(poster2)), info, summary,
+        app.root() / "composite.jpg", images));
   }
 }
 BENCHMARK(BM_CompositePoster)->Unit(benchmark::kMillisecond);

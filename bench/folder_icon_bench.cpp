@@ -1,6 +1,8 @@
-// Folder icon from a 532 x 782 JPEG to the seven-image ICO. Run with VIPS_CONCURRENCY=1.
+// Folder icon from the 532 x 782 poster JPEG on disk to the seven-image ICO, as each title and
+// each season folder makes it. Pin to one core for single-threaded figures.
 #include <benchmark/benchmark.h>
 
+#include "bench_pictures.h"
 #include "core/imaging/folder_icon.h"
 #include "core/imaging/image_codec.h"
 #include "core/store/atomic_file.h"
@@ -13,7 +15,7 @@ void BM_FolderIcon(benchmark::State& state) {
   test::TestApp app;
   const PosterAssets assets = load_poster_assets(app.root(), "");
   const auto poster = app.root() / "poster.jpg";
-  store::write_file_atomically(poster, encode_jpeg(Raster(532, 782, 3, 120), 85));
+  store::write_file_atomically(poster, bench::photo_like_jpeg(532, 782, 3));
   const auto mask = app.root() / "folder_mask.png";
   for (auto _ : state) {
     benchmark::DoNotOptimize(create_folder_icon_from_poster(app.context(), assets, poster,

@@ -39,8 +39,7 @@ Rgba opaque(Rgb c) {
 Raster background(const Raster& poster) {
   const Raster box = crop(poster, static_cast<int>(std::floor((poster.width - 500) / 2.0)),
                           static_cast<int>(std::floor((poster.height - 325) / 2.0)), 500, 325);
-  const Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
-  Raster canvas(COMPOSITE_WIDTH, COMPOSITE_HEIGHT, 3, 255);
+  Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
   // Black at alpha 180 over the pixel, then the result pasted through its alpha onto white.
   const auto darkened = [](unsigned value, unsigned a) {
     const unsigned out_a = 180u + (a * 75u + 127u) / 255u;
@@ -51,6 +50,14 @@ Raster background(const Raster& poster) {
   for (unsigned value = 0; value < 256; ++value) {
     opaque_darkened[value] = darkened(value, 255u);
   }
+  if (large.bands == 3) {
+    // Opaque everywhere: each value darkened where it lies.
+    for (std::uint8_t& value : large.pixels) {
+      value = opaque_darkened[value];
+    }
+    return large;
+  }
+  Raster canvas(COMPOSITE_WIDTH, COMPOSITE_HEIGHT, 3, 255);
   const std::size_t count = static_cast<std::size_t>(COMPOSITE_WIDTH) * COMPOSITE_HEIGHT;
   const auto bands = static_cast<std::size_t>(large.bands);
   for (std::size_t i = 0; i < count; ++i) {
@@ -110,8 +117,7 @@ void draw_panel_text(Raster& canvas, const std::vector<PlacedText>& lines) {
 
 void draw_branding(PosterStudio& studio, Raster& canvas, const std::vector<PlacedText>& lines) {
   if (std::filesystem::exists(studio.assets.logo_file)) {
-    const Raster logo =
-        resize_exact(with_bands(read_image_file(studio.assets.logo_file), 4), 100, 100);
+    const Raster& logo = *studio.assets.pictures->picture(studio.assets.logo_file, 4, 100, 100);
     const Raster alpha = channel(logo, 3);
     paste(canvas, logo, COMPOSITE_LOGO.x0, COMPOSITE_LOGO.y0, &alpha);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "core/imaging/ico_file.h"
 #include "core/imaging/image_codec.h"
@@ -22,18 +23,19 @@ constexpr int TITLE_FONT_SIZE = 38;
 // Half size still reads on the 256-pixel icon and lets a two-word title clear the corner mark.
 constexpr double TITLE_MIN_SCALE = 0.5;
 
-// The saved mask, or (when it is missing and cannot be saved) one drawn in memory: an icon does
-// not fail only because the working directory is not writable.
-Raster folder_mask(const base::Context& ctx, const std::filesystem::path& mask_path) {
+// The saved mask, decoded once for the run, or (when it is missing and cannot be saved) one drawn
+// in memory: an icon does not fail only because the working directory is not writable.
+std::shared_ptr<const Raster> folder_mask(const base::Context& ctx, PictureCache& pictures,
+                                          const std::filesystem::path& mask_path) {
   if (!std::filesystem::exists(mask_path)) {
     try {
       create_folder_mask_png(mask_path, FOLDER_MASK_SIZE, FOLDER_MASK_SIZE);
     } catch (const std::exception& e) {
       ctx.log.warning(std::string("ماسک پوشه ذخیره نشد و در حافظه ساخته شد: ") + e.what());
-      return draw_folder_mask(FOLDER_MASK_SIZE, FOLDER_MASK_SIZE);
+      return std::make_shared<const Raster>(draw_folder_mask(FOLDER_MASK_SIZE, FOLDER_MASK_SIZE));
     }
   }
-  return with_bands(read_image_file(mask_path), 1);
+  return pictures.picture(mask_path, 1);
 }
 
 void draw_tab_title(Raster& icon, const PosterAssets& assets, const std::string& title,
@@ -92,8 +94,9 @@ PlacedText layout_tab_title(FontSizes& fonts, const std::string& title, int widt
 Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const Raster& mask,
                          const std::optional<std::string>& title_text,
                          std::string_view dubsub_mode) {
-  // Resizing before adding the alpha gives the same pixels for fewer channels.
-  const Raster squeezed = with_bands(resize_exact(poster, mask.width, mask.height), 4);
+  // Resizing before adding the alpha gives the same pixels for fewer channels; the paste adds
+  // the opaque alpha row by row as it copies.
+  const Raster squeezed = resize_exact(poster, mask.width, mask.height);
   Raster icon(mask.width, mask.height, 4, 0);
   paste(icon, squeezed, 0, 0, &mask);
   if (title_text) {
@@ -113,9 +116,9 @@ std::optional<std::string> folder_icon_from_poster_bytes(
     const std::filesystem::path& mask_path, const std::optional<std::string>& title_text,
     std::string_view dubsub_mode) {
   try {
-    const Raster mask = folder_mask(ctx, mask_path);
+    const std::shared_ptr<const Raster> mask = folder_mask(ctx, *assets.pictures, mask_path);
     return encode_ico(
-        folder_icon_image(assets, decode_image(poster_bytes), mask, title_text, dubsub_mode));
+        folder_icon_image(assets, decode_image(poster_bytes), *mask, title_text, dubsub_mode));
   } catch (const std::exception& e) {
     ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());
     return std::nullopt;

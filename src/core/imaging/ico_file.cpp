@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/imaging/image_codec.h"
+#include "core/imaging/png_encoder.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -29,7 +30,8 @@ std::string encode_ico(const Raster& image) {
                                           : resize_exact(with_bands(image, 4), 256, 256);
   std::vector<std::string> pngs;
   for (const int size : ICON_SIZES) {
-    pngs.push_back(encode_png(size == 256 ? largest : resize_exact(largest, size, size)));
+    pngs.push_back(
+        png_bytes(size == 256 ? largest : resize_exact(largest, size, size), PngDeflate::runs));
   }
   // ICONDIR (reserved, type 1 = icon, count), then one 16-byte ICONDIRENTRY per image, then
   // the PNG streams. A width or height of 0 means 256.

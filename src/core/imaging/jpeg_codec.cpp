@@ -1,5 +1,6 @@
 #include "core/imaging/jpeg_codec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <jpeglib.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/imaging/image_codec.h"
 
@@ -65,16 +67,24 @@ bool read_pixels(jpeg_decompress_struct& decoder, ErrorManager& errors, std::uin
     return false;
   }
   jpeg_start_decompress(&decoder);
+  // Several rows a call: the decoder makes a block's rows together anyway.
+  constexpr JDIMENSION ROWS_A_CALL = 16;
+  JSAMPROW rows[ROWS_A_CALL];
   while (decoder.output_scanline < decoder.output_height) {
-    JSAMPROW row = pixels + static_cast<std::size_t>(decoder.output_scanline) * row_bytes;
-    jpeg_read_scanlines(&decoder, &row, 1);
+    const JDIMENSION count = std::min(ROWS_A_CALL, decoder.output_height - decoder.output_scanline);
+    for (JDIMENSION i = 0; i < count; ++i) {
+      rows[i] = pixels + static_cast<std::size_t>(decoder.output_scanline + i) * row_bytes;
+    }
+    jpeg_read_scanlines(&decoder, rows, count);
   }
   jpeg_finish_decompress(&decoder);
   return true;
 }
 
+// `rows` points at each of the image's rows (made by the caller: nothing with a destructor may
+// live between the setjmp and the library's calls).
 bool write_pixels(jpeg_compress_struct& encoder, ErrorManager& errors, const Raster& rgb,
-                  int quality, unsigned char** out, unsigned long* size) {
+                  int quality, JSAMPROW* rows, unsigned char** out, unsigned long* size) {
   if (setjmp(errors.jump) != 0) {
     return false;
   }
@@ -93,8 +103,8 @@ bool write_pixels(jpeg_compress_struct& encoder, ErrorManager& errors, const Ras
   }
   jpeg_start_compress(&encoder, TRUE);
   while (encoder.next_scanline < encoder.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb.at(0, static_cast<int>(encoder.next_scanline)));
-    jpeg_write_scanlines(&encoder, &row, 1);
+    jpeg_write_scanlines(&encoder, rows + encoder.next_scanline,
+                         encoder.image_height - encoder.next_scanline);
   }
   jpeg_finish_compress(&encoder);
   return true;
@@ -168,9 +178,13 @@ std::string jpeg_bytes(const Raster& rgb, int quality) {
   jpeg_compress_struct encoder{};
   encoder.err = &errors.base;
   jpeg_create_compress(&encoder);
+  std::vector<JSAMPROW> rows(static_cast<std::size_t>(rgb.height));
+  for (int y = 0; y < rgb.height; ++y) {
+    rows[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(rgb.at(0, y));
+  }
   unsigned char* out = nullptr;
   unsigned long size = 0;
-  const bool written = write_pixels(encoder, errors, rgb, quality, &out, &size);
+  const bool written = write_pixels(encoder, errors, rgb, quality, rows.data(), &out, &size);
   jpeg_destroy_compress(&encoder);
   std::string bytes;
   if (written) {

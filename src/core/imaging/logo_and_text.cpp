@@ -18,8 +18,9 @@ constexpr int LINE_STEP = 16 + 2;
 constexpr Rgb WHITE{255, 255, 255};
 constexpr Rgb BRAND_COLOR{255, 180, 180};
 
-void paste_logo(Raster& image, const std::filesystem::path& logo_path, Point at, LogoSize size) {
-  const Raster logo = resize_exact(read_image_file(logo_path), size.width, size.height);
+void paste_logo(Raster& image, PictureCache& pictures, const std::filesystem::path& logo_path,
+                Point at, LogoSize size) {
+  const Raster& logo = *pictures.picture(logo_path, 0, size.width, size.height);
   if (logo.bands == 4) {
     const Raster alpha = channel(logo, 3);
     paste(image, logo, at.x, at.y, &alpha);
@@ -38,7 +39,7 @@ Raster branded(const base::Context& ctx, const PosterAssets& assets, RandomEngin
   const Point at = logo_position(position, result.width, result.height, size);
   if (logo_path && std::filesystem::exists(*logo_path)) {
     try {
-      paste_logo(result, *logo_path, at, size);
+      paste_logo(result, *assets.pictures, *logo_path, at, size);
     } catch (const std::exception& e) {
       ctx.log.error(std::string("خطا در اضافه کردن لوگوی تصویری: ") + e.what());
     }

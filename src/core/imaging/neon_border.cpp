@@ -9,12 +9,38 @@
 namespace reelnest::imaging {
 namespace {
 
+// The image on black, b pixels in from every side. Pixels are copied as they are: a
+// transparent area shows what its colour channels hold.
+Raster on_black(const Raster& image, int b) {
+  const int w = image.width + 2 * b;
+  const int h = image.height + 2 * b;
+  if (image.bands != 3 || b < 0) {
+    Raster canvas(w, h, 3, 0);
+    paste(canvas, image, b, b);
+    return canvas;
+  }
+  // Three channels: each byte written once, row by row, instead of cleared and then copied.
+  Raster canvas;
+  canvas.width = w;
+  canvas.height = h;
+  canvas.bands = 3;
+  const std::size_t row = static_cast<std::size_t>(w) * 3;
+  const std::size_t side = static_cast<std::size_t>(b) * 3;
+  canvas.pixels.reserve(row * static_cast<std::size_t>(h));
+  canvas.pixels.insert(canvas.pixels.end(), row * static_cast<std::size_t>(b), 0);
+  for (int y = 0; y < image.height; ++y) {
+    canvas.pixels.insert(canvas.pixels.end(), side, 0);
+    canvas.pixels.insert(canvas.pixels.end(), image.at(0, y), image.at(0, y) + row - 2 * side);
+    canvas.pixels.insert(canvas.pixels.end(), side, 0);
+  }
+  canvas.pixels.insert(canvas.pixels.end(), row * static_cast<std::size_t>(b), 0);
+  return canvas;
+}
+
 Raster framed(const Raster& image, int b, Rgb neon_color) {
   const int w = image.width + 2 * b;
   const int h = image.height + 2 * b;
-  Raster canvas(w, h, 3, 0);
-  // Pixels are copied as they are: a transparent area shows what its colour channels hold.
-  paste(canvas, image, b, b);
+  Raster canvas = on_black(image, b);
   const Rgba c{neon_color.r, neon_color.g, neon_color.b, 255};
   for (int i = 0; i < b; ++i) {
     fill_rectangle(canvas, {i, i, w - i - 1, i + 2}, c);

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace reelnest::imaging {
@@ -31,28 +33,43 @@ void put_chunk(std::string& out, const char (&type)[5], const std::string& data)
 std::string filtered_rows(const Raster& image) {
   const std::size_t row_bytes =
       static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.bands);
-  std::string rows;
-  rows.reserve((row_bytes + 1) * static_cast<std::size_t>(image.height));
+  std::string rows((row_bytes + 1) * static_cast<std::size_t>(image.height), '\0');
+  auto* out = reinterpret_cast<std::uint8_t*>(rows.data());
   for (int y = 0; y < image.height; ++y) {
-    rows += static_cast<char>(UP_FILTER);
+    *out++ = UP_FILTER;
     const std::uint8_t* row = image.at(0, y);
-    const std::uint8_t* above = y > 0 ? image.at(0, y - 1) : nullptr;
-    for (std::size_t i = 0; i < row_bytes; ++i) {
-      rows += static_cast<char>(above == nullptr ? row[i] : row[i] - above[i]);
+    if (y == 0) {
+      std::copy(row, row + row_bytes, out);
+    } else {
+      const std::uint8_t* above = image.at(0, y - 1);
+      for (std::size_t i = 0; i < row_bytes; ++i) {
+        out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+      }
     }
+    out += row_bytes;
   }
   return rows;
 }
 
-std::string deflated(const std::string& data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                DEFLATE_LEVEL) != Z_OK) {
+// zlib's defaults (a 32 KB window, memory level 8) with the chosen strategy: searched gives the
+// bytes of compress2 at the same level.
+std::string deflated(const std::string& data, PngDeflate how) {
+  z_stream stream{};
+  const int strategy = how == PngDeflate::runs ? Z_RLE : Z_DEFAULT_STRATEGY;
+  if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, 15, 8, strategy) != Z_OK) {
     throw std::runtime_error("cannot compress PNG data");
   }
-  out.resize(size);
+  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) {
+    throw std::runtime_error("cannot compress PNG data");
+  }
   return out;
 }
 
@@ -63,7 +80,7 @@ unsigned char colour_type(int bands) {
 
 }  // namespace
 
-std::string png_bytes(const Raster& image) {
+std::string png_bytes(const Raster& image, PngDeflate deflate) {
   if (image.width <= 0 || image.height <= 0 || image.bands < 1 || image.bands > 4) {
     throw std::invalid_argument("a PNG is written from a non-empty image");
   }
@@ -75,7 +92,7 @@ std::string png_bytes(const Raster& image) {
   header.append(3, '\0');  // deflate, adaptive filtering, no interlace
   std::string out("\x89PNG\r\n\x1a\n", 8);
   put_chunk(out, "IHDR", header);
-  put_chunk(out, "IDAT", deflated(filtered_rows(image)));
+  put_chunk(out, "IDAT", deflated(filtered_rows(image), deflate));
   put_chunk(out, "IEND", "");
   return out;
 }

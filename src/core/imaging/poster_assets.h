@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/imaging/picture_cache.h"
 #include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
@@ -33,13 +34,15 @@ struct FontFile {
 };
 
 // What the poster drawings read from outside: the fonts, the logo and the watermark text.
-// Read once per batch and shared read-only by every drawing.
+// Read once per batch and shared by every drawing; copies share one picture cache.
 struct PosterAssets {
   // The poster font when the user installed it; otherwise a bold Persian-capable system font
   // followed by a bold Latin one for the characters the first lacks. Empty: no font at all.
   std::vector<FontFile> fonts;
   std::filesystem::path logo_file;
   std::string watermark_text;
+  // The logo and the folder mask, decoded once for the run.
+  std::shared_ptr<PictureCache> pictures = std::make_shared<PictureCache>();
 };
 
 // The poster font is the user's own copy under `user_dir` (the application data directory)

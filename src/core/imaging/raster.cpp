@@ -1,6 +1,7 @@
 #include "core/imaging/raster.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace reelnest::imaging {
@@ -106,9 +107,18 @@ void fill_span(Raster& target, int y, int x0, int x1, Rgba colour) {
   }
   x0 = std::max(x0, 0);
   x1 = std::min(x1, target.width - 1);
-  const std::vector<std::uint8_t> ink = ink_for(target, colour);
-  for (int x = x0; x <= x1; ++x) {
-    std::copy(ink.begin(), ink.end(), target.at(x, y));
+  if (x0 > x1) {
+    return;
+  }
+  std::uint8_t* span = target.at(x0, y);
+  const std::size_t size =
+      static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(target.bands);
+  write_rgba(span, target.bands, colour);
+  // The first pixel, then the filled part copied after itself until the span is full.
+  for (std::size_t filled = static_cast<std::size_t>(target.bands); filled < size;) {
+    const std::size_t copied = std::min(filled, size - filled);
+    std::memcpy(span + filled, span, copied);
+    filled += copied;
   }
 }
 
@@ -146,15 +156,30 @@ void paste(Raster& target, const Raster& source, int x, int y, const Raster* mas
       continue;
     }
     const std::uint8_t* m = mask->at(x_begin, sy);
-    for (int sx = 0; sx < x_end - x_begin; ++sx, p += bands, s += bands) {
+    const int count = x_end - x_begin;
+    for (int sx = 0; sx < count;) {
       const unsigned weight = m[sx];
-      if (weight == 255) {
-        std::copy(s, s + bands, p);
-      } else if (weight != 0) {
-        for (int b = 0; b < bands; ++b) {
-          p[b] = blend(p[b], s[b], weight);
+      if (weight == 255 || weight == 0) {
+        // A run of full or empty weights: copied at once, or left.
+        int end = sx + 1;
+        while (end < count && m[end] == weight) {
+          ++end;
         }
+        const auto run = static_cast<std::size_t>(end - sx) * static_cast<std::size_t>(bands);
+        if (weight == 255) {
+          std::copy(s, s + run, p);
+        }
+        p += run;
+        s += run;
+        sx = end;
+        continue;
       }
+      for (int b = 0; b < bands; ++b) {
+        p[b] = blend(p[b], s[b], weight);
+      }
+      p += bands;
+      s += bands;
+      ++sx;
     }
   }
 }

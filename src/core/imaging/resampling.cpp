@@ -1,54 +1,63 @@
 #include "core/imaging/resampling.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 // Four floats at a time where the processor has SSE2 (every x86-64). Each lane does exactly the
 // multiplications and additions of the plain loops, in the same order and without fused
-// multiply-add, so both give the same pixels.
+// multiply-add, so both give the same pixels. Several outputs are summed side by side only to
+// keep the processor busy while each sum waits for its previous addition.
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define REELNEST_RESAMPLE_SSE2 1
 #endif
 
+#if defined(REELNEST_RESAMPLE_SSE2) && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define REELNEST_RESAMPLE_AVX2 1
+#endif
+
 namespace reelnest::imaging {
 namespace {
 
-// One output coordinate's weights over the source run first, first + 1, ...; they sum to 1.
-// Taps beyond the image's edge are folded onto the edge pixel, which extends the edge.
-struct Taps {
-  int first = 0;
-  std::vector<float> weight;
-};
+// Every output coordinate's weights over the source run first, first + 1, ...; they sum to 1.
+// Taps beyond the image's edge are folded onto the edge pixel, which extends the edge. Each
+// output's weights take `stride` places: those past its own `count` are zero. A zero weight adds
+// exactly nothing to a sum (the values it meets are finite), so a filter may run a group of
+// outputs over `stride` taps together and still give each the sum of its own taps.
+struct TapTable {
+  int stride = 0;
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<float> weights;
 
-// A float image, channels interleaved; colour channels are premultiplied when it has alpha.
-struct Plane {
-  int width = 0;
-  int height = 0;
-  int bands = 0;
-  std::unique_ptr<float[]> values;  // left unset: every value is written before it is read
-
-  Plane(int w, int h, int b)
-      : width(w),
-        height(h),
-        bands(b),
-        values(std::make_unique_for_overwrite<float[]>(size() + PADDING)) {
-    std::fill(values.get() + size(), values.get() + size() + PADDING, 0.0f);
+  std::size_t size() const { return first.size(); }
+  const float* weights_of(std::size_t o) const {
+    return weights.data() + o * static_cast<std::size_t>(stride);
   }
-  // Floats after the last value, so that reading four floats at any pixel stays inside.
-  static constexpr std::size_t PADDING = 4;
-  std::size_t row_size() const {
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(bands);
+  std::size_t tap_count() const {
+    std::size_t total = 0;
+    for (const int n : count) {
+      total += static_cast<std::size_t>(n);
+    }
+    return total;
   }
-  std::size_t size() const { return static_cast<std::size_t>(height) * row_size(); }
-  float* row(int y) { return values.get() + static_cast<std::size_t>(y) * row_size(); }
-  const float* row(int y) const { return values.get() + static_cast<std::size_t>(y) * row_size(); }
+  // The most source rows or columns one output reads.
+  int widest() const { return count.empty() ? 0 : *std::max_element(count.begin(), count.end()); }
 };
 
 bool has_alpha(int bands) {
@@ -84,51 +93,164 @@ double lanczos3(double x) {
 // Taps of every output coordinate for a kernel sampled at `kernel(distance)` out to `support`
 // source pixels, with the pixel centres of the two sizes aligned.
 template <typename Kernel>
-std::vector<Taps> taps_for(int in, int out, double stretch, double support, Kernel kernel) {
+TapTable taps_for(int in, int out, double stretch, double support, Kernel kernel) {
   const double scale = static_cast<double>(in) / out;
-  std::vector<Taps> all(static_cast<std::size_t>(out));
+  TapTable table;
+  table.first.resize(static_cast<std::size_t>(out));
+  table.count.resize(static_cast<std::size_t>(out));
+  std::vector<std::vector<double>> all(static_cast<std::size_t>(out));
   for (int o = 0; o < out; ++o) {
+    const auto index = static_cast<std::size_t>(o);
     const double centre = (o + 0.5) * scale - 0.5;
     const int first = static_cast<int>(std::floor(centre - support)) + 1;
     const int last = static_cast<int>(std::ceil(centre + support)) - 1;
-    Taps& taps = all[static_cast<std::size_t>(o)];
-    taps.first = std::clamp(first, 0, in - 1);
+    const int begin = std::clamp(first, 0, in - 1);
     const int end = std::clamp(last, 0, in - 1);
-    std::vector<double> weights(static_cast<std::size_t>(end - taps.first + 1), 0.0);
+    std::vector<double>& weights = all[index];
+    weights.assign(static_cast<std::size_t>(end - begin + 1), 0.0);
     double sum = 0;
     for (int i = first; i <= last; ++i) {
       const double w = kernel((i - centre) / stretch);
-      weights[static_cast<std::size_t>(std::clamp(i, taps.first, end) - taps.first)] += w;
+      weights[static_cast<std::size_t>(std::clamp(i, begin, end) - begin)] += w;
       sum += w;
     }
-    for (const double w : weights) {
-      taps.weight.push_back(static_cast<float>(w / sum));
+    for (double& w : weights) {
+      w /= sum;
+    }
+    table.first[index] = begin;
+    table.count[index] = end - begin + 1;
+  }
+  table.stride = table.widest();
+  table.weights.assign(static_cast<std::size_t>(out) * static_cast<std::size_t>(table.stride),
+                       0.0f);
+  for (std::size_t o = 0; o < all.size(); ++o) {
+    float* target = table.weights.data() + o * static_cast<std::size_t>(table.stride);
+    for (std::size_t k = 0; k < all[o].size(); ++k) {
+      target[k] = static_cast<float>(all[o][k]);
     }
   }
-  return all;
+  return table;
 }
 
-std::vector<Taps> lanczos_taps(int in, int out) {
+TapTable lanczos_taps(int in, int out) {
   const double stretch = std::max(1.0, static_cast<double>(in) / out);
   return taps_for(in, out, stretch, 3.0 * stretch, lanczos3);
 }
 
-Plane plane_of(const Raster& image, bool premultiply) {
-  Plane plane(image.width, image.height, image.bands);
-  const std::size_t count = plane.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    plane.values[i] = image.pixels[i];
-  }
-  if (premultiply) {
-    const auto bands = static_cast<std::size_t>(image.bands);
-    for (std::size_t p = 0; p < count; p += bands) {
-      const float alpha = plane.values[p + bands - 1] / 255.0f;
-      for (std::size_t c = 0; c + 1 < bands; ++c) {
-        plane.values[p + c] *= alpha;
+TapTable gaussian_taps(int size, double sigma) {
+  const double reach = std::ceil(4.0 * sigma) + 1.0;
+  const auto gaussian = [sigma](double x) { return std::exp(-x * x / (2.0 * sigma * sigma)); };
+  // Blurring keeps the size: the axis maps each pixel onto itself.
+  return taps_for(size, size, 1.0, reach, gaussian);
+}
+
+// The weights depend only on the sizes (and a blur's deviation), and the same few come back
+// for every title: posters of one size shrunk to thumbnails, the background's blow-up, the
+// icon's sizes. So the tables made last are kept for the process and shared by every thread;
+// a table is the same whether it was kept or made anew. Past a bound the kept ones are let go.
+class KeptTapTables {
+ public:
+  template <typename Make>
+  std::shared_ptr<const TapTable> get(int kind, int in, int out, double parameter, Make make) {
+    const Key key{kind, in, out, parameter};
+    {
+      const std::lock_guard lock(mutex_);
+      if (const auto found = tables_.find(key); found != tables_.end()) {
+        return found->second;
       }
     }
+    auto table = std::make_shared<const TapTable>(make());
+    const std::size_t bytes = table->weights.size() * sizeof(float);
+    const std::lock_guard lock(mutex_);
+    if (tables_.size() >= MOST_TABLES || bytes_ + bytes > MOST_BYTES) {
+      tables_.clear();
+      bytes_ = 0;
+    }
+    if (tables_.emplace(key, table).second) {
+      bytes_ += bytes;
+    }
+    return table;
   }
-  return plane;
+
+ private:
+  using Key = std::tuple<int, int, int, double>;
+  static constexpr std::size_t MOST_TABLES = 64;
+  static constexpr std::size_t MOST_BYTES = 8 * 1024 * 1024;
+
+  std::mutex mutex_;
+  std::map<Key, std::shared_ptr<const TapTable>> tables_;
+  std::size_t bytes_ = 0;
+};
+
+KeptTapTables& kept_tap_tables() {
+  static KeptTapTables tables;
+  return tables;
+}
+
+std::shared_ptr<const TapTable> kept_lanczos_taps(int in, int out) {
+  return kept_tap_tables().get(0, in, out, 0.0, [&] { return lanczos_taps(in, out); });
+}
+
+std::shared_ptr<const TapTable> kept_gaussian_taps(int size, double sigma) {
+  return kept_tap_tables().get(1, size, size, sigma, [&] { return gaussian_taps(size, sigma); });
+}
+
+#ifdef REELNEST_RESAMPLE_SSE2
+// Sixteen bytes as sixteen floats, exactly.
+void widen_sixteen(const std::uint8_t* bytes, float* values) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i low = _mm_unpacklo_epi8(all, zero);
+  const __m128i high = _mm_unpackhi_epi8(all, zero);
+  _mm_storeu_ps(values, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+  _mm_storeu_ps(values + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+  _mm_storeu_ps(values + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+  _mm_storeu_ps(values + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+}
+
+// Lanes 0 to 2 from `colour`, lane 3 from `alpha`.
+__m128 colour_and_alpha(__m128 colour, __m128 alpha) {
+  const __m128 last = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+  return _mm_or_ps(_mm_andnot_ps(last, colour), _mm_and_ps(last, alpha));
+}
+#endif
+
+// One row of the image as floats, colour channels premultiplied by alpha when asked.
+void load_row(const Raster& image, int y, bool premultiply, float* values) {
+  const std::uint8_t* source = image.at(0, y);
+  const auto bands = static_cast<std::size_t>(image.bands);
+  const std::size_t count = static_cast<std::size_t>(image.width) * bands;
+  std::size_t i = 0;
+#ifdef REELNEST_RESAMPLE_SSE2
+  for (; i + 16 <= count; i += 16) {
+    widen_sixteen(source + i, values + i);
+  }
+#endif
+  for (; i < count; ++i) {
+    values[i] = source[i];
+  }
+  if (!premultiply) {
+    return;
+  }
+  std::size_t p = 0;
+#ifdef REELNEST_RESAMPLE_SSE2
+  // Four channels: each pixel's colours times its alpha / 255, its alpha times 1 (unchanged).
+  if (bands == 4) {
+    const __m128 full = _mm_set1_ps(255.0f);
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; p < count; p += 4) {
+      const __m128 pixel = _mm_loadu_ps(values + p);
+      const __m128 alpha = _mm_div_ps(_mm_shuffle_ps(pixel, pixel, _MM_SHUFFLE(3, 3, 3, 3)), full);
+      _mm_storeu_ps(values + p, _mm_mul_ps(pixel, colour_and_alpha(alpha, one)));
+    }
+  }
+#endif
+  for (; p < count; p += bands) {
+    const float alpha = values[p + bands - 1] / 255.0f;
+    for (std::size_t c = 0; c + 1 < bands; ++c) {
+      values[p + c] *= alpha;
+    }
+  }
 }
 
 // Through a 32-bit integer, which the compiler turns into vector conversions.
@@ -163,7 +285,34 @@ void store_row(const float* values, bool premultiplied, Raster& image, int y) {
     }
     return;
   }
-  for (std::size_t p = 0; p < count; p += bands) {
+  std::size_t p = 0;
+#ifdef REELNEST_RESAMPLE_SSE2
+  // Four channels, four pixels at a time: the colours as to_byte(value × 255 / alpha), zero
+  // where the stored alpha is, and the alpha as to_byte(alpha), lane for lane as below.
+  if (bands == 4) {
+    const __m128 low = _mm_setzero_ps();
+    const __m128 high = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const auto rounded = [&](__m128 v) {
+      return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(v, low), high), half));
+    };
+    const auto pixel = [&](const float* v) {
+      const __m128 value = _mm_loadu_ps(v);
+      const __m128 alpha = _mm_shuffle_ps(value, value, _MM_SHUFFLE(3, 3, 3, 3));
+      const __m128i stored_alpha = rounded(alpha);
+      const __m128i colour = _mm_andnot_si128(_mm_cmpeq_epi32(stored_alpha, _mm_setzero_si128()),
+                                              rounded(_mm_div_ps(_mm_mul_ps(value, high), alpha)));
+      return _mm_castps_si128(
+          colour_and_alpha(_mm_castsi128_ps(colour), _mm_castsi128_ps(stored_alpha)));
+    };
+    for (; p + 16 <= count; p += 16) {
+      const __m128i a = _mm_packs_epi32(pixel(values + p), pixel(values + p + 4));
+      const __m128i b = _mm_packs_epi32(pixel(values + p + 8), pixel(values + p + 12));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + p), _mm_packus_epi16(a, b));
+    }
+  }
+#endif
+  for (; p < count; p += bands) {
     const float alpha = values[p + bands - 1];
     const std::uint8_t stored_alpha = to_byte(alpha);
     for (std::size_t c = 0; c + 1 < bands; ++c) {
@@ -173,73 +322,154 @@ void store_row(const float* values, bool premultiplied, Raster& image, int y) {
   }
 }
 
-template <std::size_t B>
-void horizontal_row_of(const float* source, const std::vector<Taps>& columns, float* target) {
-  for (const Taps& taps : columns) {
-    float sum[B] = {};
-    const std::size_t count = taps.weight.size();
-    const float* s = source + static_cast<std::size_t>(taps.first) * B;
-    for (std::size_t k = 0; k < count; ++k, s += B) {
-      const float w = taps.weight[k];
+#if defined(REELNEST_RESAMPLE_AVX2)
+bool has_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+#endif
+
+constexpr int EIGHT_ROWS = 8;
+
+// Eight rows of floats side by side, so that one vector holds the same value of all eight:
+// value i of row j at i * 8 + j. Columns past the rows' end are zero.
+class EightRows {
+ public:
+  EightRows(int columns, int bands)
+      : bands_(bands),
+        values_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands) * EIGHT_ROWS,
+                0.0f) {}
+
+  void set_row(int j, const float* row, std::size_t count) {
+    float* target = values_.data() + j;
+    for (std::size_t i = 0; i < count; ++i) {
+      target[i * EIGHT_ROWS] = row[i];
+    }
+  }
+  int bands() const { return bands_; }
+  const float* at(std::size_t value) const { return values_.data() + value * EIGHT_ROWS; }
+
+ private:
+  int bands_;
+  std::vector<float> values_;
+};
+
+// The horizontal pass of eight rows at once: each lane is one row and sums exactly what the
+// one-row filters sum for it, in the same order. `G` outputs side by side give the processor
+// at least four independent sums. Rows without a target (past the image) are dropped.
+template <std::size_t B, std::size_t G>
+void eight_rows_plain(const EightRows& block, const TapTable& columns,
+                      const std::array<float*, EIGHT_ROWS>& targets) {
+  const auto stride = static_cast<std::size_t>(columns.stride);
+  for (std::size_t o = 0; o < columns.size(); ++o) {
+    float sums[B][EIGHT_ROWS] = {};
+    const float* w = columns.weights_of(o);
+    const float* s = block.at(static_cast<std::size_t>(columns.first[o]) * B);
+    for (std::size_t k = 0; k < stride; ++k) {
       for (std::size_t c = 0; c < B; ++c) {
-        sum[c] += w * s[c];
+        for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+          sums[c][j] += w[k] * s[(k * B + c) * EIGHT_ROWS + j];
+        }
       }
     }
-    for (std::size_t c = 0; c < B; ++c) {
-      target[c] = sum[c];
+    for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+      if (targets[j] != nullptr) {
+        for (std::size_t c = 0; c < B; ++c) {
+          targets[j][o * B + c] = sums[c][j];
+        }
+      }
     }
-    target += B;
   }
 }
 
-#ifdef REELNEST_RESAMPLE_SSE2
-// Three or four channels: one pixel's channels in one vector. With three, the fourth lane reads
-// the next pixel's first value (or the plane's padding) and is dropped.
-template <std::size_t B>
-void horizontal_row_of_pixels(const float* source, const std::vector<Taps>& columns,
-                              float* target) {
-  for (const Taps& taps : columns) {
-    __m128 sum = _mm_setzero_ps();
-    const std::size_t count = taps.weight.size();
-    const float* s = source + static_cast<std::size_t>(taps.first) * B;
-    for (std::size_t k = 0; k < count; ++k, s += B) {
-      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(taps.weight[k]), _mm_loadu_ps(s)));
-    }
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, sum);
+#if defined(REELNEST_RESAMPLE_AVX2)
+// Outputs o to o + G - 1 of the eight rows.
+template <std::size_t B, std::size_t G>
+__attribute__((target("avx2"))) void eight_rows_group_avx2(
+    const EightRows& block, const TapTable& columns, const std::array<float*, EIGHT_ROWS>& targets,
+    std::size_t o) {
+  const auto stride = static_cast<std::size_t>(columns.stride);
+  __m256 sums[G][B];
+  const float* w[G];
+  const float* s[G];
+  for (std::size_t g = 0; g < G; ++g) {
     for (std::size_t c = 0; c < B; ++c) {
-      target[c] = lanes[c];
+      sums[g][c] = _mm256_setzero_ps();
     }
-    target += B;
+    w[g] = columns.weights_of(o + g);
+    s[g] = block.at(static_cast<std::size_t>(columns.first[o + g]) * B);
+  }
+  for (std::size_t k = 0; k < stride; ++k) {
+    for (std::size_t g = 0; g < G; ++g) {
+      const __m256 weight = _mm256_set1_ps(w[g][k]);
+      for (std::size_t c = 0; c < B; ++c) {
+        sums[g][c] = _mm256_add_ps(
+            sums[g][c], _mm256_mul_ps(weight, _mm256_loadu_ps(s[g] + (k * B + c) * EIGHT_ROWS)));
+      }
+    }
+  }
+  alignas(32) float lanes[G][B][EIGHT_ROWS];
+  for (std::size_t g = 0; g < G; ++g) {
+    for (std::size_t c = 0; c < B; ++c) {
+      _mm256_store_ps(lanes[g][c], sums[g][c]);
+    }
+  }
+  for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+    if (targets[j] != nullptr) {
+      float* t = targets[j] + o * B;
+      for (std::size_t g = 0; g < G; ++g) {
+        for (std::size_t c = 0; c < B; ++c) {
+          t[g * B + c] = lanes[g][c][j];
+        }
+      }
+    }
+  }
+}
+
+template <std::size_t B, std::size_t G>
+__attribute__((target("avx2"))) void eight_rows_avx2(
+    const EightRows& block, const TapTable& columns,
+    const std::array<float*, EIGHT_ROWS>& targets) {
+  const std::size_t n = columns.size();
+  std::size_t o = 0;
+  for (; o + G <= n; o += G) {
+    eight_rows_group_avx2<B, G>(block, columns, targets, o);
+  }
+  for (; o < n; ++o) {
+    eight_rows_group_avx2<B, 1>(block, columns, targets, o);
   }
 }
 #endif
 
-void horizontal_row(const float* source, int bands, const std::vector<Taps>& columns,
-                    float* target) {
-  switch (bands) {
+template <std::size_t B, std::size_t G>
+void eight_rows_of(const EightRows& block, const TapTable& columns,
+                   const std::array<float*, EIGHT_ROWS>& targets) {
+#if defined(REELNEST_RESAMPLE_AVX2)
+  if (has_avx2()) {
+    return eight_rows_avx2<B, G>(block, columns, targets);
+  }
+#endif
+  eight_rows_plain<B, G>(block, columns, targets);
+}
+
+void horizontal_rows_of_eight(const EightRows& block, const TapTable& columns,
+                              const std::array<float*, EIGHT_ROWS>& targets) {
+  switch (block.bands()) {
     case 1:
-      return horizontal_row_of<1>(source, columns, target);
+      return eight_rows_of<1, 4>(block, columns, targets);
     case 2:
-      return horizontal_row_of<2>(source, columns, target);
-#ifdef REELNEST_RESAMPLE_SSE2
+      return eight_rows_of<2, 2>(block, columns, targets);
     case 3:
-      return horizontal_row_of_pixels<3>(source, columns, target);
+      return eight_rows_of<3, 2>(block, columns, targets);
     default:
-      return horizontal_row_of_pixels<4>(source, columns, target);
-#else
-    case 3:
-      return horizontal_row_of<3>(source, columns, target);
-    default:
-      return horizontal_row_of<4>(source, columns, target);
-#endif
+      return eight_rows_of<4, 1>(block, columns, targets);
   }
 }
 
 // target[i] = 0 + w0 × s0[i] + w1 × s1[i] + ..., each value's sum kept in a register.
-void vertical_row_plain(const float* const* sources, const float* weights, std::size_t taps,
-                        std::size_t count, float* target, std::size_t from) {
-  for (std::size_t i = from; i < count; ++i) {
+void vertical_span_plain(const float* const* sources, const float* weights, std::size_t taps,
+                         std::size_t from, std::size_t to, float* target) {
+  for (std::size_t i = from; i < to; ++i) {
     float sum = 0.0f;
     for (std::size_t k = 0; k < taps; ++k) {
       sum += weights[k] * sources[k][i];
@@ -249,10 +479,28 @@ void vertical_row_plain(const float* const* sources, const float* weights, std::
 }
 
 #ifdef REELNEST_RESAMPLE_SSE2
-std::size_t vertical_row_sse2(const float* const* sources, const float* weights, std::size_t taps,
-                              std::size_t count, float* target) {
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
+std::size_t vertical_span_sse2(const float* const* sources, const float* weights, std::size_t taps,
+                               std::size_t from, std::size_t to, float* target) {
+  std::size_t i = from;
+  for (; i + 16 <= to; i += 16) {
+    __m128 a0 = _mm_setzero_ps();
+    __m128 a1 = _mm_setzero_ps();
+    __m128 a2 = _mm_setzero_ps();
+    __m128 a3 = _mm_setzero_ps();
+    for (std::size_t k = 0; k < taps; ++k) {
+      const __m128 w = _mm_set1_ps(weights[k]);
+      const float* s = sources[k] + i;
+      a0 = _mm_add_ps(a0, _mm_mul_ps(w, _mm_loadu_ps(s)));
+      a1 = _mm_add_ps(a1, _mm_mul_ps(w, _mm_loadu_ps(s + 4)));
+      a2 = _mm_add_ps(a2, _mm_mul_ps(w, _mm_loadu_ps(s + 8)));
+      a3 = _mm_add_ps(a3, _mm_mul_ps(w, _mm_loadu_ps(s + 12)));
+    }
+    _mm_storeu_ps(target + i, a0);
+    _mm_storeu_ps(target + i + 4, a1);
+    _mm_storeu_ps(target + i + 8, a2);
+    _mm_storeu_ps(target + i + 12, a3);
+  }
+  for (; i + 4 <= to; i += 4) {
     __m128 sum = _mm_setzero_ps();
     for (std::size_t k = 0; k < taps; ++k) {
       sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[k]), _mm_loadu_ps(sources[k] + i)));
@@ -263,17 +511,33 @@ std::size_t vertical_row_sse2(const float* const* sources, const float* weights,
 }
 #endif
 
-#if defined(REELNEST_RESAMPLE_SSE2) && defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define REELNEST_RESAMPLE_AVX2 1
+#if defined(REELNEST_RESAMPLE_AVX2)
 // Eight values at a time on processors that have AVX2 (chosen when the program runs). The
 // target names AVX2 alone, not FMA, so multiplications and additions stay separate.
-__attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const* sources,
-                                                              const float* weights,
-                                                              std::size_t taps, std::size_t count,
-                                                              float* target) {
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
+__attribute__((target("avx2"))) std::size_t vertical_span_avx2(const float* const* sources,
+                                                               const float* weights,
+                                                               std::size_t taps, std::size_t from,
+                                                               std::size_t to, float* target) {
+  std::size_t i = from;
+  for (; i + 32 <= to; i += 32) {
+    __m256 a0 = _mm256_setzero_ps();
+    __m256 a1 = _mm256_setzero_ps();
+    __m256 a2 = _mm256_setzero_ps();
+    __m256 a3 = _mm256_setzero_ps();
+    for (std::size_t k = 0; k < taps; ++k) {
+      const __m256 w = _mm256_set1_ps(weights[k]);
+      const float* s = sources[k] + i;
+      a0 = _mm256_add_ps(a0, _mm256_mul_ps(w, _mm256_loadu_ps(s)));
+      a1 = _mm256_add_ps(a1, _mm256_mul_ps(w, _mm256_loadu_ps(s + 8)));
+      a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, _mm256_loadu_ps(s + 16)));
+      a3 = _mm256_add_ps(a3, _mm256_mul_ps(w, _mm256_loadu_ps(s + 24)));
+    }
+    _mm256_storeu_ps(target + i, a0);
+    _mm256_storeu_ps(target + i + 8, a1);
+    _mm256_storeu_ps(target + i + 16, a2);
+    _mm256_storeu_ps(target + i + 24, a3);
+  }
+  for (; i + 8 <= to; i += 8) {
     __m256 sum = _mm256_setzero_ps();
     for (std::size_t k = 0; k < taps; ++k) {
       sum = _mm256_add_ps(
@@ -283,32 +547,87 @@ __attribute__((target("avx2"))) std::size_t vertical_row_avx2(const float* const
   }
   return i;
 }
-
-bool has_avx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
 #endif
 
-void vertical_row(const Plane& source, const Taps& taps, float* target) {
-  const std::size_t count = source.row_size();
-  const std::size_t n = taps.weight.size();
-  std::vector<const float*> sources(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    sources[k] = source.row(taps.first + static_cast<int>(k));
-  }
-  std::size_t done = 0;
+void vertical_span(const float* const* sources, const float* weights, std::size_t taps,
+                   std::size_t from, std::size_t to, float* target) {
+  std::size_t done = from;
 #if defined(REELNEST_RESAMPLE_AVX2)
-  if (has_avx2()) {
-    done = vertical_row_avx2(sources.data(), taps.weight.data(), n, count, target);
-  } else {
-    done = vertical_row_sse2(sources.data(), taps.weight.data(), n, count, target);
-  }
+  done = has_avx2() ? vertical_span_avx2(sources, weights, taps, from, to, target)
+                    : vertical_span_sse2(sources, weights, taps, from, to, target);
 #elif defined(REELNEST_RESAMPLE_SSE2)
-  done = vertical_row_sse2(sources.data(), taps.weight.data(), n, count, target);
+  done = vertical_span_sse2(sources, weights, taps, from, to, target);
 #endif
-  vertical_row_plain(sources.data(), taps.weight.data(), n, count, target, done);
+  vertical_span_plain(sources, weights, taps, done, to, target);
 }
+
+// Output rows y0 .. y0 + m - 1 of `rows`, from the rows `row_of` gives. They are worked on a
+// strip of columns at a time, so that the strips of the rows they read stay in the nearest
+// cache while every output row of the group reads them.
+constexpr std::size_t STRIP = 256;
+
+template <typename RowOf>
+void vertical_rows(const TapTable& rows, int y0, int m, std::size_t count, RowOf row_of,
+                   std::vector<const float*>& sources, float* const* targets) {
+  const auto stride = static_cast<std::size_t>(rows.stride);
+  sources.resize(static_cast<std::size_t>(m) * stride);
+  for (int j = 0; j < m; ++j) {
+    const auto o = static_cast<std::size_t>(y0 + j);
+    for (int k = 0; k < rows.count[o]; ++k) {
+      sources[static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(k)] =
+          row_of(rows.first[o] + k);
+    }
+  }
+  for (std::size_t from = 0; from < count; from += STRIP) {
+    const std::size_t to = std::min(count, from + STRIP);
+    for (int j = 0; j < m; ++j) {
+      const auto o = static_cast<std::size_t>(y0 + j);
+      vertical_span(sources.data() + static_cast<std::size_t>(j) * stride, rows.weights_of(o),
+                    static_cast<std::size_t>(rows.count[o]), from, to,
+                    targets[static_cast<std::size_t>(j)]);
+    }
+  }
+}
+
+// The most rows that a group of m successive output rows reads.
+int rows_read_by_groups(const TapTable& rows, int m) {
+  int most = 0;
+  const int n = static_cast<int>(rows.size());
+  for (int y = 0; y < n; ++y) {
+    const int last = std::min(y + m, n) - 1;
+    const auto l = static_cast<std::size_t>(last);
+    most = std::max(most, rows.first[l] + rows.count[l] - rows.first[static_cast<std::size_t>(y)]);
+  }
+  return most;
+}
+
+// The last few rows of a pass, each made once when first asked for: row r lives in place
+// r mod size, so rows asked for in a window that only moves down (as the taps of successive
+// outputs do) stay until the window has passed them.
+class RowWindow {
+ public:
+  RowWindow(int rows, std::size_t row_size)
+      : stride_(row_size),
+        rows_(rows),
+        values_(static_cast<std::size_t>(rows) * stride_, 0.0f),
+        held_(static_cast<std::size_t>(rows), -1) {}
+
+  bool holds(int r) const { return held_[place(r)] == r; }
+  // Where row r is made; it counts as held from then on.
+  float* make(int r) {
+    held_[place(r)] = r;
+    return values_.data() + place(r) * stride_;
+  }
+  const float* row(int r) const { return values_.data() + place(r) * stride_; }
+
+ private:
+  std::size_t place(int r) const { return static_cast<std::size_t>(r % rows_); }
+
+  std::size_t stride_;
+  int rows_;
+  std::vector<float> values_;
+  std::vector<int> held_;
+};
 
 // Runs `row(first, end)` over [0, count) in up to `threads` slices side by side.
 void for_row_slices(int count, int threads, const std::function<void(int, int)>& row) {
@@ -329,56 +648,101 @@ void for_row_slices(int count, int threads, const std::function<void(int, int)>&
   }
 }
 
-std::size_t tap_count(const std::vector<Taps>& all) {
-  std::size_t count = 0;
-  for (const Taps& taps : all) {
-    count += taps.weight.size();
-  }
-  return count;
+// Filters along x, then y (or y, then x when that is cheaper), one output row at a time: the
+// rows of the first pass that an output row reads are made when first needed and kept only
+// while later rows still read them, so no full-size float copy of either image is held.
+Raster separable(const Raster& image, int w, int h, const TapTable& columns, const TapTable& rows,
+                 int threads) {
+  const bool premultiplied = needs_premultiplying(image);
+  const int bands = image.bands;
+  Raster result(w, h, bands);
+  const auto band_count = static_cast<std::size_t>(bands);
+  const std::size_t in_row = static_cast<std::size_t>(image.width) * band_count;
+  const std::size_t out_row = static_cast<std::size_t>(w) * band_count;
+  const std::size_t x_first_cost = columns.tap_count() * static_cast<std::size_t>(image.height) +
+                                   rows.tap_count() * static_cast<std::size_t>(w);
+  const std::size_t y_first_cost = rows.tap_count() * static_cast<std::size_t>(image.width) +
+                                   columns.tap_count() * static_cast<std::size_t>(h);
+  const bool x_first = x_first_cost <= y_first_cost;
+  // The rows a group of output rows reads, and below them room for a block of eight rows of the
+  // horizontal pass made at once.
+  const int window_rows = rows_read_by_groups(rows, EIGHT_ROWS) + EIGHT_ROWS;
+  for_row_slices(h, threads, [&](int first, int end) {
+    std::vector<const float*> sources;
+    std::vector<std::vector<float>> lines(EIGHT_ROWS);
+    std::array<float*, EIGHT_ROWS> line{};
+    for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+      lines[j].assign(x_first ? out_row : in_row, 0.0f);
+      line[j] = lines[j].data();
+    }
+    std::vector<float> source_row(in_row, 0.0f);
+    EightRows block(image.width + columns.stride + 2, bands);
+    if (x_first) {
+      // The horizontal pass of the source rows, eight rows at a time.
+      RowWindow window(window_rows, out_row);
+      const auto row_of = [&](int r) {
+        if (!window.holds(r)) {
+          const int top = r - r % EIGHT_ROWS;
+          std::array<float*, EIGHT_ROWS> targets{};
+          for (int j = 0; j < EIGHT_ROWS; ++j) {
+            if (top + j < image.height) {
+              load_row(image, top + j, premultiplied, source_row.data());
+              block.set_row(j, source_row.data(), in_row);
+              targets[static_cast<std::size_t>(j)] = window.make(top + j);
+            }
+          }
+          horizontal_rows_of_eight(block, columns, targets);
+        }
+        return window.row(r);
+      };
+      for (int y = first; y < end; y += EIGHT_ROWS) {
+        const int m = std::min(EIGHT_ROWS, end - y);
+        vertical_rows(rows, y, m, out_row, row_of, sources, line.data());
+        for (int j = 0; j < m; ++j) {
+          store_row(line[static_cast<std::size_t>(j)], premultiplied, result, y + j);
+        }
+      }
+    } else {
+      // The vertical pass of source rows read as floats, then eight rows at a time along x.
+      RowWindow window(window_rows, in_row);
+      std::vector<std::vector<float>> out_lines(EIGHT_ROWS);
+      const auto row_of = [&](int r) {
+        if (!window.holds(r)) {
+          load_row(image, r, premultiplied, window.make(r));
+        }
+        return window.row(r);
+      };
+      for (int y = first; y < end; y += EIGHT_ROWS) {
+        const int m = std::min(EIGHT_ROWS, end - y);
+        vertical_rows(rows, y, m, in_row, row_of, sources, line.data());
+        std::array<float*, EIGHT_ROWS> targets{};
+        for (int j = 0; j < m; ++j) {
+          const auto place = static_cast<std::size_t>(j);
+          block.set_row(j, line[place], in_row);
+          out_lines[place].resize(out_row);
+          targets[place] = out_lines[place].data();
+        }
+        horizontal_rows_of_eight(block, columns, targets);
+        for (int j = 0; j < m; ++j) {
+          store_row(targets[static_cast<std::size_t>(j)], premultiplied, result, y + j);
+        }
+      }
+    }
+  });
+  return result;
 }
 
-// Filters along x, then y (or y, then x when that is cheaper), writing the last pass's rows
-// straight into the result so no full-size float copy of the output is held.
-Raster separable(const Raster& image, int w, int h, const std::vector<Taps>& columns,
-                 const std::vector<Taps>& rows, int threads) {
-  const bool premultiplied = needs_premultiplying(image);
-  const Plane source = plane_of(image, premultiplied);
-  Raster result(w, h, image.bands);
-  const std::size_t line_size = static_cast<std::size_t>(w) * static_cast<std::size_t>(image.bands);
-  const std::size_t x_first_cost = tap_count(columns) * static_cast<std::size_t>(image.height) +
-                                   tap_count(rows) * static_cast<std::size_t>(w);
-  const std::size_t y_first_cost = tap_count(rows) * static_cast<std::size_t>(image.width) +
-                                   tap_count(columns) * static_cast<std::size_t>(h);
-  if (x_first_cost <= y_first_cost) {
-    Plane middle(w, image.height, image.bands);
-    for_row_slices(image.height, threads, [&](int first, int end) {
-      for (int y = first; y < end; ++y) {
-        horizontal_row(source.row(y), image.bands, columns, middle.row(y));
-      }
-    });
-    for_row_slices(h, threads, [&](int first, int end) {
-      std::vector<float> line(line_size + Plane::PADDING);
-      for (int y = first; y < end; ++y) {
-        vertical_row(middle, rows[static_cast<std::size_t>(y)], line.data());
-        store_row(line.data(), premultiplied, result, y);
-      }
-    });
-  } else {
-    Plane middle(image.width, h, image.bands);
-    for_row_slices(h, threads, [&](int first, int end) {
-      for (int y = first; y < end; ++y) {
-        vertical_row(source, rows[static_cast<std::size_t>(y)], middle.row(y));
-      }
-    });
-    for_row_slices(h, threads, [&](int first, int end) {
-      std::vector<float> line(line_size + Plane::PADDING);
-      for (int y = first; y < end; ++y) {
-        horizontal_row(middle.row(y), image.bands, columns, line.data());
-        store_row(line.data(), premultiplied, result, y);
-      }
-    });
+// The cores this process may run on: a process pinned to fewer cores than the machine has
+// counts only those.
+unsigned usable_cores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
   }
-  return result;
+#endif
+  return std::thread::hardware_concurrency();
 }
 
 // Slices for an image of `pixels` output pixels: one for small images, where starting threads
@@ -390,7 +754,7 @@ int slices_for(std::size_t pixels, int threads) {
   if (pixels < 256 * 1024) {
     return 1;
   }
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = usable_cores();
   return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
 }
 
@@ -403,9 +767,9 @@ Raster resize_exact(const Raster& image, int w, int h, int threads) {
   if (image.width == w && image.height == h) {
     return image;
   }
-  const std::vector<Taps> columns = lanczos_taps(image.width, w);
-  const bool same_axes = image.width == image.height && w == h;
-  return separable(image, w, h, columns, same_axes ? columns : lanczos_taps(image.height, h),
+  const auto columns = kept_lanczos_taps(image.width, w);
+  const auto rows = kept_lanczos_taps(image.height, h);
+  return separable(image, w, h, *columns, *rows,
                    slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads));
 }
 
@@ -413,12 +777,10 @@ Raster gaussian_blur(const Raster& image, double sigma, int threads) {
   if (sigma <= 0.0 || image.width == 0 || image.height == 0) {
     return image;
   }
-  const double reach = std::ceil(4.0 * sigma) + 1.0;
-  const auto gaussian = [sigma](double x) { return std::exp(-x * x / (2.0 * sigma * sigma)); };
-  // Blurring keeps the size: both axes map each pixel onto itself.
+  const auto columns = kept_gaussian_taps(image.width, sigma);
+  const auto rows = kept_gaussian_taps(image.height, sigma);
   return separable(
-      image, image.width, image.height, taps_for(image.width, image.width, 1.0, reach, gaussian),
-      taps_for(image.height, image.height, 1.0, reach, gaussian),
+      image, image.width, image.height, *columns, *rows,
       slices_for(image.pixels.size() / static_cast<std::size_t>(image.bands), threads));
 }
 

@@ -10,6 +10,7 @@ namespace {
 // Signed distance from (px, py) to the edge of a rounded rectangle given by its pixel edges;
 // negative inside.
 struct RoundedShape {
+  static constexpr double SURE = 1e-9;
   double cx, cy, half_x, half_y, radius;
 
   static RoundedShape inset(Box outer, int by, int radius) {
@@ -26,7 +27,21 @@ struct RoundedShape {
   double coverage(double px, double py) const {
     const double qx = std::fabs(px - cx) - (half_x - radius);
     const double qy = std::fabs(py - cy) - (half_y - radius);
-    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    if (qx > 0.0 && qy > 0.0) {
+      // Beyond both straight edges the distance is hypot(qx, qy) - radius. The plain square
+      // root is within a few units of the last place of it, so where it lies clearly past
+      // half a pixel either way the coverage is exactly 0 or 1 and hypot is not needed.
+      const double near = std::sqrt(qx * qx + qy * qy) - radius;
+      if (near >= 0.5 + SURE) {
+        return 0.0;
+      }
+      if (near <= -0.5 - SURE) {
+        return 1.0;
+      }
+      return std::clamp(0.5 - (std::hypot(qx, qy) + 0.0 - radius), 0.0, 1.0);
+    }
+    // hypot(d, 0) is d exactly: within the straight edges the distance needs no root.
+    const double outside = std::max({qx, qy, 0.0});
     const double inside = std::min(std::max(qx, qy), 0.0);
     return std::clamp(0.5 - (outside + inside - radius), 0.0, 1.0);
   }

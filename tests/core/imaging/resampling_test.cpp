@@ -165,5 +165,29 @@ TEST(Resampling, GivesTheSamePixelsAsEver) {
   }
 }
 
+// Slices of rows start anywhere, also inside a group of rows filtered together; each slice
+// gives the rows a single pass would.
+TEST(Resampling, TheSlicesOfRowsGiveThePixelsOfOnePass) {
+  struct Case {
+    int bands;
+    int in_w, in_h, out_w, out_h;  // out_w 0: a blur with sigma out_h / 10
+  };
+  for (const Case c :
+       {Case{3, 97, 61, 301, 170}, Case{3, 532, 782, 400, 400}, Case{4, 185, 278, 81, 79},
+        Case{1, 300, 40, 90, 133}, Case{4, 120, 90, 0, 30}}) {
+    const Raster source =
+        noise(c.in_w, c.in_h, c.bands, static_cast<std::uint32_t>(c.in_h * 7 + c.bands));
+    const auto run = [&](int threads) {
+      return c.out_w == 0 ? gaussian_blur(source, c.out_h / 10.0, threads)
+                          : resize_exact(source, c.out_w, c.out_h, threads);
+    };
+    const Raster one = run(1);
+    for (const int threads : {2, 3, 5}) {
+      EXPECT_EQ(run(threads).pixels, one.pixels)
+          << c.bands << " bands " << c.in_w << " x " << c.in_h << " in " << threads << " slices";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace reelnest::imaging
