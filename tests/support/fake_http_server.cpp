@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -15,6 +16,8 @@
 
 namespace reelnest::test {
 namespace {
+
+constexpr std::size_t kThreads = 64;
 
 struct RouteEntry {
   std::string path;
@@ -43,6 +46,7 @@ ReceivedRequest received(const httplib::Request& request) {
   copy.arrived = std::chrono::steady_clock::now();
   copy.path = path_of(request.path);
   copy.via_proxy = copy.path != request.path;
+  copy.remote_port = request.remote_port;
   for (const auto& [name, value] : request.params) {
     copy.query.emplace(name, value);
   }
@@ -58,6 +62,9 @@ class FakeHttpServer::Impl {
  public:
   Impl() {
     server_.set_keep_alive_max_count(100);
+    // A kept-alive connection holds a thread while it idles: enough of them for every
+    // connection a test or benchmark keeps open, whatever the machine's core count.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       answer(request, response);
     });
@@ -136,9 +143,24 @@ class FakeHttpServer::Impl {
     return received_;
   }
 
+  int most_at_once() const {
+    std::lock_guard lock(mutex_);
+    return most_at_once_;
+  }
+
+  int connection_count() const {
+    std::lock_guard lock(mutex_);
+    std::set<int> ports;
+    for (const auto& request : received_) {
+      ports.insert(request.remote_port);
+    }
+    return static_cast<int>(ports.size());
+  }
+
   void reset_counts() {
     std::lock_guard lock(mutex_);
     received_.clear();
+    most_at_once_ = 0;
   }
 
  private:
@@ -172,7 +194,26 @@ class FakeHttpServer::Impl {
     return best->route;
   }
 
+  // Counts the requests being answered while it lives.
+  class Answering {
+   public:
+    explicit Answering(Impl& server) : server_(server) {
+      const std::lock_guard lock(server_.mutex_);
+      server_.most_at_once_ = std::max(server_.most_at_once_, ++server_.at_once_);
+    }
+    ~Answering() {
+      const std::lock_guard lock(server_.mutex_);
+      --server_.at_once_;
+    }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+
+   private:
+    Impl& server_;
+  };
+
   void answer(const httplib::Request& request, httplib::Response& response) {
+    const Answering answering(*this);
     std::optional<FakeRoute> route;
     std::chrono::milliseconds latency{0};
     {
@@ -252,6 +293,8 @@ class FakeHttpServer::Impl {
   std::vector<RouteEntry> routes_;
   std::vector<ReceivedRequest> received_;
   std::chrono::milliseconds latency_{0};
+  int at_once_ = 0;
+  int most_at_once_ = 0;
 };
 
 FakeHttpServer::FakeHttpServer() : impl_(std::make_unique<Impl>()) {}
@@ -309,6 +352,14 @@ int FakeHttpServer::total_requests() const {
 
 std::vector<ReceivedRequest> FakeHttpServer::requests() const {
   return impl_->requests();
+}
+
+int FakeHttpServer::most_at_once() const {
+  return impl_->most_at_once();
+}
+
+int FakeHttpServer::connection_count() const {
+  return impl_->connection_count();
 }
 
 void FakeHttpServer::reset_counts() {

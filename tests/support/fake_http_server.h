@@ -34,6 +34,7 @@ struct ReceivedRequest {
   std::map<std::string, std::string> headers;  // names as sent
   bool via_proxy = false;                      // asked for an absolute URL, as of a proxy
   std::chrono::steady_clock::time_point arrived;
+  int remote_port = 0;  // the client's end of the connection it came on
 };
 
 // An HTTP server on 127.0.0.1 with a random port, for tests and benchmarks. Routes match the
@@ -71,6 +72,10 @@ class FakeHttpServer {
   int request_count(const std::string& path) const;
   int total_requests() const;
   std::vector<ReceivedRequest> requests() const;
+  // The most requests that were being answered at the same moment.
+  int most_at_once() const;
+  // The connections the recorded requests came on (distinct client ports).
+  int connection_count() const;
   void reset_counts();
 
  private:

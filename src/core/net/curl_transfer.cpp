@@ -69,6 +69,38 @@ CurlTransfer::CurlTransfer(std::string url, const RequestOptions& options,
   configure();
 }
 
+CurlTransfer::~CurlTransfer() {
+  give_back_slot();
+}
+
+bool CurlTransfer::take_slot_now() {
+  if (!options_.slots) {
+    return true;
+  }
+  holds_slot_ = options_.slots->try_take();
+  return holds_slot_;
+}
+
+bool CurlTransfer::wait_for_slot(std::chrono::milliseconds longest) {
+  if (!options_.slots) {
+    return true;
+  }
+  holds_slot_ = options_.slots->take_within(options_.stop, longest);
+  return holds_slot_;
+}
+
+void CurlTransfer::give_back_slot() {
+  if (holds_slot_) {
+    holds_slot_ = false;
+    options_.slots->give_back();
+  }
+}
+
+void CurlTransfer::start(TimePoint now) {
+  started_ = true;
+  last_activity_ = now;
+}
+
 void CurlTransfer::configure() {
   CURL* h = handle_.get();
   curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
@@ -266,6 +298,7 @@ void CurlTransfer::fail(HttpErrorKind kind, const std::string& message) {
 
 void CurlTransfer::finish(CURLcode code) {
   finished_ = true;
+  give_back_slot();
   if (error_ || handler_error_) {
     return;
   }
@@ -283,6 +316,7 @@ void CurlTransfer::finish(CURLcode code) {
 }
 
 void CurlTransfer::finish_with_read_timeout() {
+  give_back_slot();
   fail(HttpErrorKind::timeout, "Read timed out: no data for " +
                                    std::to_string(options_.read_timeout.count()) + " ms (" +
                                    method() + " " + url_ + ")");
@@ -293,7 +327,8 @@ std::string CurlTransfer::method() const {
 }
 
 void CurlTransfer::finish_stopped() {
-  fail(HttpErrorKind::stopped, "the transfer was stopped (GET " + url_ + ")");
+  give_back_slot();
+  fail(HttpErrorKind::stopped, "the transfer was stopped (" + method() + " " + url_ + ")");
 }
 
 Response CurlTransfer::take_response() {

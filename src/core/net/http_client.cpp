@@ -10,6 +10,8 @@ namespace {
 
 // How long the driver sleeps at most between looks at the read time-outs.
 constexpr std::chrono::milliseconds kLongestPoll{100};
+// How often a call that runs transfers looks for a free slot for those still waiting.
+constexpr std::chrono::milliseconds kSlotPoll{10};
 
 CurlMulti make_multi() {
   ensure_curl_initialised();
@@ -44,7 +46,7 @@ std::chrono::milliseconds enforce_read_timeouts(CURLM* multi,
   const auto now = std::chrono::steady_clock::now();
   std::chrono::milliseconds sleep = kLongestPoll;
   for (CurlTransfer* transfer : transfers) {
-    if (transfer->finished()) {
+    if (transfer->finished() || !transfer->started()) {
       continue;
     }
     if (transfer->stop_requested()) {
@@ -69,15 +71,49 @@ bool any_running(const std::vector<CurlTransfer*>& transfers) {
                      [](const CurlTransfer* t) { return !t->finished(); });
 }
 
-// Drives the transfers side by side on this thread until each has finished or failed.
-void run_transfers(const std::vector<CurlTransfer*>& transfers) {
-  CurlMulti multi = make_multi();
+bool any_started(const std::vector<CurlTransfer*>& transfers) {
+  return std::any_of(transfers.begin(), transfers.end(),
+                     [](const CurlTransfer* t) { return !t->finished() && t->started(); });
+}
+
+void start(CURLM* multi, CurlTransfer& transfer) {
+  transfer.start(std::chrono::steady_clock::now());
+  curl_multi_add_handle(multi, transfer.handle());
+}
+
+// Starts, in their order, the waiting transfers that can have a slot now, and ends those whose
+// caller asked them to stop while they waited. Returns the first one still waiting, if any.
+CurlTransfer* start_waiting_transfers(CURLM* multi, const std::vector<CurlTransfer*>& transfers) {
+  CurlTransfer* first_waiting = nullptr;
   for (CurlTransfer* transfer : transfers) {
-    if (!transfer->finished()) {
-      curl_multi_add_handle(multi.get(), transfer->handle());
+    if (transfer->finished() || transfer->started()) {
+      continue;
+    }
+    if (transfer->stop_requested()) {
+      transfer->finish_stopped();
+    } else if (transfer->take_slot_now()) {
+      start(multi, *transfer);
+    } else if (first_waiting == nullptr) {
+      first_waiting = transfer;
     }
   }
+  return first_waiting;
+}
+
+// Drives the transfers side by side on this thread until each has finished or failed. Slots are
+// only ever taken without blocking while this call holds others, so two calls that each hold
+// part of the slots and want more both go on: their running transfers end and give theirs back.
+void run_transfers(const std::vector<CurlTransfer*>& transfers) {
+  CurlMulti multi = make_multi();
   while (any_running(transfers)) {
+    CurlTransfer* waiting = start_waiting_transfers(multi.get(), transfers);
+    if (!any_started(transfers)) {
+      // Holding nothing, this call may wait for a slot (woken as soon as one is given back).
+      if (waiting != nullptr && waiting->wait_for_slot(kSlotPoll)) {
+        start(multi.get(), *waiting);
+      }
+      continue;
+    }
     int running = 0;
     const CURLMcode code = curl_multi_perform(multi.get(), &running);
     collect_finished(multi.get(), transfers);
@@ -90,8 +126,11 @@ void run_transfers(const std::vector<CurlTransfer*>& transfers) {
       }
       return;
     }
-    const auto sleep = enforce_read_timeouts(multi.get(), transfers);
-    if (any_running(transfers)) {
+    auto sleep = enforce_read_timeouts(multi.get(), transfers);
+    if (waiting != nullptr) {
+      sleep = std::min(sleep, kSlotPoll);
+    }
+    if (any_started(transfers)) {
       curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(sleep.count()), nullptr);
     }
   }
