@@ -60,8 +60,9 @@ ReceivedRequest received(const httplib::Request& request) {
 
 class FakeHttpServer::Impl {
  public:
-  Impl() {
-    server_.set_keep_alive_max_count(100);
+  explicit Impl(FakeHttpServer::KeepAlive keep_alive) {
+    server_.set_keep_alive_max_count(static_cast<std::size_t>(keep_alive.requests));
+    server_.set_keep_alive_timeout(keep_alive.idle.count());
     // A kept-alive connection holds a thread while it idles: enough of them for every
     // connection a test or benchmark keeps open, whatever the machine's core count.
     server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
@@ -297,7 +298,8 @@ class FakeHttpServer::Impl {
   int most_at_once_ = 0;
 };
 
-FakeHttpServer::FakeHttpServer() : impl_(std::make_unique<Impl>()) {}
+FakeHttpServer::FakeHttpServer() : FakeHttpServer(KeepAlive{}) {}
+FakeHttpServer::FakeHttpServer(KeepAlive keep_alive) : impl_(std::make_unique<Impl>(keep_alive)) {}
 FakeHttpServer::~FakeHttpServer() = default;
 
 int FakeHttpServer::port() const {

@@ -46,7 +46,14 @@ struct ReceivedRequest {
 // its destructor (dropped and delayed requests are let go then).
 class FakeHttpServer {
  public:
+  // How long an idle kept-alive connection stays open, and how many requests one may carry.
+  struct KeepAlive {
+    std::chrono::seconds idle{5};
+    int requests = 100;
+  };
+
   FakeHttpServer();
+  explicit FakeHttpServer(KeepAlive keep_alive);
   ~FakeHttpServer();
   FakeHttpServer(const FakeHttpServer&) = delete;
   FakeHttpServer& operator=(const FakeHttpServer&) = delete;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/net/ascii_text.h"
+#include "core/net/connection_pool.h"
 #include "core/net/status_text.h"
 
 namespace reelnest::net {
@@ -130,6 +131,9 @@ void CurlTransfer::configure() {
   curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+  if (const CurlConnectionPool* pool = pool_of(options_)) {
+    curl_easy_setopt(h, CURLOPT_SHARE, pool->share());
+  }
   const std::string proxy = proxy_for(url_, options_);
   if (!proxy.empty()) {
     curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());

@@ -26,6 +26,7 @@ class CurlTransfer {
   CURL* handle() const { return handle_.get(); }
   bool finished() const { return finished_; }
   bool started() const { return started_; }
+  const RequestOptions& options() const { return options_; }
 
   // A transfer naming slots starts only once it holds one; it gives it back when it ends.
   bool take_slot_now();

@@ -63,6 +63,10 @@ struct PostBody {
   std::string bytes;
 };
 
+// Qt's `slots` keyword is a macro: where Qt's headers came first it would swallow the member of
+// that name.
+#pragma push_macro("slots")
+#undef slots
 struct RequestOptions {
   std::chrono::milliseconds connect_timeout{15000};
   std::chrono::milliseconds read_timeout{15000};
@@ -90,10 +94,18 @@ struct RequestOptions {
   // When set, the transfer starts only once it holds one of these slots (see TransferSlots);
   // its time-outs count from then.
   std::shared_ptr<TransferSlots> slots;
+  // When set (one made by make_connection_pool), the transfer reuses the pool's open
+  // connections, DNS answers and TLS sessions and leaves its connection there for the next.
+  std::shared_ptr<base::ConnectionPool> connections;
 };
 
-// Options with the program's proxy and user agent, and `timeout` for connecting and for each
-// wait for data.
+#pragma pop_macro("slots")
+
+// A pool for base::HttpConfig::connections, shared by every thread that names it.
+std::shared_ptr<base::ConnectionPool> make_connection_pool();
+
+// Options with the program's proxy, user agent and connection pool, and `timeout` for
+// connecting and for each wait for data.
 RequestOptions request_options(const base::HttpConfig& http, std::chrono::milliseconds timeout);
 
 struct Response {
