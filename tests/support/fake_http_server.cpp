@@ -17,7 +17,7 @@
 namespace reelnest::test {
 namespace {
 
-constexpr std::size_t kThreads = 64;
+constexpr std::size_t kThreads = 128;
 
 struct RouteEntry {
   std::string path;
@@ -66,6 +66,9 @@ class FakeHttpServer::Impl {
     // A kept-alive connection holds a thread while it idles: enough of them for every
     // connection a test or benchmark keeps open, whatever the machine's core count.
     server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    // An answer goes out in several writes: without this, on a kept-alive connection the
+    // client's delayed acknowledgement holds each answer's last write back for 40 ms.
+    server_.set_tcp_nodelay(true);
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       answer(request, response);
     });

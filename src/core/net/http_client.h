@@ -35,7 +35,8 @@
 // chunks of exactly `chunk_size` bytes (the last one shorter); an exception thrown by either
 // handler stops the transfer and reaches the caller unchanged. http_get_all runs several
 // requests side by side on the calling thread and hands back each one's answer or failure.
-// Handlers always run on the calling thread.
+// Handlers always run on the calling thread. Requests that name a connection pool (the
+// program's, which request_options copies from the context) reuse its open connections.
 namespace reelnest::net {
 
 // Proxies given by a caller for one request, chosen by the scheme of the requested URL.
