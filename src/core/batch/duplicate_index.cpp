@@ -7,6 +7,7 @@
 #include "core/base/constants.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/title_markers.h"
+#include "core/store/encrypted_store.h"
 
 namespace reelnest::batch {
 
@@ -63,6 +64,7 @@ void DuplicateIndex::read() {
   // comparison differ, and the file is read again then.
   stamp_ = stamp_on_disk();
   index_ = load_imdb_index(context_);
+  texts_.assign(index_);
   positions_.clear();
   for (std::size_t i = 0; i < members().size(); ++i) {
     positions_.emplace(members()[i].first, i);
@@ -99,6 +101,7 @@ bool DuplicateIndex::make(const Change& change) {
   store::Json stored = imdb_entries_of(items);
   if (entries == nullptr) {
     // Appended past the ordered object's own search, which the hash above has done already.
+    texts_.set(members.size(), change.imdb_code, stored);
     members.emplace_back(change.imdb_code, std::move(stored));
     positions_.emplace(change.imdb_code, members.size() - 1);
     return true;
@@ -106,6 +109,7 @@ bool DuplicateIndex::make(const Change& change) {
   if (*entries == stored) {
     return false;
   }
+  texts_.set(found->second, change.imdb_code, stored);
   *entries = std::move(stored);
   return true;
 }
@@ -117,7 +121,7 @@ void DuplicateIndex::change_and_store(Change change) {
   if (!unsaved_) {
     return;
   }
-  save_imdb_index(context_, index_);
+  store::save_encrypted_json_text(context_, base::IMDB_INDEX_FILE, texts_.document());
   stamp_ = stamp_on_disk();
   unsaved_ = false;
 }

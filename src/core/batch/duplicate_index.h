@@ -11,6 +11,7 @@
 #include "core/base/context.h"
 #include "core/batch/imdb_index.h"
 #include "core/store/json_text.h"
+#include "core/store/member_texts.h"
 
 namespace reelnest::batch {
 
@@ -62,6 +63,7 @@ class DuplicateIndex {
   bool read_ = false;
   store::Json index_;
   std::unordered_map<std::string, std::size_t> positions_;  // member places in index_
+  store::MemberTexts texts_;  // index_'s stored text, written again only where it changed
   std::optional<FileStamp> stamp_;
   bool unsaved_ = false;
   std::vector<Change> changes_;  // this run's, to be made again on a re-read file

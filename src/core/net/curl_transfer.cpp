@@ -75,25 +75,25 @@ CurlTransfer::~CurlTransfer() {
 }
 
 bool CurlTransfer::take_slot_now() {
-  if (!options_.slots) {
+  if (!options_.transfer_slots) {
     return true;
   }
-  holds_slot_ = options_.slots->try_take();
+  holds_slot_ = options_.transfer_slots->try_take();
   return holds_slot_;
 }
 
 bool CurlTransfer::wait_for_slot(std::chrono::milliseconds longest) {
-  if (!options_.slots) {
+  if (!options_.transfer_slots) {
     return true;
   }
-  holds_slot_ = options_.slots->take_within(options_.stop, longest);
+  holds_slot_ = options_.transfer_slots->take_within(options_.stop, longest);
   return holds_slot_;
 }
 
 void CurlTransfer::give_back_slot() {
   if (holds_slot_) {
     holds_slot_ = false;
-    options_.slots->give_back();
+    options_.transfer_slots->give_back();
   }
 }
 

@@ -64,10 +64,6 @@ struct PostBody {
   std::string bytes;
 };
 
-// Qt's `slots` keyword is a macro: where Qt's headers came first it would swallow the member of
-// that name.
-#pragma push_macro("slots")
-#undef slots
 struct RequestOptions {
   std::chrono::milliseconds connect_timeout{15000};
   std::chrono::milliseconds read_timeout{15000};
@@ -93,14 +89,12 @@ struct RequestOptions {
   // Set by http_post: the request becomes a POST of this body.
   std::optional<PostBody> post;
   // When set, the transfer starts only once it holds one of these slots (see TransferSlots);
-  // its time-outs count from then.
-  std::shared_ptr<TransferSlots> slots;
+  // its time-outs count from then. (Not named `slots`: Qt takes that word for a keyword.)
+  std::shared_ptr<TransferSlots> transfer_slots;
   // When set (one made by make_connection_pool), the transfer reuses the pool's open
   // connections, DNS answers and TLS sessions and leaves its connection there for the next.
   std::shared_ptr<base::ConnectionPool> connections;
 };
-
-#pragma pop_macro("slots")
 
 // A pool for base::HttpConfig::connections, shared by every thread that names it.
 std::shared_ptr<base::ConnectionPool> make_connection_pool();

@@ -23,20 +23,26 @@ constexpr std::array<int, 256> kDecode = make_decode_table();
 
 std::string base64url_encode(std::string_view bytes) {
   std::string out((bytes.size() + 2) / 3 * 4, '=');
-  std::size_t o = 0;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-    std::uint32_t group = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-      group <<= 8;
-      if (k < n) {
-        group |= static_cast<unsigned char>(bytes[i + k]);
-      }
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  char* o = out.data();
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3, o += 4) {
+    const std::uint32_t group =
+        (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | std::uint32_t{in[i + 2]};
+    o[0] = kAlphabet[(group >> 18) & 0x3F];
+    o[1] = kAlphabet[(group >> 12) & 0x3F];
+    o[2] = kAlphabet[(group >> 6) & 0x3F];
+    o[3] = kAlphabet[group & 0x3F];
+  }
+  // One or two bytes left: their sextets, then the padding already in place.
+  if (const std::size_t left = bytes.size() - i; left > 0) {
+    std::uint32_t group = std::uint32_t{in[i]} << 16;
+    if (left == 2) {
+      group |= std::uint32_t{in[i + 1]} << 8;
     }
-    for (std::size_t k = 0; k <= n; ++k) {
-      out[o + k] = kAlphabet[(group >> (18 - 6 * k)) & 0x3F];
+    for (std::size_t k = 0; k <= left; ++k) {
+      o[k] = kAlphabet[(group >> (18 - 6 * k)) & 0x3F];
     }
-    o += 4;
   }
   return out;
 }

@@ -59,11 +59,15 @@ std::string get_encryption_key(const base::Context& context) {
   return new_key(context, key_file);
 }
 
-std::string encrypt_data(const base::Context& context, const Json& data) {
+std::string encrypt_json_text(const base::Context& context, std::string_view json_text) {
   const FernetKey key = current_key(context);
   const auto now =
       std::chrono::duration_cast<std::chrono::seconds>(context.clock.now().time_since_epoch());
-  return fernet_encrypt(key, to_json_text(data, JsonLayout::ascii_line), now.count());
+  return fernet_encrypt(key, json_text, now.count());
+}
+
+std::string encrypt_data(const base::Context& context, const Json& data) {
+  return encrypt_json_text(context, to_json_text(data, JsonLayout::ascii_line));
 }
 
 std::optional<Json> decrypt_data(const base::Context& context, std::string_view encrypted_data) {
@@ -80,7 +84,12 @@ std::optional<Json> decrypt_data(const base::Context& context, std::string_view 
 
 void save_encrypted_file(const base::Context& context, std::string_view filename,
                          const Json& data) {
-  const std::string token = encrypt_data(context, data);
+  save_encrypted_json_text(context, filename, to_json_text(data, JsonLayout::ascii_line));
+}
+
+void save_encrypted_json_text(const base::Context& context, std::string_view filename,
+                              std::string_view json_text) {
+  const std::string token = encrypt_json_text(context, json_text);
   write_file_atomically(document_path(context, filename), token);
 }
 

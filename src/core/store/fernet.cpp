@@ -88,6 +88,7 @@ std::string FernetKey::to_base64() const {
 std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
                            std::int64_t unix_seconds, const FernetIv& iv) {
   std::string token;
+  token.reserve(kHeaderSize + plaintext.size() + kBlockSize + kMacSize);
   token += static_cast<char>(kVersion);
   const auto time = static_cast<std::uint64_t>(unix_seconds);
   for (int shift = 56; shift >= 0; shift -= 8) {

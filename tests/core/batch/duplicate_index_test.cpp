@@ -7,7 +7,9 @@
 #include "core/base/constants.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/title_markers.h"
+#include "core/store/atomic_file.h"
 #include "core/store/encrypted_store.h"
+#include "core/store/fernet.h"
 #include "support/test_app.h"
 
 namespace reelnest::batch {
@@ -23,10 +25,10 @@ class DuplicateIndexTest : public ::testing::Test {
   void store(const Json& index) {
     store::save_encrypted_file(context(), base::IMDB_INDEX_FILE, index);
   }
+  // The index's text as it was written, byte for byte.
   std::string stored_text() const {
-    return store::to_json_text(
-        store::load_encrypted_file(context(), base::IMDB_INDEX_FILE).value_or(nullptr),
-        store::JsonLayout::ascii_line);
+    const auto key = store::FernetKey::from_base64(store::get_encryption_key(context()));
+    return store::fernet_decrypt(key.value(), store::read_whole_file(index_file())).value();
   }
   fs::path title_folder(const std::string& name, const char* mode) const {
     const fs::path folder = app_.root() / "films" / base::path_from_utf8(name);

@@ -28,7 +28,7 @@ FakeRoute slow_answer(std::chrono::milliseconds delay) {
 
 RequestOptions sharing(const std::shared_ptr<TransferSlots>& slots) {
   RequestOptions options;
-  options.slots = slots;
+  options.transfer_slots = slots;
   return options;
 }
 

@@ -82,15 +82,15 @@ TEST_F(ProgressBarTest, ADrawingBeforeTheCanvasHasAWidthWaitsForIt) {
   bar_->set(50);
   bar_->canvas().setFixedWidth(404);
   bar_->show();
-  wait_for(40);
-  EXPECT_TRUE(filled(150));
+  EXPECT_TRUE(wait_until([this] { return filled(150); }));
   EXPECT_FALSE(filled(250));
 
   bar_->canvas().setFixedWidth(1);
   bar_->set(10);  // waits for a width ...
   bar_->canvas().setFixedWidth(404);
   bar_->set(90);  // ... and gives way to this newer drawing
-  wait_for(40);
+  EXPECT_TRUE(wait_until([this] { return filled(350); }));
+  wait_for(40);  // the older drawing's retry, had it not given way, would have come by now
   EXPECT_TRUE(filled(350));
 }
 

@@ -27,6 +27,21 @@ inline void wait_for(int milliseconds) {
   }
 }
 
+// Lets the event loop run until `done` answers true, for at most `milliseconds`; answers `done`.
+// A fixed wait is not enough on a loaded machine: the loop may not run again before it ends.
+template <typename Done>
+bool wait_until(Done done, int milliseconds = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() >= milliseconds) {
+      return done();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
 // A main window on a test application data directory with scripted dialogs.
 class WindowTest : public ::testing::Test {
  protected:

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <functional>
 
 #include "../app/window_fixture.h"
 #include "core/batch/title_markers.h"
@@ -17,14 +16,6 @@
 
 namespace reelnest::gui::test {
 namespace {
-
-// Runs the event loop until `done` holds, for at most five seconds.
-bool wait_until(const std::function<bool()>& done) {
-  for (int waited = 0; waited < 5000 && !done(); waited += 10) {
-    wait_for(10);
-  }
-  return done();
-}
 
 class TelegramWindowsTest : public WindowTest {
  protected:
