@@ -1,7 +1,8 @@
-// One title lookup against the fake TMDB with 50 ms of latency on every answer: the find
-// request, the four detail requests side by side, the videos and the Persian images. The title
-// has a Persian summary, so no translation is asked. Run by hand:
-//   build/<dir>/bench/reelnest_lookup_bench
+// Title lookups against the fake TMDB with latency on every answer: the find request, then the
+// six requests keyed by the TMDB id side by side. The title has a Persian summary, so no
+// translation is asked. With `pooled:1` the lookups share a connection pool, as the lookups of
+// a run do; `connections` is the count the server accepted per lookup. Run by hand:
+//   build/<dir>/bench/reelnest_lookup_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "core/metadata/metadata_cache.h"
 #include "core/metadata/title_lookup.h"
+#include "core/net/http_client.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
 
@@ -16,27 +18,36 @@ namespace {
 
 using namespace reelnest;
 
-void BM_LookupWith50msLatency(benchmark::State& state) {
+void BM_Lookup(benchmark::State& state) {
   test::TestApp app;
   test::FakeTmdb fake;
   const base::Settings settings = fake.settings();
-  metadata::setup_cache(app.context());
-  fake.server().set_latency(std::chrono::milliseconds(50));
+  base::Context context = app.context();
+  if (state.range(1) != 0) {
+    context.http.connections = net::make_connection_pool();
+  }
+  metadata::setup_cache(context);
+  fake.server().set_latency(std::chrono::milliseconds(state.range(0)));
+  fake.server().reset_counts();
   for (auto _ : state) {
     metadata::LookupMemo memo;
-    const auto record =
-        metadata::get_movie_or_tv_info({app.context(), settings, memo}, "tt0133093");
+    const auto record = metadata::get_movie_or_tv_info({context, settings, memo}, "tt0133093");
     benchmark::DoNotOptimize(record);
     state.PauseTiming();
-    std::filesystem::remove(metadata::get_cache_path(app.context(), "movie_info_tt0133093"));
+    std::filesystem::remove(metadata::get_cache_path(context, "movie_info_tt0133093"));
     state.ResumeTiming();
   }
+  state.counters["connections"] =
+      benchmark::Counter(fake.server().connection_count(), benchmark::Counter::kAvgIterations);
+  state.counters["requests"] =
+      benchmark::Counter(fake.server().total_requests(), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LookupWith50msLatency)
+BENCHMARK(BM_Lookup)
+    ->ArgNames({"latency_ms", "pooled"})
+    ->Args({100, 0})
+    ->Args({100, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(21)
-    ->ReportAggregatesOnly(true);
+    ->Iterations(5);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -15,6 +16,8 @@
 
 namespace reelnest::test {
 namespace {
+
+constexpr std::size_t kThreads = 128;
 
 struct RouteEntry {
   std::string path;
@@ -43,6 +46,7 @@ ReceivedRequest received(const httplib::Request& request) {
   copy.arrived = std::chrono::steady_clock::now();
   copy.path = path_of(request.path);
   copy.via_proxy = copy.path != request.path;
+  copy.remote_port = request.remote_port;
   for (const auto& [name, value] : request.params) {
     copy.query.emplace(name, value);
   }
@@ -56,8 +60,15 @@ ReceivedRequest received(const httplib::Request& request) {
 
 class FakeHttpServer::Impl {
  public:
-  Impl() {
-    server_.set_keep_alive_max_count(100);
+  explicit Impl(FakeHttpServer::KeepAlive keep_alive) {
+    server_.set_keep_alive_max_count(static_cast<std::size_t>(keep_alive.requests));
+    server_.set_keep_alive_timeout(keep_alive.idle.count());
+    // A kept-alive connection holds a thread while it idles: enough of them for every
+    // connection a test or benchmark keeps open, whatever the machine's core count.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    // An answer goes out in several writes: without this, on a kept-alive connection the
+    // client's delayed acknowledgement holds each answer's last write back for 40 ms.
+    server_.set_tcp_nodelay(true);
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       answer(request, response);
     });
@@ -136,9 +147,24 @@ class FakeHttpServer::Impl {
     return received_;
   }
 
+  int most_at_once() const {
+    std::lock_guard lock(mutex_);
+    return most_at_once_;
+  }
+
+  int connection_count() const {
+    std::lock_guard lock(mutex_);
+    std::set<int> ports;
+    for (const auto& request : received_) {
+      ports.insert(request.remote_port);
+    }
+    return static_cast<int>(ports.size());
+  }
+
   void reset_counts() {
     std::lock_guard lock(mutex_);
     received_.clear();
+    most_at_once_ = 0;
   }
 
  private:
@@ -172,7 +198,26 @@ class FakeHttpServer::Impl {
     return best->route;
   }
 
+  // Counts the requests being answered while it lives.
+  class Answering {
+   public:
+    explicit Answering(Impl& server) : server_(server) {
+      const std::lock_guard lock(server_.mutex_);
+      server_.most_at_once_ = std::max(server_.most_at_once_, ++server_.at_once_);
+    }
+    ~Answering() {
+      const std::lock_guard lock(server_.mutex_);
+      --server_.at_once_;
+    }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+
+   private:
+    Impl& server_;
+  };
+
   void answer(const httplib::Request& request, httplib::Response& response) {
+    const Answering answering(*this);
     std::optional<FakeRoute> route;
     std::chrono::milliseconds latency{0};
     {
@@ -252,9 +297,12 @@ class FakeHttpServer::Impl {
   std::vector<RouteEntry> routes_;
   std::vector<ReceivedRequest> received_;
   std::chrono::milliseconds latency_{0};
+  int at_once_ = 0;
+  int most_at_once_ = 0;
 };
 
-FakeHttpServer::FakeHttpServer() : impl_(std::make_unique<Impl>()) {}
+FakeHttpServer::FakeHttpServer() : FakeHttpServer(KeepAlive{}) {}
+FakeHttpServer::FakeHttpServer(KeepAlive keep_alive) : impl_(std::make_unique<Impl>(keep_alive)) {}
 FakeHttpServer::~FakeHttpServer() = default;
 
 int FakeHttpServer::port() const {
@@ -309,6 +357,14 @@ int FakeHttpServer::total_requests() const {
 
 std::vector<ReceivedRequest> FakeHttpServer::requests() const {
   return impl_->requests();
+}
+
+int FakeHttpServer::most_at_once() const {
+  return impl_->most_at_once();
+}
+
+int FakeHttpServer::connection_count() const {
+  return impl_->connection_count();
 }
 
 void FakeHttpServer::reset_counts() {

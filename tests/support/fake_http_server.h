@@ -34,6 +34,7 @@ struct ReceivedRequest {
   std::map<std::string, std::string> headers;  // names as sent
   bool via_proxy = false;                      // asked for an absolute URL, as of a proxy
   std::chrono::steady_clock::time_point arrived;
+  int remote_port = 0;  // the client's end of the connection it came on
 };
 
 // An HTTP server on 127.0.0.1 with a random port, for tests and benchmarks. Routes match the
@@ -45,7 +46,14 @@ struct ReceivedRequest {
 // its destructor (dropped and delayed requests are let go then).
 class FakeHttpServer {
  public:
+  // How long an idle kept-alive connection stays open, and how many requests one may carry.
+  struct KeepAlive {
+    std::chrono::seconds idle{5};
+    int requests = 100;
+  };
+
   FakeHttpServer();
+  explicit FakeHttpServer(KeepAlive keep_alive);
   ~FakeHttpServer();
   FakeHttpServer(const FakeHttpServer&) = delete;
   FakeHttpServer& operator=(const FakeHttpServer&) = delete;
@@ -71,6 +79,10 @@ class FakeHttpServer {
   int request_count(const std::string& path) const;
   int total_requests() const;
   std::vector<ReceivedRequest> requests() const;
+  // The most requests that were being answered at the same moment.
+  int most_at_once() const;
+  // The connections the recorded requests came on (distinct client ports).
+  int connection_count() const;
   void reset_counts();
 
  private:

@@ -1,6 +1,7 @@
 #include "core/app/startup_services.h"
 
 #include "core/app/app_data_dir.h"
+#include "core/net/http_client.h"
 #include "core/sharing/channel_links.h"
 #include "core/store/user_settings.h"
 #include "core/telegram/bot_token_store.h"
@@ -24,6 +25,8 @@ StartupServices::StartupServices(const EnvironmentLookup& environment)
   const store::Json user_settings = store::load_user_settings(context_);
   settings_ = resolve_settings(user_settings, environment);
   context_.http.proxy = settings_.proxy;
+  // One pool for the whole program: every run, lookup and download reuses its connections.
+  context_.http.connections = net::make_connection_pool();
   state_.links = sharing::read_channel_links(user_settings, settings_.default_whatsapp_group_link);
 }
 

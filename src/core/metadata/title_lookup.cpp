@@ -50,23 +50,41 @@ std::optional<Match> match_of(const store::Json& find_result) {
   return std::nullopt;
 }
 
-std::vector<store::Json> fetch_json(const Lookup& lookup, const std::vector<std::string>& urls) {
+std::string title_path(const Match& match, std::string_view tail = {}) {
+  return "/3/" + match.media_type + "/" + match.movie_id + std::string(tail);
+}
+
+std::vector<net::Outcome> fetch_side_by_side(const Lookup& lookup,
+                                             const std::vector<std::string>& urls) {
   const auto options =
       tmdb_request_options(lookup.context.http, lookup.proxies, lookup.limits.tmdb);
-  const std::vector<net::Outcome> outcomes = tmdb_get_all(urls, options, lookup.limits.tmdb);
-  std::vector<store::Json> bodies;
-  for (const net::Outcome& outcome : outcomes) {
-    bodies.push_back(decode_tmdb_json(outcome.get()));
-  }
-  return bodies;
+  return tmdb_get_all(urls, options, lookup.limits.tmdb);
 }
 
 store::Json fetch_one_json(const Lookup& lookup, const std::string& url) {
-  return fetch_json(lookup, {url}).front();
+  return decode_tmdb_json(fetch_side_by_side(lookup, {url}).front().get());
 }
 
-std::string title_path(const Match& match, std::string_view tail = {}) {
-  return "/3/" + match.media_type + "/" + match.movie_id + std::string(tail);
+// Everything keyed by the TMDB id, asked for side by side. The answers are read in this order,
+// so that the first failure among the required ones is the one a lookup reports.
+enum IdKeyed : std::size_t {
+  kDetailsFa,
+  kDetailsEn,
+  kImagesEn,
+  kCredits,
+  kVideos,
+  kImagesFa,  // not required: without it the lookup goes on without the Persian posters
+};
+
+std::vector<net::Outcome> fetch_id_keyed(const Lookup& lookup, const Match& match) {
+  const base::Settings& settings = lookup.settings;
+  return fetch_side_by_side(lookup,
+                            {tmdb_url(settings, title_path(match), "&language=fa"),
+                             tmdb_url(settings, title_path(match), "&language=en"),
+                             tmdb_url(settings, title_path(match, "/images"), "&language=en"),
+                             tmdb_url(settings, title_path(match, "/credits"), "&language=fa"),
+                             tmdb_url(settings, title_path(match, "/videos"), "&language=en"),
+                             tmdb_url(settings, title_path(match, "/images"), "&language=fa")});
 }
 
 std::string plot_summary(const Lookup& lookup, const store::Json& details_fa,
@@ -91,10 +109,9 @@ std::string plot_summary(const Lookup& lookup, const store::Json& details_fa,
 }
 
 // The Persian images answer, or null after logging when it cannot be had.
-store::Json persian_images(const Lookup& lookup, const Match& match) {
+store::Json persian_images(const Lookup& lookup, const net::Outcome& answer) {
   try {
-    return fetch_one_json(lookup,
-                          tmdb_url(lookup.settings, title_path(match, "/images"), "&language=fa"));
+    return decode_tmdb_json(answer.get());
   } catch (const std::exception& error) {
     lookup.context.log.error("خطا در دریافت پوسترهای فارسی: " + net::redact_api_keys(error.what()));
     return store::Json();
@@ -123,23 +140,18 @@ LookupResult fetch_title(const Lookup& lookup) {
     return nullptr;
   }
 
-  const std::vector<store::Json> details =
-      fetch_json(lookup, {tmdb_url(settings, title_path(*match), "&language=fa"),
-                          tmdb_url(settings, title_path(*match), "&language=en"),
-                          tmdb_url(settings, title_path(*match, "/images"), "&language=en"),
-                          tmdb_url(settings, title_path(*match, "/credits"), "&language=fa")});
+  const std::vector<net::Outcome> answers = fetch_id_keyed(lookup, *match);
   TitleParts parts;
   parts.media_type = match->media_type;
-  parts.details_fa = details[0];
-  parts.details_en = details[1];
-  const store::Json& images = details[2];
-  parts.credits = details[3];
-  parts.videos =
-      fetch_one_json(lookup, tmdb_url(settings, title_path(*match, "/videos"), "&language=en"));
+  parts.details_fa = decode_tmdb_json(answers[kDetailsFa].get());
+  parts.details_en = decode_tmdb_json(answers[kDetailsEn].get());
+  const store::Json images = decode_tmdb_json(answers[kImagesEn].get());
+  parts.credits = decode_tmdb_json(answers[kCredits].get());
+  parts.videos = decode_tmdb_json(answers[kVideos].get());
 
   parts.overview = plot_summary(lookup, parts.details_fa, parts.details_en);
   parts.poster_urls =
-      poster_links(persian_images(lookup, *match), images, settings.tmdb_image_base);
+      poster_links(persian_images(lookup, answers[kImagesFa]), images, settings.tmdb_image_base);
   if (parts.poster_urls.empty()) {
     lookup.context.log.warning("هیچ پوستری برای " + lookup.imdb_id +
                                " یافت نشد، از پوستر پیشفرض استفاده میشود");

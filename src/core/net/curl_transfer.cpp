@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/net/ascii_text.h"
+#include "core/net/connection_pool.h"
 #include "core/net/status_text.h"
 
 namespace reelnest::net {
@@ -69,6 +70,38 @@ CurlTransfer::CurlTransfer(std::string url, const RequestOptions& options,
   configure();
 }
 
+CurlTransfer::~CurlTransfer() {
+  give_back_slot();
+}
+
+bool CurlTransfer::take_slot_now() {
+  if (!options_.transfer_slots) {
+    return true;
+  }
+  holds_slot_ = options_.transfer_slots->try_take();
+  return holds_slot_;
+}
+
+bool CurlTransfer::wait_for_slot(std::chrono::milliseconds longest) {
+  if (!options_.transfer_slots) {
+    return true;
+  }
+  holds_slot_ = options_.transfer_slots->take_within(options_.stop, longest);
+  return holds_slot_;
+}
+
+void CurlTransfer::give_back_slot() {
+  if (holds_slot_) {
+    holds_slot_ = false;
+    options_.transfer_slots->give_back();
+  }
+}
+
+void CurlTransfer::start(TimePoint now) {
+  started_ = true;
+  last_activity_ = now;
+}
+
 void CurlTransfer::configure() {
   CURL* h = handle_.get();
   curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
@@ -98,6 +131,9 @@ void CurlTransfer::configure() {
   curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+  if (const CurlConnectionPool* pool = pool_of(options_)) {
+    curl_easy_setopt(h, CURLOPT_SHARE, pool->share());
+  }
   const std::string proxy = proxy_for(url_, options_);
   if (!proxy.empty()) {
     curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
@@ -266,6 +302,7 @@ void CurlTransfer::fail(HttpErrorKind kind, const std::string& message) {
 
 void CurlTransfer::finish(CURLcode code) {
   finished_ = true;
+  give_back_slot();
   if (error_ || handler_error_) {
     return;
   }
@@ -283,6 +320,7 @@ void CurlTransfer::finish(CURLcode code) {
 }
 
 void CurlTransfer::finish_with_read_timeout() {
+  give_back_slot();
   fail(HttpErrorKind::timeout, "Read timed out: no data for " +
                                    std::to_string(options_.read_timeout.count()) + " ms (" +
                                    method() + " " + url_ + ")");
@@ -293,7 +331,8 @@ std::string CurlTransfer::method() const {
 }
 
 void CurlTransfer::finish_stopped() {
-  fail(HttpErrorKind::stopped, "the transfer was stopped (GET " + url_ + ")");
+  give_back_slot();
+  fail(HttpErrorKind::stopped, "the transfer was stopped (" + method() + " " + url_ + ")");
 }
 
 Response CurlTransfer::take_response() {

@@ -21,9 +21,18 @@ class CurlTransfer {
   CurlTransfer(std::string url, const RequestOptions& options, const StreamHandlers* handlers);
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
+  ~CurlTransfer();
 
   CURL* handle() const { return handle_.get(); }
   bool finished() const { return finished_; }
+  bool started() const { return started_; }
+  const RequestOptions& options() const { return options_; }
+
+  // A transfer naming slots starts only once it holds one; it gives it back when it ends.
+  bool take_slot_now();
+  bool wait_for_slot(std::chrono::milliseconds longest);
+  // From here its time-outs count.
+  void start(TimePoint now);
 
   // Before the request is sent only the connect time-out applies; afterwards each wait for
   // data may last at most the read time-out.
@@ -51,6 +60,7 @@ class CurlTransfer {
   void fail(HttpErrorKind kind, const std::string& message);
   void read_status_line(std::string_view line);
   std::string method() const;
+  void give_back_slot();
 
   std::string url_;
   RequestOptions options_;
@@ -63,6 +73,8 @@ class CurlTransfer {
   std::string pending_chunk_;
   bool head_delivered_ = false;
   bool finished_ = false;
+  bool started_ = false;
+  bool holds_slot_ = false;
   TimePoint last_activity_;
   curl_off_t uploaded_ = 0;
   std::optional<HttpError> error_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/net/connection_pool.h"
 #include "core/net/curl_transfer.h"
 
 namespace reelnest::net {
@@ -10,15 +11,45 @@ namespace {
 
 // How long the driver sleeps at most between looks at the read time-outs.
 constexpr std::chrono::milliseconds kLongestPoll{100};
+// How often a call that runs transfers looks for a free slot for those still waiting.
+constexpr std::chrono::milliseconds kSlotPoll{10};
 
-CurlMulti make_multi() {
-  ensure_curl_initialised();
-  CurlMulti multi(curl_multi_init());
-  if (!multi) {
-    throw HttpError(HttpErrorKind::connection, "libcurl could not make a multi handle");
+// The pool every transfer names, or null (then the call's connections end with it).
+CurlConnectionPool* common_pool(const std::vector<CurlTransfer*>& transfers) {
+  CurlConnectionPool* pool = transfers.empty() ? nullptr : pool_of(transfers.front()->options());
+  for (const CurlTransfer* transfer : transfers) {
+    if (pool_of(transfer->options()) != pool) {
+      return nullptr;
+    }
   }
-  return multi;
+  return pool;
 }
+
+// The multi handle of one call: the pool's, given back with its connections when the call ends,
+// or one of its own.
+class CallMulti {
+ public:
+  explicit CallMulti(CurlConnectionPool* pool) : pool_(pool) {
+    ensure_curl_initialised();
+    multi_ = pool_ != nullptr ? pool_->borrow() : CurlMulti(curl_multi_init());
+    if (!multi_) {
+      throw HttpError(HttpErrorKind::connection, "libcurl could not make a multi handle");
+    }
+  }
+  ~CallMulti() {
+    if (pool_ != nullptr) {
+      pool_->give_back(std::move(multi_));
+    }
+  }
+  CallMulti(const CallMulti&) = delete;
+  CallMulti& operator=(const CallMulti&) = delete;
+
+  CURLM* get() const { return multi_.get(); }
+
+ private:
+  CurlConnectionPool* pool_;
+  CurlMulti multi_;
+};
 
 void collect_finished(CURLM* multi, const std::vector<CurlTransfer*>& transfers) {
   int queued = 0;
@@ -44,7 +75,7 @@ std::chrono::milliseconds enforce_read_timeouts(CURLM* multi,
   const auto now = std::chrono::steady_clock::now();
   std::chrono::milliseconds sleep = kLongestPoll;
   for (CurlTransfer* transfer : transfers) {
-    if (transfer->finished()) {
+    if (transfer->finished() || !transfer->started()) {
       continue;
     }
     if (transfer->stop_requested()) {
@@ -69,30 +100,78 @@ bool any_running(const std::vector<CurlTransfer*>& transfers) {
                      [](const CurlTransfer* t) { return !t->finished(); });
 }
 
-// Drives the transfers side by side on this thread until each has finished or failed.
-void run_transfers(const std::vector<CurlTransfer*>& transfers) {
-  CurlMulti multi = make_multi();
+bool any_started(const std::vector<CurlTransfer*>& transfers) {
+  return std::any_of(transfers.begin(), transfers.end(),
+                     [](const CurlTransfer* t) { return !t->finished() && t->started(); });
+}
+
+void start(CURLM* multi, CurlTransfer& transfer) {
+  transfer.start(std::chrono::steady_clock::now());
+  curl_multi_add_handle(multi, transfer.handle());
+}
+
+// Starts, in their order, the waiting transfers that can have a slot now, and ends those whose
+// caller asked them to stop while they waited. Returns the first one still waiting, if any.
+CurlTransfer* start_waiting_transfers(CURLM* multi, const std::vector<CurlTransfer*>& transfers) {
+  CurlTransfer* first_waiting = nullptr;
   for (CurlTransfer* transfer : transfers) {
-    if (!transfer->finished()) {
-      curl_multi_add_handle(multi.get(), transfer->handle());
+    if (transfer->finished() || transfer->started()) {
+      continue;
+    }
+    if (transfer->stop_requested()) {
+      transfer->finish_stopped();
+    } else if (transfer->take_slot_now()) {
+      start(multi, *transfer);
+    } else if (first_waiting == nullptr) {
+      first_waiting = transfer;
     }
   }
+  return first_waiting;
+}
+
+// Drives the transfers side by side on this thread until each has finished or failed. Slots are
+// only ever taken without blocking while this call holds others, so two calls that each hold
+// part of the slots and want more both go on: their running transfers end and give theirs back.
+void drive_transfers(CURLM* multi, const std::vector<CurlTransfer*>& transfers) {
   while (any_running(transfers)) {
+    CurlTransfer* waiting = start_waiting_transfers(multi, transfers);
+    if (!any_started(transfers)) {
+      // Holding nothing, this call may wait for a slot (woken as soon as one is given back).
+      if (waiting != nullptr && waiting->wait_for_slot(kSlotPoll)) {
+        start(multi, *waiting);
+      }
+      continue;
+    }
     int running = 0;
-    const CURLMcode code = curl_multi_perform(multi.get(), &running);
-    collect_finished(multi.get(), transfers);
+    const CURLMcode code = curl_multi_perform(multi, &running);
+    collect_finished(multi, transfers);
     if (code != CURLM_OK) {
       for (CurlTransfer* transfer : transfers) {
         if (!transfer->finished()) {
-          curl_multi_remove_handle(multi.get(), transfer->handle());
+          curl_multi_remove_handle(multi, transfer->handle());
           transfer->finish(CURLE_FAILED_INIT);
         }
       }
       return;
     }
-    const auto sleep = enforce_read_timeouts(multi.get(), transfers);
-    if (any_running(transfers)) {
-      curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(sleep.count()), nullptr);
+    auto sleep = enforce_read_timeouts(multi, transfers);
+    if (waiting != nullptr) {
+      sleep = std::min(sleep, kSlotPoll);
+    }
+    if (any_started(transfers)) {
+      curl_multi_poll(multi, nullptr, 0, static_cast<int>(sleep.count()), nullptr);
+    }
+  }
+}
+
+void run_transfers(const std::vector<CurlTransfer*>& transfers) {
+  const CallMulti multi(common_pool(transfers));
+  drive_transfers(multi.get(), transfers);
+  // A multi handle going back to the pool holds none of this call's easy handles, which end
+  // with it (removing one that is not there does nothing).
+  for (CurlTransfer* transfer : transfers) {
+    if (transfer->started()) {
+      curl_multi_remove_handle(multi.get(), transfer->handle());
     }
   }
 }
@@ -105,6 +184,7 @@ RequestOptions request_options(const base::HttpConfig& http, std::chrono::millis
   options.read_timeout = timeout;
   options.proxy = http.proxy;
   options.user_agent = http.user_agent;
+  options.connections = http.connections;
   return options;
 }
 

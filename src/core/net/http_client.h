@@ -35,7 +35,8 @@
 // chunks of exactly `chunk_size` bytes (the last one shorter); an exception thrown by either
 // handler stops the transfer and reaches the caller unchanged. http_get_all runs several
 // requests side by side on the calling thread and hands back each one's answer or failure.
-// Handlers always run on the calling thread.
+// Handlers always run on the calling thread. Requests that name a connection pool (the
+// program's, which request_options copies from the context) reuse its open connections.
 namespace reelnest::net {
 
 // Proxies given by a caller for one request, chosen by the scheme of the requested URL.
@@ -90,10 +91,16 @@ struct RequestOptions {
   // When set, the transfer starts only once it holds one of these slots (see TransferSlots);
   // its time-outs count from then. (Not named `slots`: Qt takes that word for a keyword.)
   std::shared_ptr<TransferSlots> transfer_slots;
+  // When set (one made by make_connection_pool), the transfer reuses the pool's open
+  // connections, DNS answers and TLS sessions and leaves its connection there for the next.
+  std::shared_ptr<base::ConnectionPool> connections;
 };
 
-// Options with the program's proxy and user agent, and `timeout` for connecting and for each
-// wait for data.
+// A pool for base::HttpConfig::connections, shared by every thread that names it.
+std::shared_ptr<base::ConnectionPool> make_connection_pool();
+
+// Options with the program's proxy, user agent and connection pool, and `timeout` for
+// connecting and for each wait for data.
 RequestOptions request_options(const base::HttpConfig& http, std::chrono::milliseconds timeout);
 
 struct Response {

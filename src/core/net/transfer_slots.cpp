@@ -25,6 +25,15 @@ bool TransferSlots::take(std::stop_token stop) {
   return true;
 }
 
+bool TransferSlots::take_within(std::stop_token stop, std::chrono::milliseconds longest) {
+  std::unique_lock lock(mutex_);
+  if (!freed_.wait_for(lock, stop, longest, [this] { return taken_ < capacity_; })) {
+    return false;
+  }
+  ++taken_;
+  return true;
+}
+
 void TransferSlots::give_back() {
   {
     const std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -22,6 +23,8 @@ class TransferSlots {
   bool try_take();
   // Waits for a slot; false when `stop` asked for the end first.
   bool take(std::stop_token stop);
+  // Waits at most `longest` for a slot; false when none came or `stop` asked for the end.
+  bool take_within(std::stop_token stop, std::chrono::milliseconds longest);
   void give_back();
 
  private:

@@ -66,6 +66,8 @@ TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
   EXPECT_TRUE(std::filesystem::exists(f.title_folder("The Goonies") / "The Goonies_1.jpg"));
   EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218").size(), 1u);
   EXPECT_EQ(store::load_history(f.app.context()).size(), 2u);
+  // The program's connection pool: the run's requests share a few connections.
+  EXPECT_LT(f.tmdb.server().connection_count() * 2, f.tmdb.server().total_requests());
 
   // A later run asks about the code it built; --no declines, an unknown code fails the run.
   const CliRun second =

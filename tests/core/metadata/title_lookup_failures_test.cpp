@@ -56,7 +56,7 @@ TEST(TitleLookupFailures, ASilentDetailRequestFailsWithinItsTimeout) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(f.look_up("tt0133093"), net::HttpError);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-  EXPECT_EQ(f.fake.server().request_count("/3/movie/603/videos"), 0);
+  EXPECT_EQ(f.fake.tmdb_requests(), 7) << "the find, then the six keyed by the id, each once";
 }
 
 TEST(TitleLookupFailures, APersianImagesFailureOnlyCostsThePersianPosters) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "core/metadata/metadata_cache.h"
+#include "core/metadata/tmdb_gate.h"
 #include "core/store/atomic_file.h"
 #include "lookup_test_support.h"
 
@@ -77,12 +81,39 @@ TEST(TitleLookup, EveryRequestCarriesTheKeyAndItsLanguage) {
     EXPECT_EQ(request.query.at("api_key"), test::FakeTmdb::API_KEY) << request.path;
     asked.push_back(request.path + " " + request.query.at("language"));
   }
-  std::sort(asked.begin() + 1, asked.begin() + 5);
+  // The find first; the six keyed by the id go out side by side, in any order.
+  std::sort(asked.begin() + 1, asked.end());
   EXPECT_EQ(asked,
             (std::vector<std::string>{"/3/find/tt0133093 fa", "/3/movie/603 en", "/3/movie/603 fa",
                                       "/3/movie/603/credits fa", "/3/movie/603/images en",
-                                      "/3/movie/603/videos en", "/3/movie/603/images fa"}));
+                                      "/3/movie/603/images fa", "/3/movie/603/videos en"}));
   EXPECT_EQ(f.fake.server().requests()[0].query.at("external_source"), "imdb_id");
+}
+
+TEST(TitleLookup, AsksInTwoRoundsTheFindThenEverythingKeyedByTheIdTogether) {
+  using namespace std::chrono_literals;
+  LookupFixture f;
+  TmdbGate gate;
+  f.limits.tmdb.gate = &gate;
+  constexpr auto latency = 200ms;
+  f.fake.server().set_latency(latency);
+
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_NE(f.look_up("tt0133093"), nullptr);
+  const auto took = std::chrono::steady_clock::now() - start;
+
+  EXPECT_GE(took, 2 * latency);
+  EXPECT_LT(took, 3 * latency) << "one round after another would take 4 or more latencies";
+  const auto requests = f.fake.server().requests();
+  ASSERT_EQ(requests.size(), 7u);
+  auto first = requests[1].arrived;
+  auto last = requests[1].arrived;
+  for (std::size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_GE(requests[i].arrived - requests[0].arrived, latency) << "before the find's answer";
+    first = std::min(first, requests[i].arrived);
+    last = std::max(last, requests[i].arrived);
+  }
+  EXPECT_LT(last - first, latency / 2) << "the requests keyed by the id waited on each other";
 }
 
 TEST(TitleLookup, AFilmWithoutPersianTitleOrSummaryIsTranslated) {

@@ -70,9 +70,10 @@ TEST(TmdbGate, HoldsTheRateForRequestsOfManyTitlesFromSeveralThreads) {
 
   const auto times = arrivals(server);
   ASSERT_EQ(times.size(), 4u * 9u * 6u);
-  // At most a second's worth plus the bucket's fill (a fifth of a second's worth), with two
-  // requests of slack for loopback timing.
-  EXPECT_LE(busiest_second(times), static_cast<std::size_t>(rate + rate / 5 + 2));
+  // At most a second's worth plus the bucket's fill (a fifth of a second's worth). The server
+  // sees a request a little after the gate let it start, later still on a loaded machine: the
+  // starts of up to 1.1 seconds may arrive within one, and two requests more for loopback timing.
+  EXPECT_LE(busiest_second(times), static_cast<std::size_t>(rate * 1.1 + rate / 5 + 2));
   EXPECT_GE(took.count(), (static_cast<double>(times.size()) - rate / 5) / rate - 0.1);
 }
 
