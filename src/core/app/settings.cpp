@@ -28,6 +28,8 @@ constexpr Override kOverrides[] = {
 };
 
 constexpr const char* kBotTokenVariable = "REELNEST_TELEGRAM_BOT_TOKEN";
+// More titles ahead bring nothing once the image transfers are all busy; each holds its images.
+constexpr long long MAX_PREFETCH_TITLES = 16;
 
 }  // namespace
 
@@ -72,6 +74,11 @@ base::Settings resolve_settings(const store::Json& user_settings,
     const auto rate = user_settings.find("tmdb_requests_per_second");
     if (rate != user_settings.end() && rate->is_number() && rate->get<double>() > 0) {
       settings.tmdb_requests_per_second = rate->get<double>();
+    }
+    const auto prefetch = user_settings.find("prefetch_titles");
+    if (prefetch != user_settings.end() && prefetch->is_number_integer() &&
+        prefetch->get<long long>() >= 0 && prefetch->get<long long>() <= MAX_PREFETCH_TITLES) {
+      settings.prefetch_titles = prefetch->get<int>();
     }
   }
   if (const auto token = environment(kBotTokenVariable); token && !token->empty()) {

@@ -12,20 +12,12 @@ namespace {
 constexpr std::size_t MAX_THUMBNAILS = 5;
 constexpr std::size_t MAX_PORTRAITS = 4;
 
-net::Request image_request(const base::Context& ctx, std::string url,
-                           std::chrono::milliseconds timeout) {
-  net::Request request{std::move(url), net::request_options(ctx.http, timeout)};
-  request.options.deadline = ctx.waits.image_deadline;
-  request.options.max_body_bytes = imaging::MAX_ENCODED_BYTES;
-  return request;
-}
-
 std::string name_of(const store::Json& entry) {
   const auto found = entry.find("name");
   return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-imaging::FetchedImage fetched(const net::Outcome& outcome) {
+imaging::FetchedImage image_of(const net::Outcome& outcome) {
   try {
     return {outcome.get().body, {}};
   } catch (const std::exception& e) {
@@ -33,18 +25,21 @@ imaging::FetchedImage fetched(const net::Outcome& outcome) {
   }
 }
 
-}  // namespace
-
-imaging::CompositeImages fetch_composite_images(const base::Context& ctx,
-                                                std::string_view image_base,
-                                                const std::vector<std::string>& extra_posters_urls,
-                                                const std::optional<store::Json>& credits_data) {
-  std::vector<net::Request> requests;
-  const std::size_t thumbnails = std::min(MAX_THUMBNAILS, extra_posters_urls.size());
-  for (std::size_t i = 0; i < thumbnails; ++i) {
-    requests.push_back(image_request(ctx, extra_posters_urls[i], ctx.waits.thumbnail_timeout));
-  }
+// The info poster's further pictures: the thumbnails, then the portraits with their names.
+struct CompositeWants {
+  std::vector<ImageWant> thumbnails;
+  std::vector<ImageWant> portraits;
   std::vector<std::string> names;
+};
+
+CompositeWants wants_of(const base::Context& ctx, std::string_view image_base,
+                        const std::vector<std::string>& extra_posters_urls,
+                        const std::optional<store::Json>& credits_data) {
+  CompositeWants wants;
+  for (std::size_t i = 0; i < std::min(MAX_THUMBNAILS, extra_posters_urls.size()); ++i) {
+    wants.thumbnails.push_back(
+        {extra_posters_urls[i], ctx.waits.thumbnail_timeout, imaging::MAX_ENCODED_BYTES});
+  }
   if (credits_data && credits_data->is_object()) {
     const auto found = credits_data->find("cast");
     if (found != credits_data->end() && found->is_array()) {
@@ -55,21 +50,52 @@ imaging::CompositeImages fetch_composite_images(const base::Context& ctx,
             profile->get<std::string>().empty()) {
           continue;
         }
-        names.push_back(name_of(entry));
-        requests.push_back(
-            image_request(ctx, std::string(image_base) + "/t/p/w185" + profile->get<std::string>(),
-                          ctx.waits.portrait_timeout));
+        wants.names.push_back(name_of(entry));
+        wants.portraits.push_back(
+            {std::string(image_base) + "/t/p/w185" + profile->get<std::string>(),
+             ctx.waits.portrait_timeout, imaging::MAX_ENCODED_BYTES});
       }
     }
   }
-  const std::vector<net::Outcome> outcomes =
-      requests.empty() ? std::vector<net::Outcome>{} : net::http_get_all(requests);
-  imaging::CompositeImages images;
-  for (std::size_t i = 0; i < thumbnails; ++i) {
-    images.thumbnails.push_back(fetched(outcomes[i]));
+  return wants;
+}
+
+}  // namespace
+
+std::vector<ImageWant> composite_image_wants(const base::Context& ctx, std::string_view image_base,
+                                             const std::vector<std::string>& extra_posters_urls,
+                                             const std::optional<store::Json>& credits_data) {
+  CompositeWants wants = wants_of(ctx, image_base, extra_posters_urls, credits_data);
+  wants.thumbnails.insert(wants.thumbnails.end(), wants.portraits.begin(), wants.portraits.end());
+  return wants.thumbnails;
+}
+
+imaging::CompositeImages fetch_composite_images(
+    const base::Context& ctx, std::string_view image_base,
+    const std::vector<std::string>& extra_posters_urls,
+    const std::optional<store::Json>& credits_data,
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, const TitleImages* fetched) {
+  const CompositeWants wants = wants_of(ctx, image_base, extra_posters_urls, credits_data);
+  // What the caller has not fetched already is fetched now, side by side.
+  std::vector<ImageWant> missing;
+  for (const auto* list : {&wants.thumbnails, &wants.portraits}) {
+    for (const ImageWant& want : *list) {
+      if (fetched == nullptr || fetched->find(want.url) == nullptr) {
+        missing.push_back(want);
+      }
+    }
   }
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    images.cast.push_back({names[i], fetched(outcomes[thumbnails + i])});
+  const TitleImages now(ctx, missing, transfer_slots, {});
+  const auto answer = [&](const ImageWant& want) {
+    const net::Outcome* outcome = fetched != nullptr ? fetched->find(want.url) : nullptr;
+    return image_of(outcome != nullptr ? *outcome : *now.find(want.url));
+  };
+  imaging::CompositeImages images;
+  for (const ImageWant& want : wants.thumbnails) {
+    images.thumbnails.push_back(answer(want));
+  }
+  for (std::size_t i = 0; i < wants.portraits.size(); ++i) {
+    images.cast.push_back({wants.names[i], answer(wants.portraits[i])});
   }
   return images;
 }

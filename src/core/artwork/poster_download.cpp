@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <map>
 #include <string>
 
 #include "core/artwork/composite_images.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int MAX_RETRIES = 3;
 constexpr std::size_t EMPTY_BODY = 1024;
-// Bodies up to this size are fetched; those over the decoder's bound are kept as they came.
-constexpr std::size_t MAX_POSTER_BODY = 64 * 1024 * 1024;
 
 std::string flag(bool present) {
   return present ? "True" : "False";
@@ -32,10 +31,12 @@ std::string flag(bool present) {
 
 class PosterJob {
  public:
-  PosterJob(const base::Context& ctx, imaging::PosterStudio& studio, const PosterRequest& request)
+  PosterJob(const base::Context& ctx, imaging::PosterStudio& studio, const PosterRequest& request,
+            HeldFiles* held)
       : ctx_(ctx),
         studio_(studio),
         request_(request),
+        held_(held),
         filename_(base::sanitize_filename(request.filename)),
         poster_path_(request.full_path / base::path_from_utf8(filename_)) {}
 
@@ -68,7 +69,7 @@ class PosterJob {
     const std::string& url = request_.poster_url;
     for (int attempt = 0; attempt < MAX_RETRIES; ++attempt) {
       ctx_.log.info("تلاش " + std::to_string(attempt + 1) + " برای دانلود پوستر: " + url);
-      if (try_once()) {
+      if (try_once(attempt == 0)) {
         outcome_.saved = true;
         outcome_.failure.clear();
         return true;
@@ -106,7 +107,7 @@ class PosterJob {
     return base::sleep_unless_stopped(studio_.stop, pause);
   }
 
-  bool try_once() {
+  bool try_once(bool first) {
     const std::string& url = request_.poster_url;
     try {
       net::RequestOptions options = net::request_options(ctx_.http, ctx_.waits.poster_timeout);
@@ -115,7 +116,9 @@ class PosterJob {
       options.fail_on_http_error = true;
       options.max_body_bytes = MAX_POSTER_BODY;
       options.stop = studio_.stop;
-      const net::Response answer = net::http_get(url, options);
+      options.transfer_slots = request_.transfer_slots;
+      const net::Response answer =
+          first ? image_answer(request_.images.get(), url, options) : net::http_get(url, options);
       if (answer.body.size() <= EMPTY_BODY) {
         outcome_.failure = "هیچ دادهای برای پوستر دانلود نشد: " + url;
         ctx_.log.warning(outcome_.failure);
@@ -179,21 +182,34 @@ class PosterJob {
   }
 
   void save_trailer() {
-    if (!request_.trailer_urls.empty() && !request_.title.empty()) {
-      imaging::save_trailer_urls(ctx_, request_.trailer_urls, request_.full_path, request_.title,
-                                 request_.trailer_room);
+    if (request_.trailer_urls.empty() || request_.title.empty()) {
+      return;
     }
+    if (held_ != nullptr) {
+      held_->save_trailer(request_.trailer_urls, request_.full_path, request_.title,
+                          request_.trailer_room);
+      return;
+    }
+    imaging::save_trailer_urls(ctx_, request_.trailer_urls, request_.full_path, request_.title,
+                               request_.trailer_room);
+  }
+
+  void save_file(const std::filesystem::path& path, std::string bytes) {
+    if (held_ != nullptr) {
+      held_->write(path, std::move(bytes));
+      return;
+    }
+    std::filesystem::create_directories(path.parent_path());
+    imaging::write_image_file(path, bytes);
   }
 
   void save_jpeg(const imaging::Raster& poster) {
-    std::filesystem::create_directories(request_.full_path);
-    imaging::write_image_file(poster_path_, imaging::encode_jpeg(poster, base::IMAGE_QUALITY));
+    save_file(poster_path_, imaging::encode_jpeg(poster, base::IMAGE_QUALITY));
   }
 
   void save_as_it_came(const std::string& body) {
     try {
-      std::filesystem::create_directories(request_.full_path);
-      imaging::write_image_file(poster_path_, body);
+      save_file(poster_path_, body);
     } catch (const std::exception& e) {
       fail("خطا در ذخیره جایگزین تصویر " + filename_ + ": " + e.what());
       throw;
@@ -217,31 +233,48 @@ class PosterJob {
     outcome_.composite = false;
     const auto path = request_.full_path / base::path_from_utf8(composite_file_name(filename_));
     try {
-      imaging::Raster second_poster;
-      try {
-        second_poster =
-            imaging::as_rgb_or_rgba(imaging::decode_image(request_.extra_posters.front()));
-        ctx_.log.info("پوستر دوم با موفقیت بارگذاری شد");
-      } catch (const std::exception& e) {
-        ctx_.log.error(std::string("خطا در بارگذاری پوستر دوم: ") + e.what());
-        throw;
-      }
+      const std::shared_ptr<const imaging::Raster> second_poster = load_second_poster();
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
-      std::filesystem::create_directories(path.parent_path());
       try {
-        imaging::create_composite_poster(
-            ctx_, studio_, poster, second_poster, request_.info_dict, request_.summary, path,
-            fetch_composite_images(ctx_, studio_.image_base, request_.extra_posters_urls,
-                                   request_.credits_data));
+        const imaging::CompositeImages images = fetch_composite_images(
+            ctx_, studio_.image_base, request_.extra_posters_urls, request_.credits_data,
+            request_.transfer_slots, request_.images.get());
+        if (held_ != nullptr) {
+          held_->write(path, imaging::encode_jpeg(imaging::render_composite_poster(
+                                                      ctx_, studio_, poster, *second_poster,
+                                                      request_.info_dict, request_.summary, images),
+                                                  base::IMAGE_QUALITY));
+        } else {
+          std::filesystem::create_directories(path.parent_path());
+          imaging::create_composite_poster(ctx_, studio_, poster, *second_poster,
+                                           request_.info_dict, request_.summary, path, images);
+        }
       } catch (const std::exception& e) {
         ctx_.log.error(std::string("خطا در ساخت پوستر ترکیبی: ") + e.what());
-        remove_if_empty(path);
+        if (held_ == nullptr) {
+          remove_if_empty(path);
+        }
         throw;
       }
       ctx_.log.info("پوستر ترکیبی با موفقیت ساخته شد");
       outcome_.composite = true;
     } catch (const std::exception& e) {
       ctx_.log.error(std::string("خطا در فرآیند ساخت پوستر ترکیبی: ") + e.what());
+    }
+  }
+
+  std::shared_ptr<const imaging::Raster> load_second_poster() {
+    try {
+      std::shared_ptr<const imaging::Raster> second = request_.second_poster;
+      if (!second) {
+        second = std::make_shared<const imaging::Raster>(
+            imaging::as_rgb_or_rgba(imaging::decode_image(request_.extra_posters.front())));
+      }
+      ctx_.log.info("پوستر دوم با موفقیت بارگذاری شد");
+      return second;
+    } catch (const std::exception& e) {
+      ctx_.log.error(std::string("خطا در بارگذاری پوستر دوم: ") + e.what());
+      throw;
     }
   }
 
@@ -255,6 +288,7 @@ class PosterJob {
   const base::Context& ctx_;
   imaging::PosterStudio& studio_;
   const PosterRequest& request_;
+  HeldFiles* held_;  // null: files are written at once
   std::string filename_;
   std::filesystem::path poster_path_;
   PosterOutcome outcome_;
@@ -273,11 +307,13 @@ std::string composite_file_name(std::string_view filename) {
   return base::fit_file_name(name, {});
 }
 
-PosterOutcome download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
-                              const std::optional<std::filesystem::path>& custom_poster_path,
-                              const PosterRequest& request) {
+namespace {
+
+PosterOutcome run_poster_job(const base::Context& ctx, imaging::PosterStudio& studio,
+                             const std::optional<std::filesystem::path>& custom_poster_path,
+                             const PosterRequest& request, HeldFiles* held) {
   try {
-    PosterJob job(ctx, studio, request);
+    PosterJob job(ctx, studio, request, held);
     std::error_code ignored;
     if (custom_poster_path && std::filesystem::exists(*custom_poster_path, ignored)) {
       try {
@@ -296,6 +332,20 @@ PosterOutcome download_poster(const base::Context& ctx, imaging::PosterStudio& s
     ctx.log.error(failed.failure);
     return failed;
   }
+}
+
+}  // namespace
+
+PosterOutcome download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
+                              const std::optional<std::filesystem::path>& custom_poster_path,
+                              const PosterRequest& request) {
+  return run_poster_job(ctx, studio, custom_poster_path, request, nullptr);
+}
+
+PosterOutcome prepare_poster(const base::Context& ctx, imaging::PosterStudio& studio,
+                             const std::optional<std::filesystem::path>& custom_poster_path,
+                             const PosterRequest& request, HeldFiles& files) {
+  return run_poster_job(ctx, studio, custom_poster_path, request, &files);
 }
 
 }  // namespace reelnest::artwork

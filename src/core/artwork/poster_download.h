@@ -1,17 +1,25 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/artwork/held_files.h"
+#include "core/artwork/title_images.h"
 #include "core/base/context.h"
 #include "core/base/name_fitting.h"
 #include "core/imaging/poster_studio.h"
+#include "core/imaging/raster.h"
 #include "core/net/http_client.h"
+#include "core/net/transfer_slots.h"
 #include "core/store/json_text.h"
 
 namespace reelnest::artwork {
+
+// Poster bodies up to this size are fetched; those over the decoder's bound are kept as they came.
+inline constexpr std::size_t MAX_POSTER_BODY = 64 * 1024 * 1024;
 
 // One title's poster job. Everything after `proxies` may be left empty.
 struct PosterRequest {
@@ -20,13 +28,20 @@ struct PosterRequest {
   std::string filename;             // the poster's file name (cleaned before use)
   std::optional<net::Proxies> proxies;
   std::vector<std::string> extra_posters;  // encoded images; the first is the second poster
-  store::Json info_dict;                   // the Persian-labelled facts
+  // The title's images fetched beforehand: the first try and the info poster's pictures take
+  // their answers from it instead of fetching them again.
+  std::shared_ptr<const TitleImages> images;
+  // The second poster already decoded (as_rgb_or_rgba), when the caller has it: not decoded again.
+  std::shared_ptr<const imaging::Raster> second_poster;
+  store::Json info_dict;  // the Persian-labelled facts
   std::string summary;
   std::vector<std::string> extra_posters_urls;  // the composite's thumbnail row
   std::vector<std::string> trailer_urls;
   std::string title;              // names the trailer shortcut
   base::NameRoom trailer_room{};  // how long the shortcut's name may be
   std::optional<store::Json> credits_data;
+  // The run's cap on image transfers at once, for every image the job fetches.
+  std::shared_ptr<net::TransferSlots> transfer_slots;
 };
 
 // How one poster job went, for the run's report.
@@ -46,6 +61,12 @@ struct PosterOutcome {
 PosterOutcome download_poster(const base::Context& ctx, imaging::PosterStudio& studio,
                               const std::optional<std::filesystem::path>& custom_poster_path,
                               const PosterRequest& request);
+
+// The same job ahead of its title's turn: its files are held in `files` instead of written (its
+// log lines go to `ctx`'s log, a holding one), to be written at the turn by HeldFiles::commit.
+PosterOutcome prepare_poster(const base::Context& ctx, imaging::PosterStudio& studio,
+                             const std::optional<std::filesystem::path>& custom_poster_path,
+                             const PosterRequest& request, HeldFiles& files);
 
 // "composite_" + the poster's name, cleaned, ending in ".jpg".
 std::string composite_file_name(std::string_view filename);

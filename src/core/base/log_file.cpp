@@ -63,6 +63,24 @@ void LogFile::pass_held_to(LogFile& log) {
   }
 }
 
+std::size_t LogFile::held_count() {
+  const std::lock_guard lock(mutex_);
+  return held_.size();
+}
+
+void LogFile::pass_held_to(LogFile& log, std::size_t count) {
+  std::vector<std::pair<LogLevel, std::string>> records;
+  {
+    const std::lock_guard lock(mutex_);
+    const auto end = held_.begin() + static_cast<std::ptrdiff_t>(std::min(count, held_.size()));
+    records.assign(std::make_move_iterator(held_.begin()), std::make_move_iterator(end));
+    held_.erase(held_.begin(), end);
+  }
+  for (const auto& [level, message] : records) {
+    log.write(level, message);
+  }
+}
+
 void LogFile::write(LogLevel level, std::string_view message) {
   if (level < threshold_) {
     return;

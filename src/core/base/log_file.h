@@ -34,6 +34,9 @@ class LogFile {
   struct HoldRecords {};
   LogFile(HoldRecords, const LogFile& like);
   void pass_held_to(LogFile& log);
+  // How many records are held now; writes the oldest `count` of them (at most all).
+  std::size_t held_count();
+  void pass_held_to(LogFile& log, std::size_t count);
 
   void write(LogLevel level, std::string_view message);
   void debug(std::string_view message) { write(LogLevel::debug, message); }

@@ -32,6 +32,9 @@ struct Settings {
   Credits credits;
   // tmdb_requests_per_second (a number): how many TMDB requests the program starts per second.
   double tmdb_requests_per_second = 35.0;
+  // prefetch_titles (a whole number from 0 to 16): how many titles after the one being written a
+  // batch prepares ahead (images fetched, posters and icons drawn in memory); 0: each at its turn.
+  int prefetch_titles = 4;
 };
 
 }  // namespace reelnest::base

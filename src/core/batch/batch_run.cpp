@@ -11,6 +11,7 @@
 #include "core/batch/failure_report.h"
 #include "core/batch/imdb_code.h"
 #include "core/batch/poster_jobs.h"
+#include "core/batch/prefetch_queue.h"
 #include "core/batch/run_lookups.h"
 #include "core/batch/title_build.h"
 #include "core/batch/title_record_lists.h"
@@ -94,6 +95,36 @@ void announce_built_title(const BatchServices& services, const std::string& url)
   }
 }
 
+std::optional<std::string> imdb_code_of(const std::string& url) {
+  try {
+    return extract_imdb_id_from_url(url);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// The poster plan of link `index` as its turn will make it, unless that turn cannot reach the
+// posters or is sure to be answered from elsewhere.
+std::optional<PosterPlan> plan_ahead(const TitleRun& run,
+                                     const std::vector<std::optional<std::string>>& codes,
+                                     const std::vector<metadata::LookupResult>& found,
+                                     std::size_t index, std::uint32_t seed) {
+  const BatchServices& services = run.services;
+  const std::optional<std::string>& code = codes[index];
+  if (!found[index] || !code || services.state.processed_imdb_ids.contains(*code) ||
+      std::find(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(index), code) !=
+          codes.begin() + static_cast<std::ptrdiff_t>(index)) {
+    return std::nullopt;
+  }
+  try {
+    return poster_plan(
+        services, run.request, found[index],
+        title_folder_for(services, run.target_dir, *found[index], run.request.dubsub_mode), seed);
+  } catch (...) {
+    return std::nullopt;  // the link's turn reports it
+  }
+}
+
 }  // namespace
 
 BatchOutcome save_movies(const BatchServices& services, const BatchRequest& request) {
@@ -127,7 +158,8 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     metadata::setup_cache(services.context);
     where = "save_movies > counting pass";
     RunLookups lookups(services);
-    const int total = count_expected_posters(services, lookups, links);
+    std::vector<metadata::LookupResult> found;
+    const int total = count_expected_posters(services, lookups, links, &found);
     ui.progress_bar().configure(std::max(1, total), std::nullopt);
     where = "save_movies > load_poster_assets";
     const imaging::PosterAssets assets =
@@ -140,11 +172,24 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     }
 
     TitleRun run{services, request, assets, target_dir, lookups};
+    std::vector<std::optional<std::string>> codes;
     for (const std::string& url : links) {
+      codes.push_back(imdb_code_of(url));
+    }
+    PrefetchQueue prefetch(services, assets, run.image_slots, links.size(),
+                           services.settings.prefetch_titles,
+                           [&](std::size_t index, std::uint32_t seed) {
+                             return plan_ahead(run, codes, found, index, seed);
+                           });
+    run.take_prepared = [&](const PosterPlan& plan) { return prefetch.take(run.link_index, plan); };
+    for (std::size_t index = 0; index < links.size(); ++index) {
+      const std::string& url = links[index];
       if (ui.stop_token().stop_requested()) {
         outcome.stopped = true;
         break;
       }
+      run.link_index = index;
+      run.seed = prefetch.turn(index);
       std::string step;
       run.failed_steps.clear();
       try {

@@ -170,7 +170,11 @@ std::optional<std::string> imdb_code_of(const std::string& url) {
 }  // namespace
 
 int count_expected_posters(const BatchServices& services, RunLookups& lookups,
-                           const std::vector<std::string>& links) {
+                           const std::vector<std::string>& links,
+                           std::vector<metadata::LookupResult>* found) {
+  if (found != nullptr) {
+    found->assign(links.size(), nullptr);
+  }
   if (services.ui.stop_token().stop_requested()) {
     return 0;
   }
@@ -189,7 +193,11 @@ int count_expected_posters(const BatchServices& services, RunLookups& lookups,
       continue;
     }
     try {
-      total += posters_of(services, ahead.at_turn(lookups, i, *codes[i]));
+      const metadata::LookupResult info = ahead.at_turn(lookups, i, *codes[i]);
+      total += posters_of(services, info);
+      if (found != nullptr) {
+        (*found)[i] = info;
+      }
     } catch (...) {
       // Reported at the link's own turn.
     }

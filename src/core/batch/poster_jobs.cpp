@@ -8,29 +8,41 @@
 
 namespace reelnest::batch {
 
-std::optional<std::string> fetch_composite_source(const BatchServices& services,
-                                                  const std::vector<std::string>& poster_urls) {
+std::optional<artwork::ImageWant> composite_source_want(
+    const base::Context& ctx, const std::vector<std::string>& poster_urls) {
+  if (poster_urls.empty()) {
+    return std::nullopt;
+  }
+  return artwork::ImageWant{poster_urls[poster_urls.size() == 1 ? 0 : 1], ctx.waits.poster_timeout,
+                            net::RequestOptions{}.max_body_bytes};
+}
+
+std::optional<CompositeSource> fetch_composite_source(
+    const base::Context& ctx, const std::vector<std::string>& poster_urls,
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, const artwork::TitleImages* images) {
   if (poster_urls.empty()) {
     return std::nullopt;
   }
   const bool single = poster_urls.size() == 1;
   try {
-    net::RequestOptions options =
-        net::request_options(services.context.http, services.context.waits.poster_timeout);
-    options.deadline = services.context.waits.image_deadline;
-    net::Response answer = net::http_get(poster_urls[single ? 0 : 1], options);
+    net::RequestOptions options = net::request_options(ctx.http, ctx.waits.poster_timeout);
+    options.deadline = ctx.waits.image_deadline;
+    options.transfer_slots = transfer_slots;
+    const std::string& url = poster_urls[single ? 0 : 1];
+    net::Response answer = artwork::image_answer(images, url, options);
     if (answer.body.empty()) {
       return std::nullopt;
     }
     // Decoding is the check: a body that is no image (an error page) fails here.
-    imaging::decode_image(answer.body);
-    services.ui.log_message(single ? "پوستر تکی برای پوستر ترکیبی استفاده شد"
-                                   : "پوستر دوم برای پوستر ترکیبی دانلود و تایید شد");
-    return std::move(answer.body);
+    auto decoded = std::make_shared<const imaging::Raster>(
+        imaging::as_rgb_or_rgba(imaging::decode_image(answer.body)));
+    return CompositeSource{url, answer.status, std::move(answer.body), std::move(decoded),
+                           single ? "پوستر تکی برای پوستر ترکیبی استفاده شد"
+                                  : "پوستر دوم برای پوستر ترکیبی دانلود و تایید شد"};
   } catch (const std::exception& error) {
-    services.context.log.error(std::string(single ? "پوستر تکی خراب است یا قابل باز شدن نیست: "
-                                                  : "پوستر دوم خراب است یا قابل باز شدن نیست: ") +
-                               error.what());
+    ctx.log.error(std::string(single ? "پوستر تکی خراب است یا قابل باز شدن نیست: "
+                                     : "پوستر دوم خراب است یا قابل باز شدن نیست: ") +
+                  error.what());
     return std::nullopt;
   }
 }

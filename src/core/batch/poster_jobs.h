@@ -2,24 +2,44 @@
 
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/artwork/poster_download.h"
+#include "core/artwork/title_images.h"
 #include "core/base/context.h"
 #include "core/batch/batch_run.h"
 #include "core/imaging/poster_studio.h"
+#include "core/imaging/raster.h"
+#include "core/net/transfer_slots.h"
 
 namespace reelnest::batch {
 
 inline constexpr int POSTER_COUNT = 1;
 inline constexpr std::string_view CUSTOM_POSTER_PLACEHOLDER = "custom_poster_placeholder";
 
-// The composite info poster's second image: the only poster, or the second of several, when
-// its bytes are an image. Logs which one it took, or why it took none.
-std::optional<std::string> fetch_composite_source(const BatchServices& services,
-                                                  const std::vector<std::string>& poster_urls);
+// The composite info poster's second image, fetched and decoded.
+struct CompositeSource {
+  std::string url;
+  long status = 0;
+  std::string body;
+  std::shared_ptr<const imaging::Raster> decoded;  // as_rgb_or_rgba
+  std::string notice;                              // for the operation log: which one it took
+};
+
+// The only poster, or the second of several, when its bytes are an image. Logs why it took
+// none. Its transfer holds one of `transfer_slots` when given; taken from `images` when it holds
+// it.
+std::optional<CompositeSource> fetch_composite_source(
+    const base::Context& ctx, const std::vector<std::string>& poster_urls,
+    const std::shared_ptr<net::TransferSlots>& transfer_slots,
+    const artwork::TitleImages* images = nullptr);
+
+// The request the composite source is fetched with, for a round that fetches it beforehand.
+std::optional<artwork::ImageWant> composite_source_want(
+    const base::Context& ctx, const std::vector<std::string>& poster_urls);
 
 // The poster jobs of one title on their worker thread, one after the other. Each result is
 // taken in submission order; the worker is waited for when this is destroyed.

@@ -9,6 +9,7 @@
 #include "core/imaging/folder_icon.h"
 #include "core/imaging/folder_shell_settings.h"
 #include "core/imaging/image_codec.h"
+#include "core/imaging/image_file.h"
 #include "core/net/http_client.h"
 #include "core/store/atomic_file.h"
 #include "core/store/plain_text.h"
@@ -25,26 +26,92 @@ bool is_persian_candidate(std::string_view url) {
   return url.ends_with("language=fa") || url.find("fa") != std::string_view::npos;
 }
 
-bool make_season_icon(const BatchServices& services, const imaging::PosterAssets& assets,
+// Writes the season's poster and icon, or holds them in `held` when given (then `ctx` logs into
+// its holding log).
+bool make_season_icon(const BatchServices& services, const base::Context& ctx,
+                      const imaging::PosterAssets& assets,
                       const std::filesystem::path& season_folder, const std::string& poster_url,
-                      const std::string& title_en, std::string_view mode) {
-  net::RequestOptions options =
-      net::request_options(services.context.http, services.context.waits.poster_timeout);
-  options.deadline = services.context.waits.image_deadline;
-  const net::Response answer = net::http_get(poster_url, options);
+                      const std::string& title_en, std::string_view mode,
+                      const std::shared_ptr<net::TransferSlots>& transfer_slots,
+                      const artwork::TitleImages* images, artwork::HeldFiles* held) {
+  net::RequestOptions options = net::request_options(ctx.http, ctx.waits.poster_timeout);
+  options.deadline = ctx.waits.image_deadline;
+  options.transfer_slots = transfer_slots;
+  const net::Response answer = artwork::image_answer(images, poster_url, options);
   if (answer.body.empty()) {
     return false;
   }
   const imaging::Raster poster = imaging::with_bands(imaging::decode_image(answer.body), 3);
   const std::filesystem::path poster_file = season_folder / SEASON_POSTER_FILE;
-  store::write_file_atomically(poster_file, imaging::encode_jpeg(poster, SEASON_POSTER_QUALITY));
-  if (imaging::create_folder_icon_from_poster(services.context, assets, poster_file,
-                                              season_folder / imaging::FOLDER_ICON_FILE,
-                                              services.folder_mask, title_en, mode)) {
-    imaging::set_folder_icon(services.context, season_folder, imaging::FOLDER_ICON_FILE);
+  std::string jpeg = imaging::encode_jpeg(poster, SEASON_POSTER_QUALITY);
+  if (held != nullptr) {
+    held->write(poster_file, jpeg, store::Durability::flushed);
+  } else {
+    store::write_file_atomically(poster_file, jpeg);
+  }
+  const std::optional<std::string> icon = imaging::folder_icon_from_poster_bytes(
+      ctx, assets, jpeg, services.folder_mask, title_en, mode);
+  if (!icon) {
+    return false;
+  }
+  const std::filesystem::path icon_file = season_folder / imaging::FOLDER_ICON_FILE;
+  if (held != nullptr) {
+    held->write(icon_file, *icon);
+    held->set_folder_icon(season_folder);
     return true;
   }
-  return false;
+  try {
+    imaging::write_image_file(icon_file, *icon);
+  } catch (const std::exception& e) {
+    ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());
+    return false;
+  }
+  imaging::set_folder_icon(ctx, season_folder, imaging::FOLDER_ICON_FILE);
+  return true;
+}
+
+int season_folders(const BatchServices& services, const base::Context& ctx,
+                   const imaging::PosterAssets& assets, const std::filesystem::path& title_folder,
+                   const metadata::TitleInfo& info, std::string_view mode, bool make_icon,
+                   const std::shared_ptr<net::TransferSlots>& transfer_slots,
+                   const artwork::TitleImages* images, artwork::HeldFiles* held) {
+  int failed_icons = 0;
+  try {
+    const std::optional<long long> count = series_season_count(info);
+    if (!count) {
+      return 0;
+    }
+    const std::string title_en = member_text(info, "title_en");
+    const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
+    const base::NameRoom room =
+        base::room_inside(title_folder, services.path_limit, SEASON_CONTENT_ROOM);
+    for (long long season = 1; season <= *count; ++season) {
+      const std::filesystem::path season_folder =
+          title_folder /
+          base::path_from_utf8(season_folder_name(title_en, mode, static_cast<int>(season), room));
+      if (held != nullptr) {
+        held->make_folder(season_folder);
+      } else {
+        std::filesystem::create_directories(season_folder);
+      }
+      if (!make_icon || poster_urls.empty()) {
+        continue;
+      }
+      try {
+        if (!make_season_icon(services, ctx, assets, season_folder,
+                              *choose_season_poster(poster_urls, static_cast<int>(season)),
+                              title_en, mode, transfer_slots, images, held)) {
+          ++failed_icons;
+        }
+      } catch (const std::exception& error) {
+        ++failed_icons;
+        ctx.log.error(std::string("خطا در ساخت آیکون پوشه فصل: ") + error.what());
+      }
+    }
+  } catch (const std::exception& error) {
+    ctx.log.error(std::string("خطا در ساخت پوشه فصلهای سریال: ") + error.what());
+  }
+  return failed_icons;
 }
 
 }  // namespace
@@ -91,40 +158,53 @@ std::optional<long long> series_season_count(const metadata::TitleInfo& info) {
 
 int create_season_folders(const BatchServices& services, const imaging::PosterAssets& assets,
                           const std::filesystem::path& title_folder,
-                          const metadata::TitleInfo& info, std::string_view mode, bool make_icon) {
-  int failed_icons = 0;
+                          const metadata::TitleInfo& info, std::string_view mode, bool make_icon,
+                          const std::shared_ptr<net::TransferSlots>& transfer_slots,
+                          const artwork::TitleImages* images, PreparedSeasons* prepared) {
+  if (prepared != nullptr) {
+    try {
+      prepared->files.commit(services.context);
+      return prepared->failed_icons;
+    } catch (const std::exception&) {
+      // Done again now, where a file that cannot be written is met and reported as always.
+    }
+  }
+  return season_folders(services, services.context, assets, title_folder, info, mode, make_icon,
+                        transfer_slots, images, nullptr);
+}
+
+std::unique_ptr<PreparedSeasons> prepare_season_folders(
+    const BatchServices& services, const imaging::PosterAssets& assets,
+    const std::filesystem::path& title_folder, const metadata::TitleInfo& info,
+    std::string_view mode, bool make_icon,
+    const std::shared_ptr<net::TransferSlots>& transfer_slots, const artwork::TitleImages* images) {
+  auto prepared = std::make_unique<PreparedSeasons>(services.context.log);
+  const base::Context& context = services.context;
+  const base::Context held{prepared->log, context.clock, context.paths,
+                           context.http,  context.waits, context.notices};
+  prepared->failed_icons = season_folders(services, held, assets, title_folder, info, mode,
+                                          make_icon, transfer_slots, images, &prepared->files);
+  return prepared;
+}
+
+std::vector<artwork::ImageWant> season_poster_wants(const base::Context& ctx,
+                                                    const metadata::TitleInfo& info,
+                                                    bool make_icon) {
+  std::vector<artwork::ImageWant> wants;
   try {
     const std::optional<long long> count = series_season_count(info);
-    if (!count) {
-      return 0;
-    }
-    const std::string title_en = member_text(info, "title_en");
     const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
-    const base::NameRoom room =
-        base::room_inside(title_folder, services.path_limit, SEASON_CONTENT_ROOM);
-    for (long long season = 1; season <= *count; ++season) {
-      const std::filesystem::path season_folder =
-          title_folder /
-          base::path_from_utf8(season_folder_name(title_en, mode, static_cast<int>(season), room));
-      std::filesystem::create_directories(season_folder);
-      if (!make_icon || poster_urls.empty()) {
-        continue;
-      }
-      try {
-        if (!make_season_icon(services, assets, season_folder,
-                              *choose_season_poster(poster_urls, static_cast<int>(season)),
-                              title_en, mode)) {
-          ++failed_icons;
-        }
-      } catch (const std::exception& error) {
-        ++failed_icons;
-        services.context.log.error(std::string("خطا در ساخت آیکون پوشه فصل: ") + error.what());
-      }
+    if (!count || !make_icon || poster_urls.empty()) {
+      return wants;
     }
-  } catch (const std::exception& error) {
-    services.context.log.error(std::string("خطا در ساخت پوشه فصلهای سریال: ") + error.what());
+    for (long long season = 1; season <= *count; ++season) {
+      wants.push_back({*choose_season_poster(poster_urls, static_cast<int>(season)),
+                       ctx.waits.poster_timeout, net::RequestOptions{}.max_body_bytes});
+    }
+  } catch (const std::exception&) {
+    // The season step reports it at the turn.
   }
-  return failed_icons;
+  return wants;
 }
 
 }  // namespace reelnest::batch

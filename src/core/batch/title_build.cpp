@@ -34,8 +34,6 @@
 namespace reelnest::batch {
 namespace {
 
-constexpr std::size_t MAX_THUMBNAIL_POSTERS = 5;
-
 // A code stays taken up for the program run once its title folder exists, or once the user
 // chose not to build it again; a link that failed before that is tried again by the next run.
 class CodeClaim {
@@ -62,8 +60,6 @@ class CodeClaim {
 // a season folder holds ("foldericon.ico"), which also covers the composite of a shortened
 // title ("composite_{20 characters}…_1.jpg").
 constexpr std::size_t TITLE_CONTENT_ROOM = 1 + 30 + 1 + 14;
-// The composite poster's name is "composite_" + the poster's.
-constexpr std::size_t COMPOSITE_PREFIX_LENGTH = 10;
 
 // The title folder's name, with room left for " (n)" and, under a path limit, for the folder's
 // contents. Throws LinkFailure when the destination's path leaves no room for it.
@@ -140,184 +136,16 @@ bool hand_off_direct_download(const BatchServices& services, std::string_view li
   }
 }
 
-void note_failed_step(TitleRun& run, std::string_view step) {
-  if (std::find(run.failed_steps.begin(), run.failed_steps.end(), step) == run.failed_steps.end()) {
-    run.failed_steps.emplace_back(step);
-  }
-}
-
-std::vector<std::string> thumbnail_posters(const std::vector<std::string>& poster_urls) {
-  if (poster_urls.size() <= 1) {
-    return {};
-  }
-  const std::size_t end = std::min(poster_urls.size(), 1 + MAX_THUMBNAIL_POSTERS);
-  return {poster_urls.begin() + 1, poster_urls.begin() + static_cast<std::ptrdiff_t>(end)};
-}
-
-struct TitleFacts {
-  const metadata::TitleInfo& info;
-  std::filesystem::path folder;
-  std::string title_en;
-  std::string mode;
-  store::Json info_dict;
-  std::vector<std::string> poster_urls;
-};
-
-// "{title_en}_{n}.jpg", the title shortened so that the composite's name fits too.
-std::string poster_file_name(const TitleFacts& title, const std::string& number,
-                             std::optional<std::size_t> path_limit) {
-  const base::NameRoom room =
-      base::room_inside(title.folder, path_limit).less(COMPOSITE_PREFIX_LENGTH);
-  const auto compose = [&number](const std::vector<std::string>& parts) {
-    return base::sanitize_filename(parts[0] + number);
-  };
-  if (auto name = base::fit_name({title.title_en}, compose, room)) {
-    return std::move(*name);
-  }
-  return base::sanitize_filename(base::cut_to_room(compose({""}), room));
-}
-
-std::vector<artwork::PosterRequest> poster_requests(TitleRun& run, const TitleFacts& title) {
-  const BatchServices& services = run.services;
-  std::vector<std::string> posters(
-      title.poster_urls.begin(),
-      title.poster_urls.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                      title.poster_urls.size(), POSTER_COUNT)));
-  if (posters.empty() && custom_poster_chosen(services.state)) {
-    posters.emplace_back(CUSTOM_POSTER_PLACEHOLDER);
-  }
-  std::vector<artwork::PosterRequest> requests;
-  for (std::size_t i = 0; i < posters.size(); ++i) {
-    artwork::PosterRequest request;
-    request.poster_url = posters[i];
-    request.full_path = title.folder;
-    const std::string number = "_" + std::to_string(i + 1) + ".jpg";
-    request.filename = poster_file_name(title, number, services.path_limit);
-    request.trailer_room = base::room_inside(title.folder, services.path_limit);
-    request.info_dict = title.info_dict;
-    request.summary = member_text(title.info, "overview");
-    if (i == 0) {
-      if (auto source = fetch_composite_source(services, title.poster_urls)) {
-        request.extra_posters.push_back(std::move(*source));
-      } else if (!custom_poster_chosen(services.state)) {
-        // The composite had its pictures on TMDB but could not get them.
-        note_failed_step(run, "composite");
-      }
-      request.extra_posters_urls = thumbnail_posters(title.poster_urls);
-      request.trailer_urls = text_list(title.info, "trailer_urls");
-      request.title = member_text(title.info, "title_fa");
-      if (const store::Json* credits = store::find_member(title.info, "credits_data")) {
-        request.credits_data = *credits;
-      }
-    }
-    requests.push_back(std::move(request));
-  }
-  return requests;
-}
-
-void make_title_icon(TitleRun& run, const TitleFacts& title,
-                     const std::filesystem::path& poster_file) {
-  const BatchServices& services = run.services;
-  if (imaging::create_folder_icon_from_poster(services.context, run.assets, poster_file,
-                                              title.folder / imaging::FOLDER_ICON_FILE,
-                                              services.folder_mask, title.title_en, title.mode)) {
-    imaging::set_folder_icon(services.context, title.folder, imaging::FOLDER_ICON_FILE);
-  } else {
-    note_failed_step(run, "icon");
-  }
-}
-
-// What the operation log says of one poster job beyond its success line.
-void report_poster_outcome(TitleRun& run, std::size_t number,
-                           const artwork::PosterOutcome& outcome) {
-  base::UserInterface& ui = run.services.ui;
-  if (outcome.custom_unreadable && outcome.saved) {
-    ui.log_message("پوستر کاستوم خوانده نشد؛ پوستر TMDB به کار رفت");
-  }
-  if (!outcome.saved) {
-    ui.log_message("پوستر شماره " + std::to_string(number) + " ساخته نشد: " + outcome.failure);
-    note_failed_step(run, "poster");
-  }
-  if (outcome.composite == false) {
-    ui.log_message("پوستر ترکیبی ساخته نشد؛ جزئیات در فایل لاگ");
-    note_failed_step(run, "composite");
-  }
-}
-
-void report_poster_failure(const BatchServices& services, std::size_t number) {
-  const std::string text = failure_report(
-      "خطا در دانلود پوستر شماره " + std::to_string(number) + ":", std::current_exception(),
-      "save_movies > poster job " + std::to_string(number));
-  services.context.log.error(text);
-  services.ui.log_message(text);
-  services.ui.show_error("خطا در دانلود پوستر", text);
-}
-
-// Runs the title's poster jobs on a worker and takes their results in order.
-void process_posters(TitleRun& run, const TitleFacts& title) {
-  const BatchServices& services = run.services;
-  std::vector<artwork::PosterRequest> requests = poster_requests(run, title);
-  for (std::size_t i = 0; i < requests.size(); ++i) {
-    services.ui.log_message("در حال دانلود پوستر شماره " + std::to_string(i + 1) + " ...");
-  }
-  imaging::PosterStudio studio{run.assets, services.random, services.settings.tmdb_image_base};
-  studio.stop = services.ui.stop_token();
-  if (services.poster_retry_wait) {
-    studio.wait = services.poster_retry_wait;
-  }
-  std::vector<std::string> file_names;
-  for (const auto& request : requests) {
-    file_names.push_back(request.filename);
-  }
-  int saved = 0;
-  {
-    PosterJobs jobs(services.context, studio, services.state.custom_poster_path,
-                    std::move(requests));
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      try {
-        const artwork::PosterOutcome outcome = jobs.result(i);
-        report_poster_outcome(run, i + 1, outcome);
-        if (outcome.saved) {
-          ++saved;
-          services.ui.log_message("پوستر شماره " + std::to_string(i + 1) + " با موفقیت دانلود شد.");
-          if (i == 0) {
-            const std::filesystem::path poster_file =
-                title.folder / base::path_from_utf8(file_names[i]);
-            if (services.state.last_movie_info) {
-              attach_first_poster(*services.state.last_movie_info, poster_file, title.folder);
-            }
-            if (run.request.make_icon) {
-              make_title_icon(run, title, poster_file);
-            }
-          }
-        }
-      } catch (...) {
-        note_failed_step(run, "poster");
-        report_poster_failure(services, i + 1);
-      }
-      ++run.poster_progress;
-      services.ui.progress_bar().animate_to(run.poster_progress, services.animation_time);
-    }
-  }
-  if (saved == 0) {
-    services.context.log.warning("هیچ پوستری با موفقیت دانلود نشد");
-    services.ui.log_message("هیچ پوستری با موفقیت دانلود نشد");
-  } else {
-    const std::string line = std::to_string(saved) + " پوستر با موفقیت دانلود شد";
-    services.context.log.info(line);
-    services.ui.log_message(line);
-  }
-}
-
-void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
-  const std::vector<std::string> trailers = text_list(title.info, "trailer_urls");
+void write_trailer_shortcut(const TitleRun& run, const metadata::TitleInfo& info,
+                            const std::filesystem::path& folder) {
+  const std::vector<std::string> trailers = text_list(info, "trailer_urls");
   if (!run.request.trailer || trailers.empty()) {
     return;
   }
   try {
-    imaging::save_trailer_urls(run.services.context, trailers, title.folder,
-                               member_text(title.info, "title_fa"),
-                               base::room_inside(title.folder, run.services.path_limit));
+    imaging::save_trailer_urls(run.services.context, trailers, folder,
+                               member_text(info, "title_fa"),
+                               base::room_inside(folder, run.services.path_limit));
     run.services.ui.log_message("فایل تیزر با موفقیت ساخته شد.");
   } catch (const std::exception& error) {
     const std::string line = std::string("خطا در ساخت فایل تیزر: ") + error.what();
@@ -327,6 +155,18 @@ void write_trailer_shortcut(const TitleRun& run, const TitleFacts& title) {
 }
 
 }  // namespace
+
+void note_failed_step(TitleRun& run, std::string_view step) {
+  if (std::find(run.failed_steps.begin(), run.failed_steps.end(), step) == run.failed_steps.end()) {
+    run.failed_steps.emplace_back(step);
+  }
+}
+
+std::filesystem::path title_folder_for(const BatchServices& services,
+                                       const std::filesystem::path& target,
+                                       const metadata::TitleInfo& info, const std::string& mode) {
+  return get_unique_folder_path(target, fitted_title_folder_name(services, target, info, mode));
+}
 
 std::string failed_steps_line(const TitleRun& run) {
   std::string line = run.title_en + ":";
@@ -393,8 +233,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   stop_point(services);
   where = "save_movies > create the title folder";
-  const std::filesystem::path folder = get_unique_folder_path(
-      run.target_dir, fitted_title_folder_name(services, run.target_dir, info, mode));
+  const std::filesystem::path folder = title_folder_for(services, run.target_dir, info, mode);
   ui.log_message("در حال ساخت پوشه: " + title_en);
   std::filesystem::create_directories(folder);
   claim.keep();
@@ -413,22 +252,28 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   stop_point(services);
   where = "save_movies > season folders";
-  if (create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon) > 0) {
+  const PosterPlan plan = poster_plan(services, run.request, found, folder, run.seed);
+  std::unique_ptr<PreparedTitle> prepared = run.take_prepared ? run.take_prepared(plan) : nullptr;
+  const std::shared_ptr<const artwork::TitleImages> images =
+      prepared
+          ? nullptr
+          : fetch_title_images(services, services.context, plan, run.image_slots, ui.stop_token());
+  if (create_season_folders(services, run.assets, folder, info, mode, run.request.make_icon,
+                            run.image_slots, images.get(),
+                            prepared ? prepared->seasons.get() : nullptr) > 0) {
     note_failed_step(run, "icon");
   }
 
   where = "save_movies > make_info_dict";
-  TitleFacts title{
-      info, folder, title_en, mode, make_info_dict(info), text_list(info, "poster_urls")};
-  services.state.last_movie_info = make_last_movie_info(info, title.info_dict, mode);
+  services.state.last_movie_info = make_last_movie_info(info, make_info_dict(info), mode);
 
   stop_point(services);
   where = "save_movies > poster jobs";
-  process_posters(run, title);
+  process_posters(run, plan, std::move(prepared), images);
 
   stop_point(services);
   where = "save_movies > trailer shortcut";
-  write_trailer_shortcut(run, title);
+  write_trailer_shortcut(run, info, folder);
   return LinkOutcome::built;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,7 +11,9 @@
 #include "core/batch/batch_run.h"
 #include "core/batch/duplicate_index.h"
 #include "core/batch/run_lookups.h"
+#include "core/batch/title_posters.h"
 #include "core/imaging/poster_assets.h"
+#include "core/net/transfer_slots.h"
 
 namespace reelnest::batch {
 
@@ -25,7 +30,24 @@ struct TitleRun {
   std::string title_en{};
   std::vector<std::string> failed_steps{};
   DuplicateIndex duplicate_index{services.context};
+  // The run's cap on image transfers at once.
+  std::shared_ptr<net::TransferSlots> image_slots =
+      std::make_shared<net::TransferSlots>(net::TransferSlots::DEFAULT_IMAGE_TRANSFERS);
+  // The link being built: its place in the list, the seed of its random source, and its poster
+  // work when that was done ahead (taken by the link's turn).
+  std::size_t link_index = 0;
+  std::uint32_t seed = 0;
+  std::function<std::unique_ptr<PreparedTitle>(const PosterPlan&)> take_prepared{};
 };
+
+// Notes a step of the current title that failed although the title is built (once each).
+void note_failed_step(TitleRun& run, std::string_view step);
+
+// The folder a title found as `info` gets under `target` now: its fitted name, made unique.
+// Throws LinkFailure when the destination's path leaves no room for it.
+std::filesystem::path title_folder_for(const BatchServices& services,
+                                       const std::filesystem::path& target,
+                                       const metadata::TitleInfo& info, const std::string& mode);
 
 // "{title}: {step}, {step}" for the current title.
 std::string failed_steps_line(const TitleRun& run);

@@ -250,6 +250,16 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,
                                const CompositeImages& images) {
+  Raster finished =
+      render_composite_poster(ctx, studio, poster1_img, poster2_img, info_dict, summary, images);
+  save_composite(ctx, finished, output_path);
+  return finished;
+}
+
+Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
+                               const Raster& poster1_img, const Raster& poster2_img,
+                               const store::Json& info_dict, std::string_view summary,
+                               const CompositeImages& images) {
   const std::size_t thumbnails = std::min<std::size_t>(5, images.thumbnails.size());
   const std::vector<Portrait> portraits = decode_portraits(ctx, images.cast);
   std::vector<std::string> names;
@@ -268,9 +278,7 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
   draw_branding(studio, canvas, text.branding);
   draw_thumbnails(ctx, canvas, std::span(images.thumbnails).first(thumbnails));
   draw_actors(canvas, portraits, text.cast_row, text.names);
-  Raster finished = add_neon_border(ctx, canvas, 12, {0, 150, 255});
-  save_composite(ctx, finished, output_path);
-  return finished;
+  return add_neon_border(ctx, canvas, 12, {0, 150, 255});
 }
 
 }  // namespace reelnest::imaging

@@ -48,6 +48,12 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const std::filesystem::path& output_path,
                                const CompositeImages& images = {});
 
+// The same info poster, drawn in memory only: nothing is saved. Throws on failure.
+Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
+                               const Raster& poster1_img, const Raster& poster2_img,
+                               const store::Json& info_dict, std::string_view summary,
+                               const CompositeImages& images = {});
+
 // Every text of the info poster where it is drawn (canvas pixels, before the final frame).
 struct CompositeText {
   std::vector<PlacedText> branding;  // the watermark text and the brand line

@@ -13,6 +13,7 @@
 #include "core/imaging/shapes.h"
 #include "core/imaging/text_drawing.h"
 #include "core/imaging/text_fitting.h"
+#include "core/store/atomic_file.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -110,6 +111,20 @@ Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const
   return icon;
 }
 
+std::optional<std::string> folder_icon_from_poster_bytes(
+    const base::Context& ctx, const PosterAssets& assets, std::string_view poster_bytes,
+    const std::filesystem::path& mask_path, const std::optional<std::string>& title_text,
+    std::string_view dubsub_mode) {
+  try {
+    const std::shared_ptr<const Raster> mask = folder_mask(ctx, *assets.pictures, mask_path);
+    return encode_ico(
+        folder_icon_image(assets, decode_image(poster_bytes), *mask, title_text, dubsub_mode));
+  } catch (const std::exception& e) {
+    ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());
+    return std::nullopt;
+  }
+}
+
 bool create_folder_icon_from_poster(const base::Context& ctx, const PosterAssets& assets,
                                     const std::filesystem::path& poster_path,
                                     const std::filesystem::path& icon_path,
@@ -117,10 +132,13 @@ bool create_folder_icon_from_poster(const base::Context& ctx, const PosterAssets
                                     const std::optional<std::string>& title_text,
                                     std::string_view dubsub_mode) {
   try {
-    const std::shared_ptr<const Raster> mask = folder_mask(ctx, *assets.pictures, mask_path);
-    const Raster icon =
-        folder_icon_image(assets, read_image_file(poster_path), *mask, title_text, dubsub_mode);
-    write_image_file(icon_path, encode_ico(icon));
+    const std::string poster = store::read_whole_file(poster_path);
+    const std::optional<std::string> icon =
+        folder_icon_from_poster_bytes(ctx, assets, poster, mask_path, title_text, dubsub_mode);
+    if (!icon) {
+      return false;
+    }
+    write_image_file(icon_path, *icon);
     return true;
   } catch (const std::exception& e) {
     ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());

@@ -30,6 +30,14 @@ Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const
 PlacedText layout_tab_title(FontSizes& fonts, const std::string& title, int width, int height,
                             bool corner_mark);
 
+// The ICO file's bytes for the encoded poster `poster_bytes` (as its file holds them), the
+// silhouette as create_folder_icon_from_poster reads it. Logs the error and answers nothing on
+// failure.
+std::optional<std::string> folder_icon_from_poster_bytes(
+    const base::Context& ctx, const PosterAssets& assets, std::string_view poster_bytes,
+    const std::filesystem::path& mask_path = FOLDER_MASK_FILE,
+    const std::optional<std::string>& title_text = std::nullopt, std::string_view dubsub_mode = {});
+
 // Turns the poster file into the ICO file at `icon_path`. The silhouette is read from
 // `mask_path`, which is drawn there first when missing. Logs the error and returns false on
 // failure.

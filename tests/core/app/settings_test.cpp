@@ -62,6 +62,26 @@ TEST(Settings, TheTmdbRateIsAPositiveNumberOrTheDefault) {
   }
 }
 
+TEST(Settings, TitlesPreparedAheadAreAWholeNumberUpTo16OrTheDefault) {
+  const struct {
+    const char* user;
+    int titles;
+  } cases[] = {
+      {R"({"prefetch_titles": 0})", 0},
+      {R"({"prefetch_titles": 16})", 16},
+      {R"({"prefetch_titles": 17})", 4},
+      {R"({"prefetch_titles": -1})", 4},
+      {R"({"prefetch_titles": 2.5})", 4},
+      {R"({"prefetch_titles": "2"})", 4},
+      {R"({})", 4},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(resolve_settings(store::Json::parse(c.user), environment_of({})).prefetch_titles,
+              c.titles)
+        << c.user;
+  }
+}
+
 TEST(Settings, IgnoresASettingsValueThatIsNotAnObject) {
   const base::Settings s = resolve_settings(store::Json::array({1, 2}), environment_of({}));
   EXPECT_EQ(s.tmdb_api_base, built_in_settings().tmdb_api_base);

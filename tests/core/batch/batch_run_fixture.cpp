@@ -1,6 +1,7 @@
 #include "batch_run_fixture.h"
 
 #include <algorithm>
+#include <regex>
 
 #include "core/base/utf8_path.h"
 #include "core/imaging/image_codec.h"
@@ -87,6 +88,19 @@ std::vector<std::string> BatchRunFixture::folder_names() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string BatchRunFixture::neutral(const std::string& text) {
+  const auto named = [](std::string in, const std::string& part, const std::string& name) {
+    for (std::size_t at = in.find(part); at != std::string::npos; at = in.find(part, at)) {
+      in.replace(at, part.size(), name);
+    }
+    return in;
+  };
+  static const std::regex temporary(R"(\.[0-9a-f]+\.tmp)");
+  return std::regex_replace(
+      named(named(text, base::utf8_of(app.root()), "<root>"), tmdb.server().base_url(), "<server>"),
+      temporary, ".<random>.tmp");
 }
 
 bool BatchRunFixture::logged(const std::string& message) const {

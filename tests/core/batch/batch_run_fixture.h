@@ -22,6 +22,8 @@ inline constexpr const char* MATRIX = "tt0133093";
 inline constexpr const char* BREAKING_BAD = "tt0903747";
 inline constexpr const char* NO_IMAGES = "tt7000002";
 inline constexpr const char* UNKNOWN = "tt9999999";
+// A code whose lookup the tests make fail (TMDB answers with a page, not JSON).
+inline constexpr const char* BROKEN = "tt1234567";
 
 std::string imdb_link(const std::string& imdb_code);
 
@@ -38,6 +40,9 @@ class BatchRunFixture {
   std::filesystem::path title_folder(const std::string& prefix) const;
   std::vector<std::string> folder_names() const;
   bool logged(const std::string& message) const;  // the log file has this message
+  // `text` with the fixture's own folder written as "<root>", its server's address as
+  // "<server>" and the random part of temporary file names as "<random>".
+  std::string neutral(const std::string& text);
 
   test::TestApp app;
   test::FakeTmdb tmdb;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "batch_run_fixture.h"
 #include "core/base/utf8_path.h"
@@ -15,10 +14,9 @@ using namespace std::chrono_literals;
 using test_support::BatchRunFixture;
 using test_support::imdb_link;
 
-constexpr const char* BROKEN = "tt1234567";  // TMDB answers its lookup with a page, not JSON
+using test_support::BROKEN;
 
-// What a run showed and logged, in order, with the fixture's own folder written as "<root>", its
-// server's address as "<server>" and the random part of temporary file names as "<random>".
+// What a run showed and logged, in order, neutralised by the fixture.
 struct VisibleEffects {
   int built = 0;
   int failed = 0;
@@ -26,13 +24,6 @@ struct VisibleEffects {
   std::vector<std::string> ui;  // kind, title and text of each call
   std::vector<double> progress;
 };
-
-std::string with_named(std::string text, const std::string& part, const std::string& name) {
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
-    text.replace(at, part.size(), name);
-  }
-  return text;
-}
 
 VisibleEffects run_batch(int lookups_ahead) {
   BatchRunFixture fixture;
@@ -48,13 +39,7 @@ VisibleEffects run_batch(int lookups_ahead) {
                                             imdb_link(test_support::BREAKING_BAD),
                                             imdb_link(BROKEN), imdb_link(test_support::GOONIES)});
   EXPECT_TRUE(outcome.completed);
-  const std::string root = base::utf8_of(fixture.app.root());
-  const std::string server = fixture.tmdb.server().base_url();
-  const auto neutral = [&](const std::string& text) {
-    static const std::regex temporary(R"(\.[0-9a-f]+\.tmp)");
-    return std::regex_replace(with_named(with_named(text, root, "<root>"), server, "<server>"),
-                              temporary, ".<random>.tmp");
-  };
+  const auto neutral = [&](const std::string& text) { return fixture.neutral(text); };
   VisibleEffects effects;
   effects.built = outcome.built;
   effects.failed = outcome.failed;

@@ -1,0 +1,59 @@
+#include "core/artwork/title_images.h"
+
+#include <algorithm>
+
+#include "core/net/status_text.h"
+
+namespace reelnest::artwork {
+
+TitleImages::TitleImages(const base::Context& ctx, const std::vector<ImageWant>& wants,
+                         const std::shared_ptr<net::TransferSlots>& transfer_slots,
+                         std::stop_token stop) {
+  std::map<std::string, std::size_t, std::less<>> place;
+  std::vector<net::Request> requests;
+  for (const ImageWant& want : wants) {
+    const auto [found, added] = place.emplace(want.url, requests.size());
+    if (added) {
+      net::Request request{want.url, net::request_options(ctx.http, want.timeout)};
+      request.options.deadline = ctx.waits.image_deadline;
+      request.options.max_body_bytes = want.max_body_bytes;
+      request.options.stop = stop;
+      request.options.transfer_slots = transfer_slots;
+      requests.push_back(std::move(request));
+      continue;
+    }
+    net::RequestOptions& options = requests[found->second].options;
+    options.connect_timeout = std::max(options.connect_timeout, want.timeout);
+    options.read_timeout = std::max(options.read_timeout, want.timeout);
+    options.max_body_bytes = std::max(options.max_body_bytes, want.max_body_bytes);
+  }
+  if (requests.empty()) {
+    return;
+  }
+  std::vector<net::Outcome> outcomes = net::http_get_all(requests);
+  for (const auto& [url, index] : place) {
+    outcomes_.emplace(url, std::move(outcomes[index]));
+  }
+}
+
+const net::Outcome* TitleImages::find(std::string_view url) const {
+  const auto found = outcomes_.find(url);
+  return found == outcomes_.end() ? nullptr : &found->second;
+}
+
+net::Response image_answer(const TitleImages* images, const std::string& url,
+                           const net::RequestOptions& options) {
+  const net::Outcome* fetched = images != nullptr ? images->find(url) : nullptr;
+  if (fetched == nullptr) {
+    return net::http_get(url, options);
+  }
+  const net::Response& answer = fetched->get();
+  if (options.fail_on_http_error && answer.status >= 400) {
+    throw net::HttpError(net::HttpErrorKind::status,
+                         net::http_status_error_text(answer.status, answer.reason, answer.url),
+                         answer.status);
+  }
+  return answer;
+}
+
+}  // namespace reelnest::artwork
