@@ -1,5 +1,7 @@
 #include "app/startup.h"
+#include "core/platform/platform.h"
 
 int main(int argc, char** argv) {
+  reelnest::platform::keep_freed_memory_for_reuse();
   return reelnest::gui::run_reelnest(argc, argv);
 }

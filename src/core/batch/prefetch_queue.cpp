@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "core/platform/platform.h"
+
 namespace reelnest::batch {
 
 std::size_t prefetch_threads(int ahead) {
   if (ahead <= 0) {
     return 0;
   }
-  const std::size_t cores = std::max(2U, std::thread::hardware_concurrency());
+  const std::size_t cores = std::max(2U, platform::usable_cores());
   return std::min(static_cast<std::size_t>(ahead) + 1, cores - 1);
 }
 

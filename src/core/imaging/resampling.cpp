@@ -13,8 +13,9 @@
 #include <tuple>
 #include <vector>
 
+#include "core/platform/platform.h"
+
 #if defined(__linux__)
-#include <sched.h>
 #endif
 
 // Four floats at a time where the processor has SSE2 (every x86-64). Each lane does exactly the
@@ -732,19 +733,6 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
   return result;
 }
 
-// The cores this process may run on: a process pinned to fewer cores than the machine has
-// counts only those.
-unsigned usable_cores() {
-#if defined(__linux__)
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-    return static_cast<unsigned>(CPU_COUNT(&set));
-  }
-#endif
-  return std::thread::hardware_concurrency();
-}
-
 // Slices for an image of `pixels` output pixels: one for small images, where starting threads
 // costs more than it saves; otherwise as many as `threads` asks, or up to four spare cores.
 int slices_for(std::size_t pixels, int threads) {
@@ -754,7 +742,7 @@ int slices_for(std::size_t pixels, int threads) {
   if (pixels < 256 * 1024) {
     return 1;
   }
-  const unsigned cores = usable_cores();
+  const unsigned cores = platform::usable_cores();
   return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
 }
 

@@ -13,6 +13,16 @@ namespace reelnest::platform {
 // Throws std::runtime_error when neither is known.
 std::filesystem::path user_data_folder();
 
+// The processor cores this process may run on (at least 1): a process pinned to fewer cores
+// than the machine has counts only those.
+unsigned usable_cores() noexcept;
+
+// Lets the memory allocator keep freed memory for the next allocations instead of handing it
+// back to the system at once: a batch allocates and frees pictures of the same sizes for every
+// title, and memory handed back is faulted in and cleared again by the next one. Call once at
+// start-up, before threads start. Does nothing where the allocator has no such setting.
+void keep_freed_memory_for_reuse() noexcept;
+
 // Makes the console's standard input, output and error streams carry UTF-8. Every failure is
 // ignored.
 void use_utf8_console() noexcept;

@@ -1,11 +1,18 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "core/platform/platform.h"
@@ -38,6 +45,25 @@ std::filesystem::path user_data_folder() {
     return home / ".local" / "share";
   }
   throw std::runtime_error("APPDATA, XDG_DATA_HOME and HOME are not set");
+}
+
+unsigned usable_cores() noexcept {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  }
+#endif
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+void keep_freed_memory_for_reuse() noexcept {
+#if defined(__GLIBC__)
+  // Keeps up to 64 MiB at the top of the heap when memory is freed (about two titles' largest
+  // pictures).
+  mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+#endif
 }
 
 void use_utf8_console() noexcept {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "core/base/utf8_path.h"
 #include "core/platform/platform.h"
@@ -39,6 +40,22 @@ std::filesystem::path user_data_folder() {
   ::CoTaskMemFree(known);
   return result;
 }
+
+unsigned usable_cores() noexcept {
+  DWORD_PTR process_mask = 0;
+  DWORD_PTR system_mask = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) != 0 &&
+      process_mask != 0) {
+    unsigned count = 0;
+    for (; process_mask != 0; process_mask &= process_mask - 1) {
+      ++count;
+    }
+    return count;
+  }
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+void keep_freed_memory_for_reuse() noexcept {}
 
 void use_utf8_console() noexcept {
   // The program writes UTF-8 bytes and reads answers as UTF-8; the console converts both ways
