@@ -65,7 +65,12 @@ class FakeHttpServer::Impl {
     server_.set_keep_alive_timeout(keep_alive.idle.count());
     // A kept-alive connection holds a thread while it idles: enough of them for every
     // connection a test or benchmark keeps open, whatever the machine's core count.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    server_.new_task_queue = [this]() -> httplib::TaskQueue* {
+      if (pending_pool_) {
+        return pending_pool_.release();
+      }
+      return new httplib::ThreadPool(kThreads);
+    };
     // An answer goes out in several writes: without this, on a kept-alive connection the
     // client's delayed acknowledgement holds each answer's last write back for 40 ms.
     server_.set_tcp_nodelay(true);
@@ -84,6 +89,10 @@ class FakeHttpServer::Impl {
     // The library listens with a queue of 5; a poster job opens 9 connections at once, and a
     // dropped connection attempt is only retried after a second.
     ::listen(listening_socket_, 128);
+    // The pool is made here, before the constructor returns: the library makes it only once its
+    // loop runs, after it reports running, and until then a test's first request waits unanswered
+    // (long enough, with many threads to start on a loaded machine, to meet a short time-out).
+    pending_pool_ = std::make_unique<httplib::ThreadPool>(kThreads);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // The socket already listens; waiting for the loop only makes the first answer prompt.
     for (int waited = 0; !server_.is_running() && waited < 5000; ++waited) {
@@ -99,6 +108,9 @@ class FakeHttpServer::Impl {
     wake_.notify_all();
     server_.stop();
     thread_.join();
+    if (pending_pool_) {
+      pending_pool_->shutdown();  // the loop never took it up
+    }
   }
 
   int port() const { return port_; }
@@ -289,6 +301,7 @@ class FakeHttpServer::Impl {
 
   httplib::Server server_;
   int listening_socket_ = -1;
+  std::unique_ptr<httplib::ThreadPool> pending_pool_;
   std::thread thread_;
   int port_ = 0;
   mutable std::mutex mutex_;
