@@ -10,7 +10,9 @@ std::size_t prefetch_threads(int ahead) {
   if (ahead <= 0) {
     return 0;
   }
-  const std::size_t cores = std::max(2U, platform::usable_cores());
+  // Never fewer than two, so that one title is fetched ahead even on two cores: its downloads
+  // wait on the network, not on a core, and the run's thread waits while the pool works.
+  const std::size_t cores = std::max(3U, platform::usable_cores());
   return std::min(static_cast<std::size_t>(ahead) + 1, cores - 1);
 }
 

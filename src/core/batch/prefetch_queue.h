@@ -70,7 +70,7 @@ class PrefetchQueue {
 };
 
 // How many threads prepare titles: one for the title being built and one for each title ahead,
-// leaving one core to the run.
+// leaving one core to the run, but at least two (one title ahead) for any `ahead` above 0.
 std::size_t prefetch_threads(int ahead);
 
 }  // namespace reelnest::batch
