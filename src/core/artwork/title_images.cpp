@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/net/status_text.h"
-
 namespace reelnest::artwork {
 
 TitleImages::TitleImages(const base::Context& ctx, const std::vector<ImageWant>& wants,
@@ -49,9 +47,7 @@ net::Response image_answer(const TitleImages* images, const std::string& url,
   }
   const net::Response& answer = fetched->get();
   if (options.fail_on_http_error && answer.status >= 400) {
-    throw net::HttpError(net::HttpErrorKind::status,
-                         net::http_status_error_text(answer.status, answer.reason, answer.url),
-                         answer.status);
+    throw net::status_error(answer);
   }
   return answer;
 }

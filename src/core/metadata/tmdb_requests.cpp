@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "core/net/secret_redaction.h"
-#include "core/net/status_text.h"
 #include "core/net/url_encoding.h"
 
 namespace reelnest::metadata {
@@ -29,10 +28,7 @@ bool is_throttled(const net::Outcome& outcome) {
 }
 
 net::Outcome throttled_failure(const net::Response& response) {
-  return net::Outcome(
-      net::HttpError(net::HttpErrorKind::status,
-                     net::http_status_error_text(response.status, response.reason, response.url),
-                     response.status));
+  return net::Outcome(net::status_error(response));
 }
 
 void wait_for_gate(const TmdbLimits& limits, std::size_t count) {
@@ -145,10 +141,7 @@ store::Json decode_tmdb_json(const net::Response& response) {
     if (response.status == kUnauthorized || names_invalid_api_key(response.body)) {
       throw ApiKeyRejectedError();
     }
-    throw net::HttpError(
-        net::HttpErrorKind::status,
-        net::http_status_error_text(response.status, response.reason, response.url),
-        response.status);
+    throw net::status_error(response);
   }
   try {
     return store::parse_json(response.body);

@@ -231,8 +231,7 @@ bool CurlTransfer::deliver_head() {
     response_.reason = std::string(standard_reason_phrase(status));
   }
   if (options_.fail_on_http_error && status >= 400) {
-    error_.emplace(HttpErrorKind::status,
-                   http_status_error_text(status, response_.reason, response_.url), status);
+    error_.emplace(status_error(response_));
     return false;
   }
   if (handlers_ != nullptr && handlers_->on_head) {

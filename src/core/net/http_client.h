@@ -133,6 +133,9 @@ class HttpError : public std::runtime_error {
   long status_;
 };
 
+// The failure a final status of 400 or above is (kind status), as `fail_on_http_error` makes it.
+HttpError status_error(const Response& answer);
+
 // Buffers the whole (decoded) body. Throws HttpError.
 Response http_get(std::string_view url, const RequestOptions& options = {});
 
