@@ -35,25 +35,39 @@ Rgba opaque(Rgb c) {
   return {c.r, c.g, c.b, 255};
 }
 
+// Black at alpha 180 over a pixel of alpha a, then the result pasted through its alpha onto
+// white.
+constexpr std::uint8_t darkened(unsigned value, unsigned a) {
+  const unsigned out_a = 180u + (a * 75u + 127u) / 255u;
+  const unsigned colour = (value * a * 75u / 255u + out_a / 2u) / out_a;
+  return static_cast<std::uint8_t>((colour * out_a + 255u * (255u - out_a) + 127u) / 255u);
+}
+
+// The same for an opaque pixel, in arithmetic on 16 bits that the compiler turns into vector
+// code.
+constexpr std::uint8_t darkened_opaque(std::uint8_t value) {
+  return static_cast<std::uint8_t>(static_cast<std::uint16_t>(value * 75u + 127u) / 255u);
+}
+
+constexpr bool opaque_darkening_agrees() {
+  for (unsigned value = 0; value < 256; ++value) {
+    if (darkened_opaque(static_cast<std::uint8_t>(value)) != darkened(value, 255u)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(opaque_darkening_agrees());
+
 // The poster's centre 500 x 325 blown up to the canvas, darkened to 75/255, on white.
 Raster background(const Raster& poster) {
   const Raster box = crop(poster, static_cast<int>(std::floor((poster.width - 500) / 2.0)),
                           static_cast<int>(std::floor((poster.height - 325) / 2.0)), 500, 325);
   Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
-  // Black at alpha 180 over the pixel, then the result pasted through its alpha onto white.
-  const auto darkened = [](unsigned value, unsigned a) {
-    const unsigned out_a = 180u + (a * 75u + 127u) / 255u;
-    const unsigned colour = (value * a * 75u / 255u + out_a / 2u) / out_a;
-    return static_cast<std::uint8_t>((colour * out_a + 255u * (255u - out_a) + 127u) / 255u);
-  };
-  std::array<std::uint8_t, 256> opaque_darkened{};
-  for (unsigned value = 0; value < 256; ++value) {
-    opaque_darkened[value] = darkened(value, 255u);
-  }
   if (large.bands == 3) {
     // Opaque everywhere: each value darkened where it lies.
     for (std::uint8_t& value : large.pixels) {
-      value = opaque_darkened[value];
+      value = darkened_opaque(value);
     }
     return large;
   }
@@ -65,7 +79,7 @@ Raster background(const Raster& poster) {
     std::uint8_t* d = canvas.pixels.data() + i * 3;
     const unsigned a = bands == 4 ? s[3] : 255u;
     for (std::size_t c = 0; c < 3; ++c) {
-      d[c] = a == 255u ? opaque_darkened[s[c]] : darkened(s[c], a);
+      d[c] = a == 255u ? darkened_opaque(s[c]) : darkened(s[c], a);
     }
   }
   return canvas;
