@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace reelnest::imaging {
@@ -54,29 +56,88 @@ void set_colour(Raster& image, int x, int y, Rgb c) {
   p[2] = c.b;
 }
 
-// Mixes the pixel: the shapes' coverages decide how much of each ring and of the pixel shows.
-void blend_corner_pixel(Raster& image, int x, int y, const std::vector<RoundedShape>& shapes,
-                        std::span<const Rgb> rings) {
-  const double px = x + 0.5;
-  const double py = y + 0.5;
-  double outer = shapes.front().coverage(px, py);
-  if (outer <= 0.0) {
-    return;
+// How a corner pixel is mixed: the pixel times `keep`, then each ring with a share that is not
+// zero, in ring order (adding a zero share changes no sum, so those are left out).
+struct CornerMix {
+  bool untouched = true;  // wholly outside the outer shape or wholly inside the inner one
+  double keep = 0.0;
+  std::uint32_t first_share = 0;
+  std::uint32_t share_count = 0;
+};
+
+struct RingShare {
+  std::uint32_t ring;
+  double share;
+};
+
+// The mixes of one corner square, `size` pixels on a side, measured from the outer corner. The
+// shapes are symmetric about the box's centre lines, so the other three corners mirror it.
+class CornerTable {
+ public:
+  CornerTable(Box outer, int size, const std::vector<RoundedShape>& shapes) : size_(size) {
+    mixes_.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (int j = 0; j < size; ++j) {
+      for (int i = 0; i < size; ++i) {
+        mixes_[index(i, j)] = measure(outer.x0 + i + 0.5, outer.y0 + j + 0.5, shapes);
+      }
+    }
   }
-  const double inner = shapes.back().coverage(px, py);
-  if (inner >= 1.0) {
+
+  const CornerMix& mix(int i, int j) const { return mixes_[index(i, j)]; }
+  std::span<const RingShare> shares(const CornerMix& mix) const {
+    return std::span(shares_).subspan(mix.first_share, mix.share_count);
+  }
+
+ private:
+  std::size_t index(int i, int j) const {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(size_) +
+           static_cast<std::size_t>(i);
+  }
+
+  CornerMix measure(double px, double py, const std::vector<RoundedShape>& shapes) {
+    CornerMix mix;
+    double outer = shapes.front().coverage(px, py);
+    if (outer <= 0.0) {
+      return mix;
+    }
+    const double inner = shapes.back().coverage(px, py);
+    if (inner >= 1.0) {
+      return mix;
+    }
+    mix.untouched = false;
+    mix.keep = 1.0 - outer + inner;
+    mix.first_share = static_cast<std::uint32_t>(shares_.size());
+    for (std::size_t k = 0; k + 1 < shapes.size(); ++k) {
+      const double next = shapes[k + 1].coverage(px, py);
+      const double share = outer - next;
+      if (share != 0.0) {
+        shares_.push_back({static_cast<std::uint32_t>(k), share});
+      }
+      outer = next;
+    }
+    mix.share_count = static_cast<std::uint32_t>(shares_.size()) - mix.first_share;
+    return mix;
+  }
+
+  int size_;
+  std::vector<CornerMix> mixes_;
+  std::vector<RingShare> shares_;
+};
+
+// Mixes the pixel: the shapes' coverages decide how much of each ring and of the pixel shows.
+void blend_corner_pixel(Raster& image, int x, int y, const CornerTable& table, int i, int j,
+                        std::span<const Rgb> rings) {
+  const CornerMix& mix = table.mix(i, j);
+  if (mix.untouched) {
     return;
   }
   std::uint8_t* p = image.at(x, y);
-  const double keep = 1.0 - outer + inner;
-  double mixed[3] = {p[0] * keep, p[1] * keep, p[2] * keep};
-  for (std::size_t k = 0; k < rings.size(); ++k) {
-    const double next = shapes[k + 1].coverage(px, py);
-    const double share = outer - next;
-    mixed[0] += share * rings[k].r;
-    mixed[1] += share * rings[k].g;
-    mixed[2] += share * rings[k].b;
-    outer = next;
+  double mixed[3] = {p[0] * mix.keep, p[1] * mix.keep, p[2] * mix.keep};
+  for (const RingShare& s : table.shares(mix)) {
+    const Rgb& ring = rings[s.ring];
+    mixed[0] += s.share * ring.r;
+    mixed[1] += s.share * ring.g;
+    mixed[2] += s.share * ring.b;
   }
   for (int c = 0; c < 3; ++c) {
     p[c] = static_cast<std::uint8_t>(std::clamp(std::lround(mixed[c]), 0L, 255L));
@@ -100,13 +161,14 @@ void draw_rounded_frame(Raster& image, Box outer, int radius, std::span<const Rg
   const int y_end = std::min(outer.y1, image.height - 1);
   const int x_begin = std::max(outer.x0, 0);
   const int x_end = std::min(outer.x1, image.width - 1);
+  const CornerTable table(outer, corner, shapes);
   for (int y = y_begin; y <= y_end; ++y) {
     const bool corner_rows = y < outer.y0 + corner || y > outer.y1 - corner;
     const int from_edge_y = std::min(y - outer.y0, outer.y1 - y);
     for (int x = x_begin; x <= x_end; ++x) {
       const int from_edge_x = std::min(x - outer.x0, outer.x1 - x);
       if (corner_rows && (x < outer.x0 + corner || x > outer.x1 - corner)) {
-        blend_corner_pixel(image, x, y, shapes, rings);
+        blend_corner_pixel(image, x, y, table, from_edge_x, from_edge_y, rings);
         continue;
       }
       const int ring = std::min(from_edge_x, from_edge_y);
