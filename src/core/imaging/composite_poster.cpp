@@ -23,6 +23,10 @@ namespace reelnest::imaging {
 namespace {
 
 constexpr int RADIUS = 20;
+// The neon frame around the finished poster. Everything is drawn on the framed canvas from the
+// start, this far in, so that the poster is not copied into a larger one at the end.
+constexpr int BORDER = 12;
+constexpr Rgb BORDER_COLOR{0, 150, 255};
 constexpr Rgb WHITE{255, 255, 255};
 constexpr std::size_t SMALL_BODY = 1024;
 constexpr int THUMBNAIL_Y = 1055;
@@ -59,27 +63,47 @@ constexpr bool opaque_darkening_agrees() {
 }
 static_assert(opaque_darkening_agrees());
 
-// The poster's centre 500 x 325 blown up to the canvas, darkened to 75/255, on white.
+// The canvas: the poster's centre 500 x 325 blown up to COMPOSITE_WIDTH x COMPOSITE_HEIGHT,
+// darkened to 75/255 on white, BORDER pixels in from every side of black.
 Raster background(const Raster& poster) {
   const Raster box = crop(poster, static_cast<int>(std::floor((poster.width - 500) / 2.0)),
                           static_cast<int>(std::floor((poster.height - 325) / 2.0)), 500, 325);
-  Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
+  const Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
   if (large.bands == 3) {
-    // Opaque everywhere: each value darkened where it lies.
-    for (std::uint8_t& value : large.pixels) {
-      value = darkened_opaque(value);
+    // Opaque everywhere: each row copied and darkened while it is in the cache, its black sides
+    // around it, every byte of the canvas written once.
+    Raster canvas;
+    canvas.width = COMPOSITE_WIDTH + 2 * BORDER;
+    canvas.height = COMPOSITE_HEIGHT + 2 * BORDER;
+    canvas.bands = 3;
+    const std::size_t row = static_cast<std::size_t>(canvas.width) * 3;
+    const std::size_t side = static_cast<std::size_t>(BORDER) * 3;
+    std::vector<std::uint8_t>& out = canvas.pixels;
+    out.reserve(row * static_cast<std::size_t>(canvas.height));
+    out.insert(out.end(), row * BORDER, 0);
+    for (int y = 0; y < COMPOSITE_HEIGHT; ++y) {
+      out.insert(out.end(), side, 0);
+      const std::size_t start = out.size();
+      out.insert(out.end(), large.at(0, y), large.at(0, y) + row - 2 * side);
+      std::uint8_t* const values = out.data() + start;
+      for (std::size_t i = 0; i < row - 2 * side; ++i) {
+        values[i] = darkened_opaque(values[i]);
+      }
+      out.insert(out.end(), side, 0);
     }
-    return large;
+    out.insert(out.end(), row * BORDER, 0);
+    return canvas;
   }
-  Raster canvas(COMPOSITE_WIDTH, COMPOSITE_HEIGHT, 3, 255);
-  const std::size_t count = static_cast<std::size_t>(COMPOSITE_WIDTH) * COMPOSITE_HEIGHT;
+  Raster canvas(COMPOSITE_WIDTH + 2 * BORDER, COMPOSITE_HEIGHT + 2 * BORDER, 3, 0);
   const auto bands = static_cast<std::size_t>(large.bands);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* s = large.pixels.data() + i * bands;
-    std::uint8_t* d = canvas.pixels.data() + i * 3;
-    const unsigned a = bands == 4 ? s[3] : 255u;
-    for (std::size_t c = 0; c < 3; ++c) {
-      d[c] = a == 255u ? darkened_opaque(s[c]) : darkened(s[c], a);
+  for (int y = 0; y < COMPOSITE_HEIGHT; ++y) {
+    const std::uint8_t* s = large.at(0, y);
+    std::uint8_t* d = canvas.at(BORDER, y + BORDER);
+    for (int x = 0; x < COMPOSITE_WIDTH; ++x, s += bands, d += 3) {
+      const unsigned a = bands == 4 ? s[3] : 255u;
+      for (std::size_t c = 0; c < 3; ++c) {
+        d[c] = a == 255u ? darkened_opaque(s[c]) : darkened(s[c], a);
+      }
     }
   }
   return canvas;
@@ -116,6 +140,11 @@ Box grown(Box box, int by) {
   return {box.x0 - by, box.y0 - by, box.x1 + by, box.y1 + by};
 }
 
+// A box of the poster where it lies on the framed canvas.
+Box on_canvas(Box box) {
+  return {box.x0 + BORDER, box.y0 + BORDER, box.x1 + BORDER, box.y1 + BORDER};
+}
+
 Box united(Box a, Box b) {
   if (b.x1 < b.x0) {
     return a;
@@ -125,7 +154,8 @@ Box united(Box a, Box b) {
 
 void draw_panel_text(Raster& canvas, const std::vector<PlacedText>& lines) {
   for (const PlacedText& line : lines) {
-    draw_coverage_with_soft_shadow(canvas, line.coverage, line.x, line.y, WHITE, line.shadow);
+    draw_coverage_with_soft_shadow(canvas, line.coverage, line.x + BORDER, line.y + BORDER, WHITE,
+                                   line.shadow);
   }
 }
 
@@ -133,14 +163,14 @@ void draw_branding(PosterStudio& studio, Raster& canvas, const std::vector<Place
   if (std::filesystem::exists(studio.assets.logo_file)) {
     const Raster& logo = *studio.assets.pictures->picture(studio.assets.logo_file, 4, 100, 100);
     const Raster alpha = channel(logo, 3);
-    paste(canvas, logo, COMPOSITE_LOGO.x0, COMPOSITE_LOGO.y0, &alpha);
+    paste(canvas, logo, COMPOSITE_LOGO.x0 + BORDER, COMPOSITE_LOGO.y0 + BORDER, &alpha);
   }
   const std::span<const Rgb> cool(COOL_NEON_COLORS.data(), 4);
   const std::span<const Rgb> warm(WARM_NEON_COLORS.data(), 4);
   for (const PlacedText& line : lines) {
     const bool watermark = &line != &lines.back();  // the brand line comes last
     const Rgb neon = pick_neon_color(watermark ? cool : warm, studio.random);
-    draw_neon_coverage(canvas, line.coverage, line.x, line.y, WHITE, neon);
+    draw_neon_coverage(canvas, line.coverage, line.x + BORDER, line.y + BORDER, WHITE, neon);
   }
 }
 
@@ -171,13 +201,14 @@ void draw_thumbnails(const base::Context& ctx, Raster& canvas,
       }
       const Raster thumbnail = resize_exact(as_rgb_or_rgba(decode_image(*body)), 220, 330);
       const int x = x0 + i * 266;
-      paste(canvas, thumbnail, x + 8, THUMBNAIL_Y + 8);
+      paste(canvas, thumbnail, x + 8 + BORDER, THUMBNAIL_Y + 8 + BORDER);
       const std::array<Rgb, THUMBNAIL_FRAME> rings = [&] {
         std::array<Rgb, THUMBNAIL_FRAME> all{};
         all.fill(color);
         return all;
       }();
-      draw_rounded_frame(canvas, {x, THUMBNAIL_Y, x + 236, THUMBNAIL_Y + 346}, RADIUS, rings);
+      draw_rounded_frame(canvas, on_canvas({x, THUMBNAIL_Y, x + 236, THUMBNAIL_Y + 346}), RADIUS,
+                         rings);
     } catch (const std::exception& e) {
       ctx.log.error(std::string("خطا در باز کردن یا تبدیل عکس کوچک: ") + e.what());
     }
@@ -196,13 +227,16 @@ void draw_actors(Raster& canvas, const std::vector<Portrait>& portraits, const N
   Raster disc(d + 1, d + 1, 1, 0);
   fill_ellipse(disc, {0, 0, d, d}, {100, 100, 100, 100});
   for (std::size_t i = 0; i < portraits.size() && i < row.portrait_x.size(); ++i) {
-    const int x = row.portrait_x[i];
-    paint_through_mask(canvas, disc, x, row.portrait_y, {0, 0, 0, 255});
-    paste(canvas, resize_exact(portraits[i].image, d, d), x, row.portrait_y, &circle);
+    const int x = row.portrait_x[i] + BORDER;
+    const int y = row.portrait_y + BORDER;
+    paint_through_mask(canvas, disc, x, y, {0, 0, 0, 255});
+    paste(canvas, resize_exact(portraits[i].image, d, d), x, y, &circle);
   }
   for (const PlacedText& name : names) {
-    draw_coverage(canvas, name.coverage, name.x + 1, name.y + 1, {40, 40, 40, 255});
-    draw_coverage(canvas, name.coverage, name.x, name.y, opaque(WHITE));
+    const int x = name.x + BORDER;
+    const int y = name.y + BORDER;
+    draw_coverage(canvas, name.coverage, x + 1, y + 1, {40, 40, 40, 255});
+    draw_coverage(canvas, name.coverage, x, y, opaque(WHITE));
   }
 }
 
@@ -285,14 +319,15 @@ Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
       layout_composite_text(fonts, studio.assets, info_dict, summary, names, thumbnails > 0);
 
   Raster canvas = background(poster1_img);
-  paste_rounded(canvas, resize_exact(poster2_img, 650, 975), 1300, 50);
-  draw_rings(canvas, {1300, 50, 1950, 1025});
-  draw_rings(canvas, {10, 50, 1300, 1025});
+  paste_rounded(canvas, resize_exact(poster2_img, 650, 975), 1300 + BORDER, 50 + BORDER);
+  draw_rings(canvas, on_canvas({1300, 50, 1950, 1025}));
+  draw_rings(canvas, on_canvas({10, 50, 1300, 1025}));
   draw_panel_text(canvas, text.panel);
   draw_branding(studio, canvas, text.branding);
   draw_thumbnails(ctx, canvas, std::span(images.thumbnails).first(thumbnails));
   draw_actors(canvas, portraits, text.cast_row, text.names);
-  return add_neon_border(ctx, canvas, 12, {0, 150, 255});
+  draw_neon_frame(canvas, BORDER, BORDER_COLOR);
+  return canvas;
 }
 
 }  // namespace reelnest::imaging

@@ -38,9 +38,16 @@ Raster on_black(const Raster& image, int b) {
 }
 
 Raster framed(const Raster& image, int b, Rgb neon_color) {
-  const int w = image.width + 2 * b;
-  const int h = image.height + 2 * b;
   Raster canvas = on_black(image, b);
+  draw_neon_frame(canvas, b, neon_color);
+  return canvas;
+}
+
+}  // namespace
+
+void draw_neon_frame(Raster& canvas, int b, Rgb neon_color) {
+  const int w = canvas.width;
+  const int h = canvas.height;
   const Rgba c{neon_color.r, neon_color.g, neon_color.b, 255};
   for (int i = 0; i < b; ++i) {
     fill_rectangle(canvas, {i, i, w - i - 1, i + 2}, c);
@@ -55,10 +62,7 @@ Raster framed(const Raster& image, int b, Rgb neon_color) {
       outline_rectangle(canvas, {ox + i, oy + i, ox + size - i, oy + size - i}, c);
     }
   }
-  return canvas;
 }
-
-}  // namespace
 
 Raster add_neon_border(const base::Context& ctx, const Raster& image, int border_width,
                        Rgb neon_color) {

@@ -43,6 +43,22 @@ TEST(NeonBorder, SizesFollowTheWidth) {
   EXPECT_EQ(pixels_unlike(framed, 0, 0, 24, 24, {1, 2, 3}), 0);
 }
 
+// Drawn over a canvas that holds the picture already: whatever lay under the frame is painted
+// over, and the result is the framed picture.
+TEST(NeonBorder, AFrameDrawnInPlaceGivesTheFramedPicture) {
+  test::TestApp app;
+  for (const int b : {1, 8, 12}) {
+    Raster picture(60, 45, 3);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      picture.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    Raster canvas(60 + 2 * b, 45 + 2 * b, 3, 77);
+    paste(canvas, picture, b, b);
+    draw_neon_frame(canvas, b, NEON);
+    EXPECT_EQ(canvas.pixels, add_neon_border(app.context(), picture, b, NEON).pixels) << b;
+  }
+}
+
 TEST(NeonBorder, AFourChannelImageComesBackRgbShowingItsHiddenColours) {
   test::TestApp app;
   const Raster framed = add_neon_border(app.context(), solid(40, 40, Rgba{200, 10, 10, 0}));
