@@ -72,13 +72,19 @@ struct RingShare {
 
 // The mixes of one corner square, `size` pixels on a side, measured from the outer corner. The
 // shapes are symmetric about the box's centre lines, so the other three corners mirror it.
+//
+// Each shape lies at least a pixel inside the one before it (or is the same when the box is too
+// small for it), so a pixel's coverage never rises from shape to shape inward: the shapes that
+// cover it wholly come first, those that miss it last, and only the turn between them is
+// measured, starting where it was for the pixel before.
 class CornerTable {
  public:
-  CornerTable(Box outer, int size, const std::vector<RoundedShape>& shapes) : size_(size) {
+  CornerTable(Box outer, int size, const std::vector<RoundedShape>& shapes)
+      : size_(size), shapes_(shapes), covers_(shapes.size()) {
     mixes_.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     for (int j = 0; j < size; ++j) {
       for (int i = 0; i < size; ++i) {
-        mixes_[index(i, j)] = measure(outer.x0 + i + 0.5, outer.y0 + j + 0.5, shapes);
+        mixes_[index(i, j)] = measure(outer.x0 + i + 0.5, outer.y0 + j + 0.5);
       }
     }
   }
@@ -89,37 +95,68 @@ class CornerTable {
   }
 
  private:
+  static constexpr double UNMEASURED = -1.0;
+
   std::size_t index(int i, int j) const {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(size_) +
            static_cast<std::size_t>(i);
   }
 
-  CornerMix measure(double px, double py, const std::vector<RoundedShape>& shapes) {
+  double cover(std::size_t k, double px, double py) {
+    if (covers_[k] == UNMEASURED) {
+      covers_[k] = shapes_[k].coverage(px, py);
+    }
+    return covers_[k];
+  }
+
+  CornerMix measure(double px, double py) {
+    std::fill(covers_.begin(), covers_.end(), UNMEASURED);
+    const std::size_t last = shapes_.size() - 1;
     CornerMix mix;
-    double outer = shapes.front().coverage(px, py);
+    const double outer = cover(0, px, py);
     if (outer <= 0.0) {
       return mix;
     }
-    const double inner = shapes.back().coverage(px, py);
+    const double inner = cover(last, px, py);
     if (inner >= 1.0) {
       return mix;
     }
     mix.untouched = false;
     mix.keep = 1.0 - outer + inner;
+    // The first shape that does not cover the pixel wholly (the innermost one does not), then
+    // the first that misses it.
+    std::size_t partial = std::min(turn_, last);
+    if (cover(partial, px, py) < 1.0) {
+      while (partial > 0 && cover(partial - 1, px, py) < 1.0) {
+        --partial;
+      }
+    } else {
+      while (cover(partial, px, py) >= 1.0) {
+        ++partial;
+      }
+    }
+    turn_ = partial;
+    std::size_t missing = partial;
+    while (missing <= last && cover(missing, px, py) > 0.0) {
+      ++missing;
+    }
+    // Ring k's share is what shape k covers beyond shape k + 1: nothing where both cover the
+    // pixel wholly or both miss it.
     mix.first_share = static_cast<std::uint32_t>(shares_.size());
-    for (std::size_t k = 0; k + 1 < shapes.size(); ++k) {
-      const double next = shapes[k + 1].coverage(px, py);
-      const double share = outer - next;
+    for (std::size_t k = partial > 0 ? partial - 1 : 0; k < std::min(missing, last); ++k) {
+      const double share = cover(k, px, py) - cover(k + 1, px, py);
       if (share != 0.0) {
         shares_.push_back({static_cast<std::uint32_t>(k), share});
       }
-      outer = next;
     }
     mix.share_count = static_cast<std::uint32_t>(shares_.size()) - mix.first_share;
     return mix;
   }
 
   int size_;
+  const std::vector<RoundedShape>& shapes_;
+  std::vector<double> covers_;  // of the pixel being measured, by shape
+  std::size_t turn_ = 0;
   std::vector<CornerMix> mixes_;
   std::vector<RingShare> shares_;
 };

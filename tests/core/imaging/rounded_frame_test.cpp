@@ -130,6 +130,27 @@ TEST(RoundedFrame, GivesThePixelsOfEveryShapeMeasuredAtEveryPixel) {
         << c.outer.x0 << "," << c.outer.y0 << " - " << c.outer.x1 << "," << c.outer.y1 << " r "
         << c.radius << ", " << c.rings << " rings";
   }
+  // Boxes of every shape up to a little more than two corners, where the shapes shrink and meet.
+  const Raster background = varied(60, 60, 3);
+  for (const int radius : {0, 3, 20}) {
+    for (const int count : {1, 10, 18}) {
+      std::vector<Rgb> rings;
+      for (int k = 0; k < count; ++k) {
+        rings.push_back(
+            {static_cast<std::uint8_t>(250 - 11 * k), 30, static_cast<std::uint8_t>(13 * k)});
+      }
+      for (int w = 1; w <= 57; w += 4) {
+        for (int h = 1; h <= 57; h += 7) {
+          Raster expected = background;
+          Raster drawn = background;
+          plain_frame(expected, {1, 2, w, h + 1}, radius, rings);
+          draw_rounded_frame(drawn, {1, 2, w, h + 1}, radius, rings);
+          ASSERT_EQ(drawn.pixels, expected.pixels)
+              << w << " x " << h << " r " << radius << ", " << count << " rings";
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
