@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -161,6 +162,14 @@ class CornerTable {
   std::vector<RingShare> shares_;
 };
 
+// std::lround where it matters here, without the library call: a value below zero gives at most
+// zero, as lround's does after the clamp that follows; from zero up, halves round up, and the
+// fraction is exact.
+long rounded(double value) {
+  const auto whole = static_cast<long>(value);
+  return value - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
 // Mixes the pixel: the shapes' coverages decide how much of each ring and of the pixel shows.
 void blend_corner_pixel(Raster& image, int x, int y, const CornerTable& table, int i, int j,
                         std::span<const Rgb> rings) {
@@ -177,7 +186,28 @@ void blend_corner_pixel(Raster& image, int x, int y, const CornerTable& table, i
     mixed[2] += s.share * ring.b;
   }
   for (int c = 0; c < 3; ++c) {
-    p[c] = static_cast<std::uint8_t>(std::clamp(std::lround(mixed[c]), 0L, 255L));
+    p[c] = static_cast<std::uint8_t>(std::clamp(rounded(mixed[c]), 0L, 255L));
+  }
+}
+
+// Pixels x_from..x_to of row y set to the colour, alpha left as it is.
+void set_colour_run(Raster& image, int y, int x_from, int x_to, Rgb c) {
+  if (image.bands != 3) {
+    for (int x = x_from; x <= x_to; ++x) {
+      set_colour(image, x, y, c);
+    }
+    return;
+  }
+  // The first pixel, then the filled part copied after itself until the run is full.
+  std::uint8_t* run = image.at(x_from, y);
+  const std::size_t size = static_cast<std::size_t>(x_to - x_from + 1) * 3;
+  run[0] = c.r;
+  run[1] = c.g;
+  run[2] = c.b;
+  for (std::size_t filled = 3; filled < size;) {
+    const std::size_t copied = std::min(filled, size - filled);
+    std::memcpy(run + filled, run, copied);
+    filled += copied;
   }
 }
 
@@ -199,22 +229,34 @@ void draw_rounded_frame(Raster& image, Box outer, int radius, std::span<const Rg
   const int x_begin = std::max(outer.x0, 0);
   const int x_end = std::min(outer.x1, image.width - 1);
   const CornerTable table(outer, corner, shapes);
+  const int middle_from = std::max(x_begin, outer.x0 + corner);
+  const int middle_to = std::min(x_end, outer.x1 - corner);
   for (int y = y_begin; y <= y_end; ++y) {
-    const bool corner_rows = y < outer.y0 + corner || y > outer.y1 - corner;
     const int from_edge_y = std::min(y - outer.y0, outer.y1 - y);
+    if (from_edge_y >= corner) {
+      // Between the corners: ring k is the k-th column from either side.
+      for (int x = x_begin; x <= x_end; ++x) {
+        const int from_edge_x = std::min(x - outer.x0, outer.x1 - x);
+        if (from_edge_x < n) {
+          set_colour(image, x, y, rings[static_cast<std::size_t>(from_edge_x)]);
+        } else {
+          x = std::max(x, outer.x1 - n);  // the inside of the frame is left as it is
+        }
+      }
+      continue;
+    }
     for (int x = x_begin; x <= x_end; ++x) {
-      const int from_edge_x = std::min(x - outer.x0, outer.x1 - x);
-      if (corner_rows && (x < outer.x0 + corner || x > outer.x1 - corner)) {
-        blend_corner_pixel(image, x, y, table, from_edge_x, from_edge_y, rings);
+      if (x == middle_from && middle_from <= middle_to) {
+        // Between the corners of a row of ring k (or of the inside), all one colour.
+        if (from_edge_y < n) {
+          set_colour_run(image, y, middle_from, middle_to,
+                         rings[static_cast<std::size_t>(from_edge_y)]);
+        }
+        x = middle_to;
         continue;
       }
-      const int ring = std::min(from_edge_x, from_edge_y);
-      if (ring < n) {
-        set_colour(image, x, y, rings[static_cast<std::size_t>(ring)]);
-      } else {
-        // The inside of the frame is left as it is.
-        x = std::max(x, corner_rows ? outer.x1 - corner : outer.x1 - n);
-      }
+      blend_corner_pixel(image, x, y, table, std::min(x - outer.x0, outer.x1 - x), from_edge_y,
+                         rings);
     }
   }
 }
