@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <utility>
@@ -130,10 +131,26 @@ void draw_rings(Raster& canvas, Box outer) {
   draw_rounded_frame(canvas, outer, RADIUS, rings);
 }
 
+// The picture pasted through a rounded rectangle of its size (the rectangle reaches one pixel
+// past its right and bottom edges, so only the left and top corners are as round as the radius).
 void paste_rounded(Raster& canvas, const Raster& image, int x, int y) {
-  const Raster mask =
-      rounded_rectangle_mask(image.width, image.height, {0, 0, image.width, image.height}, RADIUS);
-  paste(canvas, image, x, y, &mask);
+  const Box shape{0, 0, image.width, image.height};
+  if (image.bands != canvas.bands) {
+    const Raster mask = rounded_rectangle_mask(image.width, image.height, shape, RADIUS);
+    paste(canvas, image, x, y, &mask);
+    return;
+  }
+  // The mask is all or nothing: each row's span is copied as it is, the rest left.
+  const auto bands = static_cast<std::size_t>(canvas.bands);
+  for (int sy = std::max(0, -y); sy < std::min(image.height, canvas.height - y); ++sy) {
+    const Span span = rounded_rectangle_span(shape, RADIUS, sy);
+    const int from = std::max({span.x0, 0, -x});
+    const int to = std::min({span.x1, image.width - 1, canvas.width - 1 - x});
+    if (from <= to) {
+      std::memcpy(canvas.at(x + from, y + sy), image.at(from, sy),
+                  static_cast<std::size_t>(to - from + 1) * bands);
+    }
+  }
 }
 
 Box grown(Box box, int by) {
