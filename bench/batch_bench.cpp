@@ -6,6 +6,12 @@
 // empty target folder. Reported per case: wall time (real time), child_cpu_s (user and system
 // time of the child) and peak_rss_MB (the child's peak resident memory).
 //
+// The folders are made under TMPDIR (else /tmp) and deleted only when the benchmark ends: on an
+// ext4 file system without a journal (this machine's root) the kernel skips, and reads, every
+// inode deleted in the last half minute when it allocates one, so deleting a run's files just
+// before the next run adds up to a second of system time to it. Other programs deleting many
+// files (a build beside it) do the same; TMPDIR=/dev/shm measures without the disk.
+//
 //   build/<dir>/bench/reelnest_batch_bench [--benchmark_filter=titles:100/latency_ms:100]
 //
 // finds reelnest-cli in the same build (REELNEST_CLI names another one).
@@ -22,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -295,6 +302,12 @@ std::size_t folders_in(const std::filesystem::path& folder) {
   return count;
 }
 
+// The runs' folders, deleted when the program ends (see the top of this file).
+std::vector<std::unique_ptr<test::TempDir>>& kept_folders() {
+  static std::vector<std::unique_ptr<test::TempDir>> folders;
+  return folders;
+}
+
 // Arguments: the number of titles, the latency in milliseconds.
 void BM_BatchThroughCli(benchmark::State& state) {
   const int title_count = static_cast<int>(state.range(0));
@@ -309,7 +322,7 @@ void BM_BatchThroughCli(benchmark::State& state) {
   double cpu_seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const test::TempDir work;
+    const test::TempDir& work = *kept_folders().emplace_back(std::make_unique<test::TempDir>());
     std::filesystem::copy(source_resources(), work.path(),
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(work.path() / "films");

@@ -31,7 +31,7 @@ std::string encode_ico(const Raster& image) {
   std::vector<std::string> pngs;
   for (const int size : ICON_SIZES) {
     pngs.push_back(
-        png_bytes(size == 256 ? largest : resize_exact(largest, size, size), PngDeflate::runs));
+        png_bytes(size == 256 ? largest : resize_exact(largest, size, size), PngDeflate::quick));
   }
   // ICONDIR (reserved, type 1 = icon, count), then one 16-byte ICONDIRENTRY per image, then
   // the PNG streams. A width or height of 0 means 256.

@@ -1,16 +1,19 @@
 #include "core/imaging/png_encoder.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 namespace reelnest::imaging {
 namespace {
 
 constexpr int DEFLATE_LEVEL = 3;
+constexpr int QUICK_LEVEL = 1;
 constexpr unsigned char UP_FILTER = 2;
 
 void put_u32_big_endian(std::string& out, std::uint32_t value) {
@@ -51,12 +54,10 @@ std::string filtered_rows(const Raster& image) {
   return rows;
 }
 
-// zlib's defaults (a 32 KB window, memory level 8) with the chosen strategy: searched gives the
-// bytes of compress2 at the same level.
-std::string deflated(const std::string& data, PngDeflate how) {
+// zlib's defaults (a 32 KB window, memory level 8): the bytes of compress2 at the same level.
+std::string searched_deflate(const std::string& data) {
   z_stream stream{};
-  const int strategy = how == PngDeflate::runs ? Z_RLE : Z_DEFAULT_STRATEGY;
-  if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, 15, 8, strategy) != Z_OK) {
+  if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("cannot compress PNG data");
   }
   std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
@@ -70,6 +71,29 @@ std::string deflated(const std::string& data, PngDeflate how) {
   if (result != Z_STREAM_END) {
     throw std::runtime_error("cannot compress PNG data");
   }
+  return out;
+}
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const noexcept {
+    libdeflate_free_compressor(compressor);
+  }
+};
+
+// A zlib stream, as PNG's IDAT carries, from libdeflate's quickest level.
+std::string quick_deflate(const std::string& data) {
+  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+      libdeflate_alloc_compressor(QUICK_LEVEL));
+  if (!compressor) {
+    throw std::runtime_error("cannot compress PNG data");
+  }
+  std::string out(libdeflate_zlib_compress_bound(compressor.get(), data.size()), '\0');
+  const std::size_t size =
+      libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
+  if (size == 0) {
+    throw std::runtime_error("cannot compress PNG data");
+  }
+  out.resize(size);
   return out;
 }
 
@@ -92,7 +116,9 @@ std::string png_bytes(const Raster& image, PngDeflate deflate) {
   header.append(3, '\0');  // deflate, adaptive filtering, no interlace
   std::string out("\x89PNG\r\n\x1a\n", 8);
   put_chunk(out, "IHDR", header);
-  put_chunk(out, "IDAT", deflated(filtered_rows(image), deflate));
+  const std::string rows = filtered_rows(image);
+  put_chunk(out, "IDAT",
+            deflate == PngDeflate::quick ? quick_deflate(rows) : searched_deflate(rows));
   put_chunk(out, "IEND", "");
   return out;
 }

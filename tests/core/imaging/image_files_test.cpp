@@ -1,10 +1,12 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
+#include "core/imaging/png_encoder.h"
 #include "core/store/atomic_file.h"
 #include "support/fake_http_server.h"
 #include "support/imaging_test_support.h"
@@ -24,12 +26,20 @@ Raster pattern(int w, int h, int bands) {
 }
 
 TEST(ImageFiles, PngKeepsEveryPixelAndChannelLayout) {
-  for (int bands = 1; bands <= 4; ++bands) {
-    const Raster image = pattern(19, 7, bands);
-    const Raster back = decode_image(encode_png(image));
-    EXPECT_EQ(back.bands, bands);
-    EXPECT_EQ(back.width, 19);
-    EXPECT_EQ(back.pixels, image.pixels) << bands << " channels";
+  // A 1x1 image, a pattern, and runs of one value (as in an icon's transparent corners), each
+  // deflated both ways.
+  Raster runs(300, 40, 4, 0);
+  std::fill(runs.pixels.begin() + 12000, runs.pixels.begin() + 20000, std::uint8_t{200});
+  for (const PngDeflate deflate : {PngDeflate::searched, PngDeflate::quick}) {
+    for (int bands = 1; bands <= 4; ++bands) {
+      for (const Raster& image : {pattern(19, 7, bands), pattern(1, 1, bands)}) {
+        const Raster back = decode_image(png_bytes(image, deflate));
+        EXPECT_EQ(back.bands, bands);
+        EXPECT_EQ(back.width, image.width);
+        EXPECT_EQ(back.pixels, image.pixels) << bands << " channels";
+      }
+    }
+    EXPECT_EQ(decode_image(png_bytes(runs, deflate)).pixels, runs.pixels);
   }
 }
 
