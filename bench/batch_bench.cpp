@@ -3,7 +3,8 @@
 // latency or with 100 ms added before every answer. Nothing is left out: lookups, translation,
 // posters, info posters, folder icons, season folders, trailer shortcuts and the 0.5 s progress
 // animation after every poster. Each run starts from an empty application data folder and an
-// empty target folder. Reported per case: wall time (real time), child_cpu_s (user and system
+// empty target folder; the case with index_titles:5000 starts with a duplicate index of 5,000
+// earlier titles. Reported per case: wall time (real time), child_cpu_s (user and system
 // time of the child) and peak_rss_MB (the child's peak resident memory).
 //
 // The folders are made under TMPDIR (else /tmp) and deleted only when the benchmark ends: on an
@@ -12,7 +13,7 @@
 // before the next run adds up to a second of system time to it. Other programs deleting many
 // files (a build beside it) do the same; TMPDIR=/dev/shm measures without the disk.
 //
-//   build/<dir>/bench/reelnest_batch_bench [--benchmark_filter=titles:100/latency_ms:100]
+//   build/<dir>/bench/reelnest_batch_bench [--benchmark_filter=titles:100/latency_ms:100/]
 //
 // finds reelnest-cli in the same build (REELNEST_CLI names another one).
 #include <benchmark/benchmark.h>
@@ -34,10 +35,16 @@
 #include <string>
 #include <vector>
 
+#include "core/base/app_paths.h"
+#include "core/base/clock.h"
+#include "core/base/constants.h"
+#include "core/base/context.h"
+#include "core/base/log_file.h"
 #include "core/base/utf8_path.h"
 #include "core/imaging/image_codec.h"
 #include "core/platform/executable.h"
 #include "core/store/atomic_file.h"
+#include "core/store/encrypted_store.h"
 #include "core/store/json_text.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
@@ -302,13 +309,38 @@ std::size_t folders_in(const std::filesystem::path& folder) {
   return count;
 }
 
+// A duplicate index of `titles` earlier titles, as the program keeps it, in the child's
+// application data folder.
+void seed_duplicate_index(const std::filesystem::path& app_data, int titles) {
+  if (titles == 0) {
+    return;
+  }
+  const base::AppPaths paths = base::AppPaths::inside(app_data / base::APP_DATA_DIR_NAME);
+  std::filesystem::create_directories(paths.app_data_dir);
+  const base::SystemClock clock;
+  base::LogFile log(app_data / "seeding.log", clock);
+  const base::Context context{log, clock, paths};
+  store::Json index = store::Json::object();
+  for (int i = 0; i < titles; ++i) {
+    index["tt" + std::to_string(1000000 + i)] = store::Json{
+        {"path",
+         "/films/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - "
+         "دوبله "
+         "فارسی " +
+             std::to_string(i)},
+        {"mode", "dub"}};
+  }
+  store::save_encrypted_file(context, "imdb_index.json", index);
+}
+
 // The runs' folders, deleted when the program ends (see the top of this file).
 std::vector<std::unique_ptr<test::TempDir>>& kept_folders() {
   static std::vector<std::unique_ptr<test::TempDir>> folders;
   return folders;
 }
 
-// Arguments: the number of titles, the latency in milliseconds.
+// Arguments: the number of titles, the latency in milliseconds, the number of earlier titles in
+// the duplicate index.
 void BM_BatchThroughCli(benchmark::State& state) {
   const int title_count = static_cast<int>(state.range(0));
   BenchServers servers(title_count);
@@ -327,6 +359,7 @@ void BM_BatchThroughCli(benchmark::State& state) {
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(work.path() / "films");
     std::filesystem::create_directories(work.path() / "appdata");
+    seed_duplicate_index(work.path() / "appdata", static_cast<int>(state.range(2)));
     std::vector<std::string> environment =
         child_environment(servers.base_url(), work.path() / "appdata");
     servers.reset_counts();
@@ -357,8 +390,9 @@ void BM_BatchThroughCli(benchmark::State& state) {
       benchmark::Counter(cpu_seconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BatchThroughCli)
-    ->ArgNames({"titles", "latency_ms"})
-    ->ArgsProduct({{20, 100}, {0, 100}})
+    ->ArgNames({"titles", "latency_ms", "index_titles"})
+    ->ArgsProduct({{20, 100}, {0, 100}, {0}})
+    ->Args({20, 0, 5000})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1)

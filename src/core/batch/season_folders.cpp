@@ -1,6 +1,8 @@
 #include "core/batch/season_folders.h"
 
 #include <exception>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "core/base/utf8_path.h"
@@ -26,42 +28,55 @@ bool is_persian_candidate(std::string_view url) {
   return url.ends_with("language=fa") || url.find("fa") != std::string_view::npos;
 }
 
-// Writes the season's poster and icon, or holds them in `held` when given (then `ctx` logs into
-// its holding log).
-bool make_season_icon(const BatchServices& services, const base::Context& ctx,
-                      const imaging::PosterAssets& assets,
-                      const std::filesystem::path& season_folder, const std::string& poster_url,
-                      const std::string& title_en, std::string_view mode,
-                      const std::shared_ptr<net::TransferSlots>& transfer_slots,
-                      const artwork::TitleImages* images, artwork::HeldFiles* held) {
+// A season's poster as saved and, when it could be made, its folder icon.
+struct SeasonArt {
+  std::string poster_jpeg;
+  std::optional<std::string> icon;
+};
+
+// The poster and icon made from `poster_url`; nothing when the poster has no body. A failed
+// icon is logged by the icon step and left out.
+std::optional<SeasonArt> make_season_art(const BatchServices& services, const base::Context& ctx,
+                                         const imaging::PosterAssets& assets,
+                                         const std::string& poster_url, const std::string& title_en,
+                                         std::string_view mode,
+                                         const std::shared_ptr<net::TransferSlots>& transfer_slots,
+                                         const artwork::TitleImages* images) {
   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.poster_timeout);
   options.deadline = ctx.waits.image_deadline;
   options.transfer_slots = transfer_slots;
   const net::Response answer = artwork::image_answer(images, poster_url, options);
   if (answer.body.empty()) {
-    return false;
+    return std::nullopt;
   }
   const imaging::Raster poster = imaging::with_bands(imaging::decode_image(answer.body), 3);
+  SeasonArt art{imaging::encode_jpeg(poster, SEASON_POSTER_QUALITY), std::nullopt};
+  art.icon = imaging::folder_icon_from_poster_bytes(ctx, assets, art.poster_jpeg,
+                                                    services.folder_mask, title_en, mode);
+  return art;
+}
+
+// Writes the season's poster and icon, or holds them in `held` when given (then `ctx` logs into
+// its holding log). Answers whether the folder has its icon.
+bool write_season_art(const base::Context& ctx, const std::filesystem::path& season_folder,
+                      const SeasonArt& art, artwork::HeldFiles* held) {
   const std::filesystem::path poster_file = season_folder / SEASON_POSTER_FILE;
-  std::string jpeg = imaging::encode_jpeg(poster, SEASON_POSTER_QUALITY);
   if (held != nullptr) {
-    held->write(poster_file, jpeg, store::Durability::flushed);
+    held->write(poster_file, art.poster_jpeg, store::Durability::flushed);
   } else {
-    store::write_file_atomically(poster_file, jpeg);
+    store::write_file_atomically(poster_file, art.poster_jpeg);
   }
-  const std::optional<std::string> icon = imaging::folder_icon_from_poster_bytes(
-      ctx, assets, jpeg, services.folder_mask, title_en, mode);
-  if (!icon) {
+  if (!art.icon) {
     return false;
   }
   const std::filesystem::path icon_file = season_folder / imaging::FOLDER_ICON_FILE;
   if (held != nullptr) {
-    held->write(icon_file, *icon);
+    held->write(icon_file, *art.icon);
     held->set_folder_icon(season_folder);
     return true;
   }
   try {
-    imaging::write_image_file(icon_file, *icon);
+    imaging::write_image_file(icon_file, *art.icon);
   } catch (const std::exception& e) {
     ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());
     return false;
@@ -85,6 +100,9 @@ int season_folders(const BatchServices& services, const base::Context& ctx,
     const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
     const base::NameRoom room =
         base::room_inside(title_folder, services.path_limit, SEASON_CONTENT_ROOM);
+    // Seasons that share a poster share its files (made from the same poster, title and mode):
+    // each is made once. Only what was made whole is kept, so a failure is met, and logged, again.
+    std::map<std::string, SeasonArt, std::less<>> made;
     for (long long season = 1; season <= *count; ++season) {
       const std::filesystem::path season_folder =
           title_folder /
@@ -98,9 +116,21 @@ int season_folders(const BatchServices& services, const base::Context& ctx,
         continue;
       }
       try {
-        if (!make_season_icon(services, ctx, assets, season_folder,
-                              *choose_season_poster(poster_urls, static_cast<int>(season)),
-                              title_en, mode, transfer_slots, images, held)) {
+        const std::string poster_url = *choose_season_poster(poster_urls, static_cast<int>(season));
+        std::optional<SeasonArt> fresh;
+        const SeasonArt* art = nullptr;
+        if (const auto kept = made.find(poster_url); kept != made.end()) {
+          art = &kept->second;
+        } else {
+          fresh = make_season_art(services, ctx, assets, poster_url, title_en, mode, transfer_slots,
+                                  images);
+          if (!fresh) {
+            ++failed_icons;
+            continue;
+          }
+          art = fresh->icon ? &made.emplace(poster_url, std::move(*fresh)).first->second : &*fresh;
+        }
+        if (!write_season_art(ctx, season_folder, *art, held)) {
           ++failed_icons;
         }
       } catch (const std::exception& error) {

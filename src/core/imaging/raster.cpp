@@ -54,6 +54,37 @@ void write_rgba(std::uint8_t* p, int bands, Rgba c) {
   }
 }
 
+// The part of a mask that lands on the picture, in mask coordinates, ends exclusive.
+struct MaskWindow {
+  int x0, y0, x1, y1;
+};
+
+// paint_through_mask for the common case, a colour picture and a grey mask, with `box` (mask
+// coordinates, end exclusive) already clipped to the picture. A full weight gives the ink
+// itself, as blend does.
+void paint_rgb_through_grey(Raster& target, const Raster& mask, int x, int y, MaskWindow box,
+                            Rgba colour) {
+  for (int my = box.y0; my < box.y1; ++my) {
+    const std::uint8_t* m = mask.at(box.x0, my);
+    std::uint8_t* p = target.at(x + box.x0, y + my);
+    for (int mx = box.x0; mx < box.x1; ++mx, ++m, p += 3) {
+      const unsigned weight = *m;
+      if (weight == 0) {
+        continue;
+      }
+      if (weight == 255) {
+        p[0] = colour.r;
+        p[1] = colour.g;
+        p[2] = colour.b;
+        continue;
+      }
+      p[0] = blend(p[0], colour.r, weight);
+      p[1] = blend(p[1], colour.g, weight);
+      p[2] = blend(p[2], colour.b, weight);
+    }
+  }
+}
+
 }  // namespace
 
 Raster::Raster(int w, int h, int b, std::uint8_t fill)
@@ -85,6 +116,10 @@ void paint_through_mask(Raster& target, const Raster& mask, int x, int y, Rgba c
   const int y_end = std::min(mask.height, target.height - y);
   const int x_begin = std::max(0, -x);
   const int x_end = std::min(mask.width, target.width - x);
+  if (bands == 3 && mask.bands == 1 && x_begin < x_end) {
+    paint_rgb_through_grey(target, mask, x, y, {x_begin, y_begin, x_end, y_end}, colour);
+    return;
+  }
   for (int my = y_begin; my < y_end; ++my) {
     const std::uint8_t* m = mask.at(0, my);
     for (int mx = x_begin; mx < x_end; ++mx) {

@@ -332,6 +332,49 @@ bool has_avx2() {
 
 constexpr int EIGHT_ROWS = 8;
 
+#if defined(REELNEST_RESAMPLE_AVX2)
+// Eight rows side by side, eight values of each at a time: an 8 x 8 transpose in registers.
+// Only moves values, so the floats are the same as copied one by one. Returns how many values
+// of each row it wrote.
+__attribute__((target("avx2"))) std::size_t interleave_eight_avx2(
+    const std::array<const float*, EIGHT_ROWS>& rows, std::size_t count, float* out) {
+  std::size_t i = 0;
+  for (; i + EIGHT_ROWS <= count; i += EIGHT_ROWS) {
+    __m256 r[EIGHT_ROWS];
+    for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+      r[j] = _mm256_loadu_ps(rows[j] + i);
+    }
+    // Pairs of rows, then quads, then the halves: value v of row j ends in lane j of vector v.
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]);
+    const __m256 t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]);
+    const __m256 t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]);
+    const __m256 t5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]);
+    const __m256 t7 = _mm256_unpackhi_ps(r[6], r[7]);
+    const __m256 q0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 q1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 q2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 q3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 q4 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 q5 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 q6 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 q7 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2));
+    float* o = out + i * EIGHT_ROWS;
+    _mm256_storeu_ps(o, _mm256_permute2f128_ps(q0, q4, 0x20));
+    _mm256_storeu_ps(o + 8, _mm256_permute2f128_ps(q1, q5, 0x20));
+    _mm256_storeu_ps(o + 16, _mm256_permute2f128_ps(q2, q6, 0x20));
+    _mm256_storeu_ps(o + 24, _mm256_permute2f128_ps(q3, q7, 0x20));
+    _mm256_storeu_ps(o + 32, _mm256_permute2f128_ps(q0, q4, 0x31));
+    _mm256_storeu_ps(o + 40, _mm256_permute2f128_ps(q1, q5, 0x31));
+    _mm256_storeu_ps(o + 48, _mm256_permute2f128_ps(q2, q6, 0x31));
+    _mm256_storeu_ps(o + 56, _mm256_permute2f128_ps(q3, q7, 0x31));
+  }
+  return i;
+}
+#endif
+
 // Eight rows of floats side by side, so that one vector holds the same value of all eight:
 // value i of row j at i * 8 + j. Columns past the rows' end are zero.
 class EightRows {
@@ -341,14 +384,27 @@ class EightRows {
         values_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands) * EIGHT_ROWS,
                 0.0f) {}
 
-  void set_row(int j, const float* row, std::size_t count) {
-    float* target = values_.data() + j;
-    for (std::size_t i = 0; i < count; ++i) {
-      target[i * EIGHT_ROWS] = row[i];
+  // The first `count` values of eight rows. Lanes of rows that are not wanted may be given any
+  // finite values: their sums are dropped.
+  void set_rows(const std::array<const float*, EIGHT_ROWS>& rows, std::size_t count) {
+    std::size_t done = 0;
+#if defined(REELNEST_RESAMPLE_AVX2)
+    if (has_avx2()) {
+      done = interleave_eight_avx2(rows, count, values_.data());
+    }
+#endif
+    for (std::size_t i = done; i < count; ++i) {
+      for (std::size_t j = 0; j < EIGHT_ROWS; ++j) {
+        values_[i * EIGHT_ROWS + j] = rows[j][i];
+      }
     }
   }
-  int bands() const { return bands_; }
-  const float* at(std::size_t value) const { return values_.data() + value * EIGHT_ROWS; }
+  int bands() const {
+    return bands_;
+  }
+  const float* at(std::size_t value) const {
+    return values_.data() + value * EIGHT_ROWS;
+  }
 
  private:
   int bands_;
@@ -676,7 +732,8 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
       lines[j].assign(x_first ? out_row : in_row, 0.0f);
       line[j] = lines[j].data();
     }
-    std::vector<float> source_row(in_row, 0.0f);
+    // Rows past the image keep what they last held: their sums are dropped.
+    std::vector<std::vector<float>> source_rows(EIGHT_ROWS, std::vector<float>(in_row, 0.0f));
     EightRows block(image.width + columns.stride + 2, bands);
     if (x_first) {
       // The horizontal pass of the source rows, eight rows at a time.
@@ -685,13 +742,16 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
         if (!window.holds(r)) {
           const int top = r - r % EIGHT_ROWS;
           std::array<float*, EIGHT_ROWS> targets{};
+          std::array<const float*, EIGHT_ROWS> loaded{};
           for (int j = 0; j < EIGHT_ROWS; ++j) {
+            const auto place = static_cast<std::size_t>(j);
             if (top + j < image.height) {
-              load_row(image, top + j, premultiplied, source_row.data());
-              block.set_row(j, source_row.data(), in_row);
-              targets[static_cast<std::size_t>(j)] = window.make(top + j);
+              load_row(image, top + j, premultiplied, source_rows[place].data());
+              targets[place] = window.make(top + j);
             }
+            loaded[place] = source_rows[place].data();
           }
+          block.set_rows(loaded, in_row);
           horizontal_rows_of_eight(block, columns, targets);
         }
         return window.row(r);
@@ -717,12 +777,14 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
         const int m = std::min(EIGHT_ROWS, end - y);
         vertical_rows(rows, y, m, in_row, row_of, sources, line.data());
         std::array<float*, EIGHT_ROWS> targets{};
+        std::array<const float*, EIGHT_ROWS> made{};
         for (int j = 0; j < m; ++j) {
           const auto place = static_cast<std::size_t>(j);
-          block.set_row(j, line[place], in_row);
           out_lines[place].resize(out_row);
           targets[place] = out_lines[place].data();
         }
+        std::copy(line.begin(), line.end(), made.begin());
+        block.set_rows(made, in_row);
         horizontal_rows_of_eight(block, columns, targets);
         for (int j = 0; j < m; ++j) {
           store_row(targets[static_cast<std::size_t>(j)], premultiplied, result, y + j);

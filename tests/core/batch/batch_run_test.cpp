@@ -310,6 +310,57 @@ TEST(BatchRun, EveryLinkFailingStillEndsTheRun) {
   EXPECT_EQ(f.ui.fake_progress_bar().maximum(), 1.0);
 }
 
+// Breaking Bad with two posters of its own: seasons 1 and 3 take the second, 2 and 4 the first
+// (the poster rule), and seasons that share a poster have the same poster and icon files.
+TEST(BatchRun, SeasonsThatShareAPosterHaveItsFilesAndTheOthersTheirOwn) {
+  BatchRunFixture f;
+  const auto jpeg_of = [](imaging::Rgb colour) {
+    imaging::Raster image(500, 750, 3);
+    for (int y = 0; y < image.height; ++y) {
+      imaging::fill_span(image, y, 0, image.width - 1, {colour.r, colour.g, colour.b, 255});
+    }
+    return imaging::encode_jpeg(image, 90);
+  };
+  store::Json images{{"posters", store::Json::array()}, {"backdrops", store::Json::array()}};
+  for (const auto& [path, colour] : {std::pair{"/first.jpg", imaging::Rgb{200, 30, 30}},
+                                     std::pair{"/second.jpg", imaging::Rgb{30, 30, 200}}}) {
+    images["posters"].push_back({{"file_path", path}});
+    test::FakeRoute poster;
+    poster.body = jpeg_of(colour);
+    poster.content_type = "image/jpeg";
+    f.tmdb.server().serve(std::string("/t/p/w500") + path, poster);
+  }
+  test::FakeRoute list;
+  list.body = images.dump();
+  f.tmdb.server().serve(test::FakeTmdb::title_path("tv", 1396, "/images"), list,
+                        {{"language", "en"}});
+  for (const char* language : {"fa", "en"}) {
+    store::Json details = store::parse_json(store::read_whole_file(
+        std::filesystem::path(REELNEST_FIXTURES_DIR) / "tmdb" / test_support::BREAKING_BAD /
+        (std::string("details_") + language + ".json")));
+    details["number_of_seasons"] = 4;
+    test::FakeRoute route;
+    route.body = details.dump();
+    f.tmdb.server().serve(test::FakeTmdb::title_path("tv", 1396), route, {{"language", language}});
+  }
+  ASSERT_EQ(f.run({imdb_link(test_support::BREAKING_BAD)}).built, 1);
+  const auto series = f.title_folder("Breaking Bad");
+  const auto file = [&](int season, const char* name) {
+    return test::read_text(series / ("Breaking Bad Sub S0" + std::to_string(season)) / name);
+  };
+  for (const char* name : {"foldericon.jpg", "foldericon.ico"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(file(1, name), file(3, name));
+    EXPECT_EQ(file(2, name), file(4, name));
+    EXPECT_NE(file(1, name), file(2, name));
+  }
+  const imaging::Raster first = imaging::decode_image(file(2, "foldericon.jpg"));
+  EXPECT_GT(first.rgb(250, 375).r, 150);  // season 2 has the first (red) poster
+  for (int season = 1; season <= 4; ++season) {
+    expect_folder_icon(series / ("Breaking Bad Sub S0" + std::to_string(season)));
+  }
+}
+
 TEST(SeasonPoster, FollowsTheRuleForEverySeason) {
   const std::vector<std::string> plain = {"https://reelnest.example/p1.jpg",
                                           "https://reelnest.example/p2.jpg",
