@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/imaging/font_file.h"
+#include "core/imaging/glyph_cache.h"
 #include "core/imaging/picture_cache.h"
 #include "core/imaging/raster.h"
 
@@ -28,13 +30,9 @@ using RandomEngine = std::mt19937;
 
 Rgb pick_neon_color(std::span<const Rgb> colors, RandomEngine& random);
 
-struct FontFile {
-  std::filesystem::path path;
-  std::shared_ptr<const std::string> bytes;
-};
-
 // What the poster drawings read from outside: the fonts, the logo and the watermark text.
-// Read once per batch and shared by every drawing; copies share one picture cache.
+// Read once per batch and shared by every drawing; copies share one picture cache and one glyph
+// cache.
 struct PosterAssets {
   // The poster font when the user installed it; otherwise a bold Persian-capable system font
   // followed by a bold Latin one for the characters the first lacks. Empty: no font at all.
@@ -43,6 +41,8 @@ struct PosterAssets {
   std::string watermark_text;
   // The logo and the folder mask, decoded once for the run.
   std::shared_ptr<PictureCache> pictures = std::make_shared<PictureCache>();
+  // The glyphs of the fonts, loaded once for the run. Null: each font loads its own.
+  std::shared_ptr<GlyphCache> glyphs = std::make_shared<GlyphCache>();
 };
 
 // The poster font is the user's own copy under `user_dir` (the application data directory)

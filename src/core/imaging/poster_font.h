@@ -2,8 +2,8 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
+#include "core/imaging/glyph_cache.h"
 #include "core/imaging/poster_assets.h"
 #include "core/imaging/raster.h"
 
@@ -19,14 +19,13 @@ struct TextCoverage {
 
 // The poster font (or its system fall-back) at a pixel size. Text is laid out as a plain
 // left-to-right run of glyphs at their advance widths, without shaping, kerning or reordering;
-// a character the first face lacks is taken from the next face that has it.
+// a character the first face lacks is taken from the next face that has it. Its glyphs come
+// from the assets' glyph cache, so fonts made anew for each drawing load nothing twice.
 class PosterFont {
  public:
-  // Throws when a font file cannot be loaded. With no font files it draws and measures nothing.
+  // With no font files it draws and measures nothing. Measuring and drawing throw when a font
+  // file cannot be loaded.
   PosterFont(const PosterAssets& assets, int pixel_size);
-  PosterFont(PosterFont&&) noexcept;
-  PosterFont& operator=(PosterFont&&) noexcept;
-  ~PosterFont();
 
   int pixel_size() const { return pixel_size_; }
 
@@ -36,9 +35,8 @@ class PosterFont {
   TextCoverage render(std::string_view text) const;
 
  private:
-  struct Faces;
   int pixel_size_;
-  std::unique_ptr<Faces> faces_;
+  std::shared_ptr<FontGlyphs> glyphs_;  // null: no font
 };
 
 }  // namespace reelnest::imaging

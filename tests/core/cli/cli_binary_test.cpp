@@ -187,6 +187,13 @@ TEST(ReelnestCli, ASecondCtrlCEndsItAtOnce) {
   RunningCli cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
                         quoted(imdb_link(test_support::GOONIES)));
   ASSERT_TRUE(cli.wait_for_output("مسیر ذخیره: ")) << cli.out();
+  // The lookup has begun when TMDB has the request; before that a first interrupt stops the run
+  // at once, cleanly, which is another test's case.
+  const auto asked = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (f.tmdb.server().total_requests() == 0 && std::chrono::steady_clock::now() < asked) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GT(f.tmdb.server().total_requests(), 0) << cli.out();
   const auto start = std::chrono::steady_clock::now();
   cli.interrupt();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
