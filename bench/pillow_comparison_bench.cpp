@@ -5,11 +5,16 @@
 //   taskset -c 5 build/bench/bench/reelnest_pillow_comparison_bench
 // Needs /usr/bin/python3 with Pillow (python3-pil). With REELNEST_BENCH_OUTPUT set to a folder,
 // both sides' pictures are copied there for looking at them.
+// The program's side runs as the program does: freed memory is kept for reuse (set first in the
+// CLI's and the window's main), which spares its large pictures fresh pages and their faults.
+// The Python child starts with its own allocator's defaults. --without_kept_memory leaves the
+// program's side on glibc's defaults too, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +27,7 @@
 #include "core/imaging/image_codec.h"
 #include "core/imaging/logo_and_text.h"
 #include "core/imaging/neon_border.h"
+#include "core/platform/platform.h"
 #include "core/store/atomic_file.h"
 #include "support/command_run.h"
 #include "support/test_app.h"
@@ -190,3 +196,26 @@ BENCHMARK(BM_FolderIconAgainstPillow)
 
 }  // namespace
 }  // namespace reelnest::imaging
+
+int main(int argc, char** argv) {
+  bool keep_freed_memory = true;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--without_kept_memory") == 0) {
+      keep_freed_memory = false;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  if (keep_freed_memory) {
+    reelnest::platform::keep_freed_memory_for_reuse();
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

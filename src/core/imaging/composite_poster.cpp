@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <utility>
@@ -23,6 +24,10 @@ namespace reelnest::imaging {
 namespace {
 
 constexpr int RADIUS = 20;
+// The neon frame around the finished poster. Everything is drawn on the framed canvas from the
+// start, this far in, so that the poster is not copied into a larger one at the end.
+constexpr int BORDER = 12;
+constexpr Rgb BORDER_COLOR{0, 150, 255};
 constexpr Rgb WHITE{255, 255, 255};
 constexpr std::size_t SMALL_BODY = 1024;
 constexpr int THUMBNAIL_Y = 1055;
@@ -35,37 +40,71 @@ Rgba opaque(Rgb c) {
   return {c.r, c.g, c.b, 255};
 }
 
-// The poster's centre 500 x 325 blown up to the canvas, darkened to 75/255, on white.
+// Black at alpha 180 over a pixel of alpha a, then the result pasted through its alpha onto
+// white.
+constexpr std::uint8_t darkened(unsigned value, unsigned a) {
+  const unsigned out_a = 180u + (a * 75u + 127u) / 255u;
+  const unsigned colour = (value * a * 75u / 255u + out_a / 2u) / out_a;
+  return static_cast<std::uint8_t>((colour * out_a + 255u * (255u - out_a) + 127u) / 255u);
+}
+
+// The same for an opaque pixel, in arithmetic on 16 bits that the compiler turns into vector
+// code.
+constexpr std::uint8_t darkened_opaque(std::uint8_t value) {
+  return static_cast<std::uint8_t>(static_cast<std::uint16_t>(value * 75u + 127u) / 255u);
+}
+
+constexpr bool opaque_darkening_agrees() {
+  for (unsigned value = 0; value < 256; ++value) {
+    if (darkened_opaque(static_cast<std::uint8_t>(value)) != darkened(value, 255u)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(opaque_darkening_agrees());
+
+// The canvas: the poster's centre 500 x 325 blown up to COMPOSITE_WIDTH x COMPOSITE_HEIGHT,
+// darkened to 75/255 on white, BORDER pixels in from every side of black.
 Raster background(const Raster& poster) {
   const Raster box = crop(poster, static_cast<int>(std::floor((poster.width - 500) / 2.0)),
                           static_cast<int>(std::floor((poster.height - 325) / 2.0)), 500, 325);
-  Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
-  // Black at alpha 180 over the pixel, then the result pasted through its alpha onto white.
-  const auto darkened = [](unsigned value, unsigned a) {
-    const unsigned out_a = 180u + (a * 75u + 127u) / 255u;
-    const unsigned colour = (value * a * 75u / 255u + out_a / 2u) / out_a;
-    return static_cast<std::uint8_t>((colour * out_a + 255u * (255u - out_a) + 127u) / 255u);
-  };
-  std::array<std::uint8_t, 256> opaque_darkened{};
-  for (unsigned value = 0; value < 256; ++value) {
-    opaque_darkened[value] = darkened(value, 255u);
-  }
+  const Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
   if (large.bands == 3) {
-    // Opaque everywhere: each value darkened where it lies.
-    for (std::uint8_t& value : large.pixels) {
-      value = opaque_darkened[value];
+    // Opaque everywhere: each row copied and darkened while it is in the cache, its black sides
+    // around it, every byte of the canvas written once.
+    Raster canvas;
+    canvas.width = COMPOSITE_WIDTH + 2 * BORDER;
+    canvas.height = COMPOSITE_HEIGHT + 2 * BORDER;
+    canvas.bands = 3;
+    const std::size_t row = static_cast<std::size_t>(canvas.width) * 3;
+    const std::size_t side = static_cast<std::size_t>(BORDER) * 3;
+    std::vector<std::uint8_t>& out = canvas.pixels;
+    out.reserve(row * static_cast<std::size_t>(canvas.height));
+    out.insert(out.end(), row * BORDER, 0);
+    for (int y = 0; y < COMPOSITE_HEIGHT; ++y) {
+      out.insert(out.end(), side, 0);
+      const std::size_t start = out.size();
+      out.insert(out.end(), large.at(0, y), large.at(0, y) + row - 2 * side);
+      std::uint8_t* const values = out.data() + start;
+      for (std::size_t i = 0; i < row - 2 * side; ++i) {
+        values[i] = darkened_opaque(values[i]);
+      }
+      out.insert(out.end(), side, 0);
     }
-    return large;
+    out.insert(out.end(), row * BORDER, 0);
+    return canvas;
   }
-  Raster canvas(COMPOSITE_WIDTH, COMPOSITE_HEIGHT, 3, 255);
-  const std::size_t count = static_cast<std::size_t>(COMPOSITE_WIDTH) * COMPOSITE_HEIGHT;
+  Raster canvas(COMPOSITE_WIDTH + 2 * BORDER, COMPOSITE_HEIGHT + 2 * BORDER, 3, 0);
   const auto bands = static_cast<std::size_t>(large.bands);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* s = large.pixels.data() + i * bands;
-    std::uint8_t* d = canvas.pixels.data() + i * 3;
-    const unsigned a = bands == 4 ? s[3] : 255u;
-    for (std::size_t c = 0; c < 3; ++c) {
-      d[c] = a == 255u ? opaque_darkened[s[c]] : darkened(s[c], a);
+  for (int y = 0; y < COMPOSITE_HEIGHT; ++y) {
+    const std::uint8_t* s = large.at(0, y);
+    std::uint8_t* d = canvas.at(BORDER, y + BORDER);
+    for (int x = 0; x < COMPOSITE_WIDTH; ++x, s += bands, d += 3) {
+      const unsigned a = bands == 4 ? s[3] : 255u;
+      for (std::size_t c = 0; c < 3; ++c) {
+        d[c] = a == 255u ? darkened_opaque(s[c]) : darkened(s[c], a);
+      }
     }
   }
   return canvas;
@@ -92,14 +131,35 @@ void draw_rings(Raster& canvas, Box outer) {
   draw_rounded_frame(canvas, outer, RADIUS, rings);
 }
 
+// The picture pasted through a rounded rectangle of its size (the rectangle reaches one pixel
+// past its right and bottom edges, so only the left and top corners are as round as the radius).
 void paste_rounded(Raster& canvas, const Raster& image, int x, int y) {
-  const Raster mask =
-      rounded_rectangle_mask(image.width, image.height, {0, 0, image.width, image.height}, RADIUS);
-  paste(canvas, image, x, y, &mask);
+  const Box shape{0, 0, image.width, image.height};
+  if (image.bands != canvas.bands) {
+    const Raster mask = rounded_rectangle_mask(image.width, image.height, shape, RADIUS);
+    paste(canvas, image, x, y, &mask);
+    return;
+  }
+  // The mask is all or nothing: each row's span is copied as it is, the rest left.
+  const auto bands = static_cast<std::size_t>(canvas.bands);
+  for (int sy = std::max(0, -y); sy < std::min(image.height, canvas.height - y); ++sy) {
+    const Span span = rounded_rectangle_span(shape, RADIUS, sy);
+    const int from = std::max({span.x0, 0, -x});
+    const int to = std::min({span.x1, image.width - 1, canvas.width - 1 - x});
+    if (from <= to) {
+      std::memcpy(canvas.at(x + from, y + sy), image.at(from, sy),
+                  static_cast<std::size_t>(to - from + 1) * bands);
+    }
+  }
 }
 
 Box grown(Box box, int by) {
   return {box.x0 - by, box.y0 - by, box.x1 + by, box.y1 + by};
+}
+
+// A box of the poster where it lies on the framed canvas.
+Box on_canvas(Box box) {
+  return {box.x0 + BORDER, box.y0 + BORDER, box.x1 + BORDER, box.y1 + BORDER};
 }
 
 Box united(Box a, Box b) {
@@ -111,7 +171,8 @@ Box united(Box a, Box b) {
 
 void draw_panel_text(Raster& canvas, const std::vector<PlacedText>& lines) {
   for (const PlacedText& line : lines) {
-    draw_coverage_with_soft_shadow(canvas, line.coverage, line.x, line.y, WHITE, line.shadow);
+    draw_coverage_with_soft_shadow(canvas, line.coverage, line.x + BORDER, line.y + BORDER, WHITE,
+                                   line.shadow);
   }
 }
 
@@ -119,14 +180,14 @@ void draw_branding(PosterStudio& studio, Raster& canvas, const std::vector<Place
   if (std::filesystem::exists(studio.assets.logo_file)) {
     const Raster& logo = *studio.assets.pictures->picture(studio.assets.logo_file, 4, 100, 100);
     const Raster alpha = channel(logo, 3);
-    paste(canvas, logo, COMPOSITE_LOGO.x0, COMPOSITE_LOGO.y0, &alpha);
+    paste(canvas, logo, COMPOSITE_LOGO.x0 + BORDER, COMPOSITE_LOGO.y0 + BORDER, &alpha);
   }
   const std::span<const Rgb> cool(COOL_NEON_COLORS.data(), 4);
   const std::span<const Rgb> warm(WARM_NEON_COLORS.data(), 4);
   for (const PlacedText& line : lines) {
     const bool watermark = &line != &lines.back();  // the brand line comes last
     const Rgb neon = pick_neon_color(watermark ? cool : warm, studio.random);
-    draw_neon_coverage(canvas, line.coverage, line.x, line.y, WHITE, neon);
+    draw_neon_coverage(canvas, line.coverage, line.x + BORDER, line.y + BORDER, WHITE, neon);
   }
 }
 
@@ -157,13 +218,14 @@ void draw_thumbnails(const base::Context& ctx, Raster& canvas,
       }
       const Raster thumbnail = resize_exact(as_rgb_or_rgba(decode_image(*body)), 220, 330);
       const int x = x0 + i * 266;
-      paste(canvas, thumbnail, x + 8, THUMBNAIL_Y + 8);
+      paste(canvas, thumbnail, x + 8 + BORDER, THUMBNAIL_Y + 8 + BORDER);
       const std::array<Rgb, THUMBNAIL_FRAME> rings = [&] {
         std::array<Rgb, THUMBNAIL_FRAME> all{};
         all.fill(color);
         return all;
       }();
-      draw_rounded_frame(canvas, {x, THUMBNAIL_Y, x + 236, THUMBNAIL_Y + 346}, RADIUS, rings);
+      draw_rounded_frame(canvas, on_canvas({x, THUMBNAIL_Y, x + 236, THUMBNAIL_Y + 346}), RADIUS,
+                         rings);
     } catch (const std::exception& e) {
       ctx.log.error(std::string("خطا در باز کردن یا تبدیل عکس کوچک: ") + e.what());
     }
@@ -182,13 +244,16 @@ void draw_actors(Raster& canvas, const std::vector<Portrait>& portraits, const N
   Raster disc(d + 1, d + 1, 1, 0);
   fill_ellipse(disc, {0, 0, d, d}, {100, 100, 100, 100});
   for (std::size_t i = 0; i < portraits.size() && i < row.portrait_x.size(); ++i) {
-    const int x = row.portrait_x[i];
-    paint_through_mask(canvas, disc, x, row.portrait_y, {0, 0, 0, 255});
-    paste(canvas, resize_exact(portraits[i].image, d, d), x, row.portrait_y, &circle);
+    const int x = row.portrait_x[i] + BORDER;
+    const int y = row.portrait_y + BORDER;
+    paint_through_mask(canvas, disc, x, y, {0, 0, 0, 255});
+    paste(canvas, resize_exact(portraits[i].image, d, d), x, y, &circle);
   }
   for (const PlacedText& name : names) {
-    draw_coverage(canvas, name.coverage, name.x + 1, name.y + 1, {40, 40, 40, 255});
-    draw_coverage(canvas, name.coverage, name.x, name.y, opaque(WHITE));
+    const int x = name.x + BORDER;
+    const int y = name.y + BORDER;
+    draw_coverage(canvas, name.coverage, x + 1, y + 1, {40, 40, 40, 255});
+    draw_coverage(canvas, name.coverage, x, y, opaque(WHITE));
   }
 }
 
@@ -271,14 +336,15 @@ Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
       layout_composite_text(fonts, studio.assets, info_dict, summary, names, thumbnails > 0);
 
   Raster canvas = background(poster1_img);
-  paste_rounded(canvas, resize_exact(poster2_img, 650, 975), 1300, 50);
-  draw_rings(canvas, {1300, 50, 1950, 1025});
-  draw_rings(canvas, {10, 50, 1300, 1025});
+  paste_rounded(canvas, resize_exact(poster2_img, 650, 975), 1300 + BORDER, 50 + BORDER);
+  draw_rings(canvas, on_canvas({1300, 50, 1950, 1025}));
+  draw_rings(canvas, on_canvas({10, 50, 1300, 1025}));
   draw_panel_text(canvas, text.panel);
   draw_branding(studio, canvas, text.branding);
   draw_thumbnails(ctx, canvas, std::span(images.thumbnails).first(thumbnails));
   draw_actors(canvas, portraits, text.cast_row, text.names);
-  return add_neon_border(ctx, canvas, 12, {0, 150, 255});
+  draw_neon_frame(canvas, BORDER, BORDER_COLOR);
+  return canvas;
 }
 
 }  // namespace reelnest::imaging

@@ -38,10 +38,32 @@ Raster on_black(const Raster& image, int b) {
 }
 
 Raster framed(const Raster& image, int b, Rgb neon_color) {
-  const int w = image.width + 2 * b;
-  const int h = image.height + 2 * b;
   Raster canvas = on_black(image, b);
+  draw_neon_frame(canvas, b, neon_color);
+  return canvas;
+}
+
+}  // namespace
+
+void draw_neon_frame(Raster& canvas, int b, Rgb neon_color) {
+  const int w = canvas.width;
+  const int h = canvas.height;
   const Rgba c{neon_color.r, neon_color.g, neon_color.b, 255};
+  if (b >= 1 && w > 4 * b + 2 && h > 4 * b + 2) {
+    // What the bands and blocks below paint, row by row: b + 2 full rows at the top and b + 1
+    // at the bottom; between them b + 2 pixels on the left and b + 1 on the right, widened to
+    // the corner blocks' 2 b + 1 (clipped to 2 b on the right) beside them.
+    for (int y = 0; y < h; ++y) {
+      if (y <= b + 1 || y >= h - b - 1) {
+        fill_span(canvas, y, 0, w - 1, c);
+        continue;
+      }
+      const bool beside_block = y <= 2 * b || y >= h - 2 * b;
+      fill_span(canvas, y, 0, beside_block ? 2 * b : b + 1, c);
+      fill_span(canvas, y, beside_block ? w - 2 * b : w - b - 1, w - 1, c);
+    }
+    return;
+  }
   for (int i = 0; i < b; ++i) {
     fill_rectangle(canvas, {i, i, w - i - 1, i + 2}, c);
     fill_rectangle(canvas, {i, h - i - 2, w - i - 1, h - i - 1}, c);
@@ -55,10 +77,7 @@ Raster framed(const Raster& image, int b, Rgb neon_color) {
       outline_rectangle(canvas, {ox + i, oy + i, ox + size - i, oy + size - i}, c);
     }
   }
-  return canvas;
 }
-
-}  // namespace
 
 Raster add_neon_border(const base::Context& ctx, const Raster& image, int border_width,
                        Rgb neon_color) {

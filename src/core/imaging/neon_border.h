@@ -16,4 +16,9 @@ Raster add_neon_border(const base::Context& ctx, const Raster& image,
                        int border_width = DEFAULT_NEON_BORDER_WIDTH,
                        Rgb neon_color = DEFAULT_NEON_COLOR);
 
+// That frame drawn over an image that already holds its picture `border_width` pixels in from
+// every side. Every pixel nearer the edge than that is painted, so what they held before does
+// not show.
+void draw_neon_frame(Raster& canvas, int border_width, Rgb neon_color);
+
 }  // namespace reelnest::imaging

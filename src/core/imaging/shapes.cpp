@@ -6,13 +6,18 @@
 namespace reelnest::imaging {
 namespace {
 
-// The inclusive x range of a rounded rectangle on row y, or an empty range (x0 > x1).
-struct Span {
-  int x0;
-  int x1;
-};
+void fill_rounded_rows(Raster& image, Box box, int radius, Rgba colour) {
+  const int y_begin = std::max(box.y0, 0);
+  const int y_end = std::min(box.y1, image.height - 1);
+  for (int y = y_begin; y <= y_end; ++y) {
+    const Span span = rounded_rectangle_span(box, radius, y);
+    fill_span(image, y, span.x0, span.x1, colour);
+  }
+}
 
-Span rounded_span(Box box, int radius, int y) {
+}  // namespace
+
+Span rounded_rectangle_span(Box box, int radius, int y) {
   if (y < box.y0 || y > box.y1 || box.x1 < box.x0) {
     return {1, 0};
   }
@@ -26,17 +31,6 @@ Span rounded_span(Box box, int radius, int y) {
   const int dx = static_cast<int>(std::floor(std::sqrt(static_cast<double>(r * r - dy * dy))));
   return {box.x0 + r - dx, box.x1 - r + dx};
 }
-
-void fill_rounded_rows(Raster& image, Box box, int radius, Rgba colour) {
-  const int y_begin = std::max(box.y0, 0);
-  const int y_end = std::min(box.y1, image.height - 1);
-  for (int y = y_begin; y <= y_end; ++y) {
-    const Span span = rounded_span(box, radius, y);
-    fill_span(image, y, span.x0, span.x1, colour);
-  }
-}
-
-}  // namespace
 
 void fill_rectangle(Raster& image, Box box, Rgba colour) {
   fill_rounded_rows(image, box, 0, colour);
@@ -56,8 +50,8 @@ void outline_rounded_rectangle(Raster& image, Box box, int radius, Rgba colour, 
   const int y_begin = std::max(box.y0, 0);
   const int y_end = std::min(box.y1, image.height - 1);
   for (int y = y_begin; y <= y_end; ++y) {
-    const Span outer = rounded_span(box, radius, y);
-    const Span hole = rounded_span(inner, inner_radius, y);
+    const Span outer = rounded_rectangle_span(box, radius, y);
+    const Span hole = rounded_rectangle_span(inner, inner_radius, y);
     if (hole.x0 > hole.x1) {
       fill_span(image, y, outer.x0, outer.x1, colour);
     } else {

@@ -13,6 +13,16 @@ struct Box {
   int y1;
 };
 
+// The inclusive x range x0..x1 of a row of pixels.
+struct Span {
+  int x0;
+  int x1;
+};
+
+// The pixels of row y inside the rounded rectangle filled below, not clipped; empty (x0 > x1)
+// off it.
+Span rounded_rectangle_span(Box box, int radius, int y);
+
 void fill_rectangle(Raster& image, Box box, Rgba colour);
 
 // The one-pixel (or `width`-pixel) outline of a rectangle, drawn inside the box.

@@ -18,6 +18,27 @@ namespace {
 
 constexpr int F = 12;  // the final frame moves everything by its width
 
+// A picture whose every pixel differs from its neighbours, the same on every run.
+Raster pattern(int w, int h, int bands, std::uint32_t seed) {
+  Raster image(w, h, bands);
+  std::uint32_t state = seed * 2654435761u + 1u;
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    image.pixels[i] = static_cast<std::uint8_t>((i / 7 + (state & 63)) & 255);
+  }
+  return image;
+}
+
+std::uint64_t fnv1a(const Raster& image) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t v : image.pixels) {
+    hash = (hash ^ v) * 1099511628211ull;
+  }
+  return hash;
+}
+
 bool near(Rgb a, Rgb b, int tolerance = 6) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
          std::abs(a.b - b.b) <= tolerance;
@@ -154,6 +175,41 @@ TEST_F(Composite, HostileLengthsStayOffTheFramesAndThumbnailCornersAreRound) {
     starts.insert(start);
   }
   EXPECT_GE(starts.size(), 6u);
+}
+
+// The whole poster, fixed: faster drawing must give these pixels exactly. Varied pictures
+// everywhere, so that darkening, frames, pastes and the border meet every kind of pixel; a
+// poster with alpha takes the background's other path.
+TEST_F(Composite, GivesTheSamePixelsAsEver) {
+  std::vector<std::string> thumbnails;
+  for (int i = 0; i < 5; ++i) {
+    const std::string path = "/t/p/w500/" + std::to_string(i) + ".jpg";
+    server_.serve(path, test_support::image_route(encode_jpeg(
+                            pattern(500, 750, 3, static_cast<std::uint32_t>(10 + i)), 90)));
+    thumbnails.push_back(server_.url(path));
+  }
+  server_.serve("/t/p/w185/a.jpg",
+                test_support::image_route(encode_jpeg(pattern(185, 278, 3, 20), 90)));
+  const store::Json credits{{"cast",
+                             {{{"name", "Al Pacino"}, {"profile_path", "/a.jpg"}},
+                              {{"name", "Marlon Brando"}, {"profile_path", "/a.jpg"}}}}};
+  const CompositeImages images =
+      artwork::fetch_composite_images(app_.context(), studio_.image_base, thumbnails, credits);
+  const store::Json info{{"عنوان", "پدرخوانده"}, {"امتیاز IMDb", 9.2}, {"سال", 1972}};
+  struct Case {
+    int poster1_bands;
+    std::uint64_t hash;
+  };
+  for (const Case c : {Case{3, 0x35228dd233e5bae9ull}, Case{4, 0x73bce5c298536d9cull}}) {
+    RandomEngine random(7);
+    PosterStudio studio{assets_, random, server_.base_url()};
+    const Raster poster =
+        render_composite_poster(app_.context(), studio, pattern(532, 782, c.poster1_bands, 1),
+                                pattern(500, 750, 3, 2), info, "خلاصه", images);
+    test_support::keep_for_viewing(poster, "composite_pattern_" + std::to_string(c.poster1_bands));
+    EXPECT_EQ(fnv1a(poster), c.hash) << c.poster1_bands << " bands";
+  }
+  EXPECT_TRUE(app_.log_messages().empty());
 }
 
 TEST_F(Composite, MissingImagesLeaveTheirSlotsEmptyAndSmallPostersGiveBlackBands) {

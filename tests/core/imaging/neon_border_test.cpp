@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/imaging/shapes.h"
 #include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
@@ -41,6 +42,57 @@ TEST(NeonBorder, SizesFollowTheWidth) {
   EXPECT_EQ(framed.width, 2024);
   EXPECT_EQ(framed.height, 1524);
   EXPECT_EQ(pixels_unlike(framed, 0, 0, 24, 24, {1, 2, 3}), 0);
+}
+
+// Drawn over a canvas that holds the picture already: whatever lay under the frame is painted
+// over, and the result is the framed picture.
+TEST(NeonBorder, AFrameDrawnInPlaceGivesTheFramedPicture) {
+  test::TestApp app;
+  for (const int b : {1, 8, 12}) {
+    Raster picture(60, 45, 3);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      picture.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    Raster canvas(60 + 2 * b, 45 + 2 * b, 3, 77);
+    paste(canvas, picture, b, b);
+    draw_neon_frame(canvas, b, NEON);
+    EXPECT_EQ(canvas.pixels, add_neon_border(app.context(), picture, b, NEON).pixels) << b;
+  }
+}
+
+// The frame as bands three pixels deep along each side, ring by ring, and blocks of nested
+// outlines at the corners: what the drawing must paint exactly, at every size.
+void frame_by_bands(Raster& canvas, int b, Rgb neon) {
+  const int w = canvas.width;
+  const int h = canvas.height;
+  const Rgba c{neon.r, neon.g, neon.b, 255};
+  for (int i = 0; i < b; ++i) {
+    fill_rectangle(canvas, {i, i, w - i - 1, i + 2}, c);
+    fill_rectangle(canvas, {i, h - i - 2, w - i - 1, h - i - 1}, c);
+    fill_rectangle(canvas, {i, i, i + 2, h - i - 1}, c);
+    fill_rectangle(canvas, {w - i - 2, i, w - i - 1, h - i - 1}, c);
+  }
+  const int size = 2 * b;
+  for (const auto& [ox, oy] : {std::pair{0, 0}, std::pair{w - size, 0}, std::pair{0, h - size},
+                               std::pair{w - size, h - size}}) {
+    for (int i = 0; i <= b; ++i) {
+      outline_rectangle(canvas, {ox + i, oy + i, ox + size - i, oy + size - i}, c);
+    }
+  }
+}
+
+TEST(NeonBorder, TheFramePaintsTheBandsAndBlocksAtEverySize) {
+  for (const int b : {0, 1, 2, 5, 12}) {
+    for (int w = 1; w <= 4 * b + 9; ++w) {
+      for (int h = 1; h <= 4 * b + 9; ++h) {
+        Raster expected(w, h, 3, 9);
+        Raster drawn = expected;
+        frame_by_bands(expected, b, NEON);
+        draw_neon_frame(drawn, b, NEON);
+        ASSERT_EQ(drawn.pixels, expected.pixels) << w << " x " << h << ", " << b;
+      }
+    }
+  }
 }
 
 TEST(NeonBorder, AFourChannelImageComesBackRgbShowingItsHiddenColours) {
