@@ -110,14 +110,14 @@ struct Inputs {
     store::write_file_atomically(dir / "poster2.jpg", poster2);
     for (int i = 0; i < 5; ++i) {
       images.thumbnails.push_back(
-          {bench::photo_like_jpeg(500, 750, static_cast<std::uint32_t>(10 + i)), {}});
+          {bench::photo_like_jpeg(500, 750, static_cast<std::uint32_t>(10 + i)), {}, nullptr});
       store::write_file_atomically(dir / ("thumb" + std::to_string(i) + ".jpg"),
                                    images.thumbnails.back().body);
     }
     for (int i = 0; i < 4; ++i) {
       images.cast.push_back(
           {"Actor " + std::to_string(i),
-           {bench::photo_like_jpeg(185, 278, static_cast<std::uint32_t>(20 + i)), {}}});
+           {bench::photo_like_jpeg(185, 278, static_cast<std::uint32_t>(20 + i)), {}, nullptr}});
       store::write_file_atomically(dir / ("cast" + std::to_string(i) + ".jpg"),
                                    images.cast.back().image.body);
     }

@@ -60,4 +60,12 @@ int pixels_unlike(const Raster& image, int x0, int y0, int x1, int y1, Rgb colou
   return count;
 }
 
+std::uint64_t fnv1a(const Raster& image) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t v : image.pixels) {
+    hash = (hash ^ v) * 1099511628211ull;
+  }
+  return hash;
+}
+
 }  // namespace reelnest::imaging::test_support

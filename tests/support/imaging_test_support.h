@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -27,5 +28,8 @@ void keep_for_viewing(const Raster& image, const std::string& name);
 
 // The number of pixels in the box (inclusive) that differ from `colour`.
 int pixels_unlike(const Raster& image, int x0, int y0, int x1, int y1, Rgb colour);
+
+// FNV-1a of the pixel bytes: a picture's pixels fixed by one number.
+std::uint64_t fnv1a(const Raster& image);
 
 }  // namespace reelnest::imaging::test_support

@@ -19,9 +19,9 @@ std::string name_of(const store::Json& entry) {
 
 imaging::FetchedImage image_of(const net::Outcome& outcome) {
   try {
-    return {outcome.get().body, {}};
+    return {outcome.get().body, {}, nullptr};
   } catch (const std::exception& e) {
-    return {{}, e.what()};
+    return {{}, e.what(), nullptr};
   }
 }
 
@@ -98,6 +98,15 @@ imaging::CompositeImages fetch_composite_images(
     images.cast.push_back({wants.names[i], answer(wants.portraits[i])});
   }
   return images;
+}
+
+void share_decoded_picture(imaging::CompositeImages& images, std::string_view body,
+                           const std::shared_ptr<const imaging::Raster>& decoded) {
+  for (imaging::FetchedImage& thumbnail : images.thumbnails) {
+    if (thumbnail.error.empty() && thumbnail.body == body) {
+      thumbnail.decoded = decoded;
+    }
+  }
 }
 
 }  // namespace reelnest::artwork

@@ -26,6 +26,11 @@ imaging::CompositeImages fetch_composite_images(
     const std::shared_ptr<net::TransferSlots>& transfer_slots = nullptr,
     const TitleImages* fetched = nullptr);
 
+// Gives the thumbnails whose body is `body` its decoded picture, `decoded`, so that they are not
+// decoded again (the second poster is also the first of the row).
+void share_decoded_picture(imaging::CompositeImages& images, std::string_view body,
+                           const std::shared_ptr<const imaging::Raster>& decoded);
+
 // The images fetch_composite_images fetches, with their requests' time-outs and bounds.
 std::vector<ImageWant> composite_image_wants(const base::Context& ctx, std::string_view image_base,
                                              const std::vector<std::string>& extra_posters_urls,

@@ -236,9 +236,10 @@ class PosterJob {
       const std::shared_ptr<const imaging::Raster> second_poster = load_second_poster();
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
       try {
-        const imaging::CompositeImages images = fetch_composite_images(
+        imaging::CompositeImages images = fetch_composite_images(
             ctx_, studio_.image_base, request_.extra_posters_urls, request_.credits_data,
             request_.transfer_slots, request_.images.get());
+        share_decoded_picture(images, request_.extra_posters.front(), second_poster);
         if (held_ != nullptr) {
           held_->write(path, imaging::encode_jpeg(imaging::render_composite_poster(
                                                       ctx_, studio_, poster, *second_poster,

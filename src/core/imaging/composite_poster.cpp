@@ -216,7 +216,11 @@ void draw_thumbnails(const base::Context& ctx, Raster& canvas,
         ctx.log.warning("پوستر کوچک دریافتی خیلی کوچک یا خالی است.");
         continue;
       }
-      const Raster thumbnail = resize_exact(as_rgb_or_rgba(decode_image(*body)), 220, 330);
+      const FetchedImage& fetched = thumbnails[static_cast<std::size_t>(i)];
+      const std::shared_ptr<const Raster> picture =
+          fetched.decoded ? fetched.decoded
+                          : std::make_shared<const Raster>(as_rgb_or_rgba(decode_image(*body)));
+      const Raster thumbnail = resize_exact(*picture, 220, 330);
       const int x = x0 + i * 266;
       paste(canvas, thumbnail, x + 8 + BORDER, THUMBNAIL_Y + 8 + BORDER);
       const std::array<Rgb, THUMBNAIL_FRAME> rings = [&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ inline constexpr Box COMPOSITE_LOGO{60, 60, 159, 159};
 struct FetchedImage {
   std::string body;
   std::string error;  // empty when the fetch answered
+  // The body already decoded (as_rgb_or_rgba), when the caller has it: not decoded again.
+  std::shared_ptr<const Raster> decoded;
 };
 
 // The images the info poster draws besides its two posters, fetched beforehand: up to five

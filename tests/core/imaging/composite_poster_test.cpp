@@ -16,6 +16,8 @@
 namespace reelnest::imaging {
 namespace {
 
+using test_support::fnv1a;
+
 constexpr int F = 12;  // the final frame moves everything by its width
 
 // A picture whose every pixel differs from its neighbours, the same on every run.
@@ -29,14 +31,6 @@ Raster pattern(int w, int h, int bands, std::uint32_t seed) {
     image.pixels[i] = static_cast<std::uint8_t>((i / 7 + (state & 63)) & 255);
   }
   return image;
-}
-
-std::uint64_t fnv1a(const Raster& image) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const std::uint8_t v : image.pixels) {
-    hash = (hash ^ v) * 1099511628211ull;
-  }
-  return hash;
 }
 
 bool near(Rgb a, Rgb b, int tolerance = 6) {
@@ -209,6 +203,25 @@ TEST_F(Composite, GivesTheSamePixelsAsEver) {
     test_support::keep_for_viewing(poster, "composite_pattern_" + std::to_string(c.poster1_bands));
     EXPECT_EQ(fnv1a(poster), c.hash) << c.poster1_bands << " bands";
   }
+  // A thumbnail given its decoded picture (the second poster's, when its bytes are the same) is
+  // drawn from it: the same pixels, and only that thumbnail takes it.
+  CompositeImages shared = images;
+  const std::string& first = images.thumbnails[0].body;
+  artwork::share_decoded_picture(
+      shared, first, std::make_shared<const Raster>(as_rgb_or_rgba(decode_image(first))));
+  ASSERT_TRUE(shared.thumbnails[0].decoded);
+  EXPECT_FALSE(shared.thumbnails[1].decoded);
+  RandomEngine random(7);
+  PosterStudio studio{assets_, random, server_.base_url()};
+  EXPECT_EQ(fnv1a(render_composite_poster(app_.context(), studio, pattern(532, 782, 3, 1),
+                                          pattern(500, 750, 3, 2), info, "خلاصه", shared)),
+            0x35228dd233e5bae9ull);
+  shared.thumbnails[0].decoded = std::make_shared<const Raster>(pattern(500, 750, 3, 99));
+  RandomEngine again(7);
+  PosterStudio other{assets_, again, server_.base_url()};
+  EXPECT_NE(fnv1a(render_composite_poster(app_.context(), other, pattern(532, 782, 3, 1),
+                                          pattern(500, 750, 3, 2), info, "خلاصه", shared)),
+            0x35228dd233e5bae9ull);
   EXPECT_TRUE(app_.log_messages().empty());
 }
 

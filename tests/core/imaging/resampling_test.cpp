@@ -10,6 +10,7 @@
 namespace reelnest::imaging {
 namespace {
 
+using test_support::fnv1a;
 using test_support::solid;
 
 Raster checkerboard(int side) {
@@ -127,14 +128,6 @@ Raster noise(int w, int h, int bands, std::uint32_t seed) {
     }
   }
   return image;
-}
-
-std::uint64_t fnv1a(const Raster& image) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const std::uint8_t v : image.pixels) {
-    hash = (hash ^ v) * 1099511628211ull;
-  }
-  return hash;
 }
 
 // The pixels of each resize and blur, fixed: a faster implementation must give these exactly.
