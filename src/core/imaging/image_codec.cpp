@@ -1,6 +1,7 @@
 #include "core/imaging/image_codec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vips/vips8>
@@ -101,6 +102,29 @@ void require_loader_of(std::string_view bytes, ImageFormat format) {
   }
 }
 
+// Every chunk of a PNG lies within its bytes. A length that runs past the end (a cut-off or a
+// lying file) is refused here: the PNG reader would first set aside memory for all of it, which
+// a few hundred bytes can make gigabytes.
+void require_png_chunks_inside(std::string_view bytes) {
+  constexpr std::size_t SIGNATURE = 8;
+  constexpr std::size_t FRAMING = 12;  // length, type, CRC
+  std::size_t at = SIGNATURE;
+  while (at + 8 <= bytes.size()) {
+    std::uint32_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      length = (length << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    if (length > bytes.size() - at || bytes.size() - at - length < FRAMING) {
+      throw ImageDecodeError("image file is truncated");
+    }
+    const bool last = bytes.substr(at + 4, 4) == "IEND";
+    at += FRAMING + length;
+    if (last) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 ImageLibraryLog::ImageLibraryLog(base::LogFile& log) : previous_(image_library_log) {
@@ -127,6 +151,9 @@ Raster decode_image(std::string_view bytes) {
     if (std::optional<Raster> jpeg = decode_jpeg(bytes)) {
       return std::move(*jpeg);
     }
+  }
+  if (*format == ImageFormat::png) {
+    require_png_chunks_inside(bytes);
   }
   start_vips();
   // An earlier image's message must not reach this one's failure.

@@ -82,13 +82,31 @@ std::string decode_error_of(std::string_view bytes) {
 TEST(ImageFiles, CutOffPicturesAreDecodeErrorsThatCarryOnlyTheirOwnMessage) {
   const std::string jpeg = encode_jpeg(pattern(300, 300, 3), 85);
   EXPECT_EQ(decode_error_of(jpeg.substr(0, jpeg.size() * 6 / 10)), "image file is truncated");
-  const std::string png = encode_png(pattern(64, 64, 3));
-  const std::string cut_png = decode_error_of(png.substr(0, png.size() / 2));
+  // A PNG whose chunks are whole but whose picture data is broken reaches the image library.
+  std::string png = encode_png(pattern(64, 64, 3));
+  const std::size_t data = png.find("IDAT") + 4;
+  std::fill(png.begin() + static_cast<std::ptrdiff_t>(data) + 2,
+            png.begin() + static_cast<std::ptrdiff_t>(data) + 200, '\xff');
+  const std::string cut_png = decode_error_of(png);
   EXPECT_FALSE(cut_png.empty());
+  EXPECT_EQ(decode_error_of(png.substr(0, png.size() / 2)), "image file is truncated");
   // The next failure's text is its own, not the image library's earlier message again.
   const std::string garbage = decode_error_of(std::string(2000, 'z'));
   EXPECT_EQ(garbage.find(cut_png.substr(cut_png.find(':') + 1)), std::string::npos)
       << cut_png << " / " << garbage;
+}
+
+// A chunk whose length runs past the end is refused before the PNG reader sets memory aside
+// for it; bytes after the end chunk are no such chunk.
+TEST(ImageFiles, APngChunkLongerThanTheFileIsRefusedAsTruncated) {
+  const std::string lying = store::read_whole_file(std::filesystem::path(REELNEST_FIXTURES_DIR) /
+                                                   "imaging" / "oversized_chunk.png");
+  EXPECT_EQ(decode_error_of(lying), "image file is truncated");
+  const std::string png = encode_png(pattern(8, 8, 3));
+  EXPECT_EQ(decode_image(png + std::string(9, '\xff')).pixels, pattern(8, 8, 3).pixels);
+  std::string long_first = png;
+  long_first[8] = '\x7f';  // the header chunk's length
+  EXPECT_EQ(decode_error_of(long_first), "image file is truncated");
 }
 
 TEST(ImageFiles, TheImageLibrarysWarningsGoToTheLogOfTheScopeNeverToStandardError) {
