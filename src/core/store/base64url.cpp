@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace reelnest::store {
 namespace {
@@ -19,6 +20,17 @@ constexpr std::array<int, 256> make_decode_table() {
 }
 constexpr std::array<int, 256> kDecode = make_decode_table();
 
+// The two characters of every twelve bits: a three-byte group is two lookups, not four. The
+// duplicate index, over a megabyte, is encoded whole on every save.
+constexpr std::array<std::array<char, 2>, 4096> make_pair_table() {
+  std::array<std::array<char, 2>, 4096> table{};
+  for (std::size_t bits = 0; bits < table.size(); ++bits) {
+    table[bits] = {kAlphabet[bits >> 6], kAlphabet[bits & 0x3F]};
+  }
+  return table;
+}
+constexpr std::array<std::array<char, 2>, 4096> kPairs = make_pair_table();
+
 }  // namespace
 
 std::string base64url_encode(std::string_view bytes) {
@@ -29,10 +41,8 @@ std::string base64url_encode(std::string_view bytes) {
   for (; i + 3 <= bytes.size(); i += 3, o += 4) {
     const std::uint32_t group =
         (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | std::uint32_t{in[i + 2]};
-    o[0] = kAlphabet[(group >> 18) & 0x3F];
-    o[1] = kAlphabet[(group >> 12) & 0x3F];
-    o[2] = kAlphabet[(group >> 6) & 0x3F];
-    o[3] = kAlphabet[group & 0x3F];
+    std::memcpy(o, kPairs[group >> 12].data(), 2);
+    std::memcpy(o + 2, kPairs[group & 0xFFF].data(), 2);
   }
   // One or two bytes left: their sextets, then the padding already in place.
   if (const std::size_t left = bytes.size() - i; left > 0) {
@@ -55,8 +65,8 @@ std::optional<std::string> base64url_decode(std::string_view text) {
   while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') {
     ++padding;
   }
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
+  std::string out(text.size() / 4 * 3 - padding, '\0');
+  char* o = out.data();
   for (std::size_t i = 0; i < text.size(); i += 4) {
     std::uint32_t group = 0;
     for (std::size_t k = 0; k < 4; ++k) {
@@ -72,7 +82,7 @@ std::optional<std::string> base64url_decode(std::string_view text) {
     }
     const std::size_t bytes_in_group = (i + 4 == text.size()) ? 3 - padding : 3;
     for (std::size_t k = 0; k < bytes_in_group; ++k) {
-      out += static_cast<char>((group >> (16 - 8 * k)) & 0xFF);
+      *o++ = static_cast<char>((group >> (16 - 8 * k)) & 0xFF);
     }
   }
   return out;

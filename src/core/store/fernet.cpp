@@ -38,17 +38,16 @@ std::array<unsigned char, kMacSize> hmac_sha256(const FernetKey& key, std::strin
   return mac;
 }
 
-// Runs AES-128-CBC with PKCS#7 padding one way or the other; nothing when decryption finds the
-// padding broken.
-std::optional<std::string> aes_128_cbc(bool encrypt, const FernetKey& key, const unsigned char* iv,
-                                       std::string_view input) {
+// Runs AES-128-CBC with PKCS#7 padding one way or the other into `out`, which has room for the
+// input and one block more; the bytes written, or nothing when decryption finds the padding
+// broken.
+std::optional<std::size_t> aes_128_cbc(bool encrypt, const FernetKey& key, const unsigned char* iv,
+                                       std::string_view input, unsigned char* out) {
   CipherContext context(EVP_CIPHER_CTX_new());
   if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.encryption_key(),
                                     iv, encrypt ? 1 : 0) != 1) {
     throw std::runtime_error("AES-128-CBC is not available");
   }
-  std::string output(input.size() + kBlockSize, '\0');
-  auto* out = reinterpret_cast<unsigned char*>(output.data());
   int written = 0;
   int last = 0;
   if (EVP_CipherUpdate(context.get(), out, &written, bytes_of(input),
@@ -56,8 +55,7 @@ std::optional<std::string> aes_128_cbc(bool encrypt, const FernetKey& key, const
       EVP_CipherFinal_ex(context.get(), out + written, &last) != 1) {
     return std::nullopt;
   }
-  output.resize(static_cast<std::size_t>(written + last));
-  return output;
+  return static_cast<std::size_t>(written + last);
 }
 
 }  // namespace
@@ -95,7 +93,12 @@ std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
     token += static_cast<char>((time >> shift) & 0xFF);
   }
   token.append(reinterpret_cast<const char*>(iv.data()), iv.size());
-  token += *aes_128_cbc(true, key, iv.data(), plaintext);
+  // The ciphertext goes straight after the header: the index is over a megabyte.
+  const std::size_t header = token.size();
+  token.resize(header + plaintext.size() + kBlockSize);
+  const std::size_t written = *aes_128_cbc(true, key, iv.data(), plaintext,
+                                           reinterpret_cast<unsigned char*>(token.data() + header));
+  token.resize(header + written);
   const auto mac = hmac_sha256(key, token);
   token.append(reinterpret_cast<const char*>(mac.data()), mac.size());
   return base64url_encode(token);
@@ -124,7 +127,15 @@ std::optional<std::string> fernet_decrypt(const FernetKey& key, std::string_view
     return std::nullopt;
   }
   const auto* iv = bytes_of(data.substr(9, 16));
-  return aes_128_cbc(false, key, iv, signed_part.substr(kHeaderSize));
+  const std::string_view ciphertext = signed_part.substr(kHeaderSize);
+  std::string plaintext(ciphertext.size() + kBlockSize, '\0');
+  const std::optional<std::size_t> written =
+      aes_128_cbc(false, key, iv, ciphertext, reinterpret_cast<unsigned char*>(plaintext.data()));
+  if (!written) {
+    return std::nullopt;
+  }
+  plaintext.resize(*written);
+  return plaintext;
 }
 
 }  // namespace reelnest::store

@@ -125,5 +125,27 @@ TEST(Base64Url, EncodesAndDecodesEveryTailLength) {
   }
 }
 
+// Every byte value, as Python's base64.urlsafe_b64encode gives it; then every twelve-bit half of
+// a group in both halves, read back by the decoder.
+TEST(Base64Url, EncodesEveryByteAndEveryHalfGroupAsPythonDoes) {
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) {
+    every_byte += static_cast<char>(b);
+  }
+  EXPECT_EQ(
+      base64url_encode(every_byte),
+      "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0-"
+      "P0BBQkNERUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn-"
+      "AgYKDhIWGh4iJiouMjY6PkJGSk5SVlpeYmZqbnJ2en6ChoqOkpaanqKmqq6ytrq-wsbKztLW2t7i5uru8vb6_"
+      "wMHCw8TFxsfIycrLzM3Oz9DR0tPU1dbX2Nna29zd3t_g4eLj5OXm5-jp6uvs7e7v8PHy8_T19vf4-fr7_P3-_w==");
+  std::string halves;
+  for (unsigned v = 0; v < 4096; ++v) {
+    halves += static_cast<char>(v >> 4);
+    halves += static_cast<char>(((v & 0xF) << 4) | (v >> 8));
+    halves += static_cast<char>(v & 0xFF);
+  }
+  EXPECT_EQ(base64url_decode(base64url_encode(halves)), halves);
+}
+
 }  // namespace
 }  // namespace reelnest::store
