@@ -181,7 +181,8 @@ void render_samples(const std::filesystem::path& output_dir) {
 }  // namespace reelnest::docs_samples
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  // An option is no folder name: "--help" once left the samples in a folder called that.
+  if (argc != 2 || argv[1][0] == '-') {
     std::cerr << "usage: reelnest_render_docs_samples OUTPUT_DIR\n";
     return 2;
   }
