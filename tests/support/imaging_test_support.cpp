@@ -28,6 +28,14 @@ std::string solid_jpeg(int w, int h, Rgb colour) {
   return encode_jpeg(solid(w, h, colour), 95);
 }
 
+Raster varied(int w, int h, int bands) {
+  Raster image(w, h, bands);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = static_cast<std::uint8_t>((i * 37 + i / 7) % 256);
+  }
+  return image;
+}
+
 PosterAssets test_assets(const std::filesystem::path& resource_dir, bool with_logo,
                          Rgb logo_colour) {
   if (with_logo) {

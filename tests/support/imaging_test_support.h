@@ -15,6 +15,9 @@ Raster solid(int w, int h, Rgb colour);
 Raster solid(int w, int h, Rgba colour);
 std::string solid_jpeg(int w, int h, Rgb colour);
 
+// A w x h image whose every byte differs from the one before it, the same on every run.
+Raster varied(int w, int h, int bands);
+
 // Assets with the system fonts, the watermark "reelnest.example" and a logo of 60 x 60 in
 // `logo_colour` written into `resource_dir` (no logo when `with_logo` is false).
 PosterAssets test_assets(const std::filesystem::path& resource_dir, bool with_logo = true,

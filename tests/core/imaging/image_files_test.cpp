@@ -16,14 +16,7 @@ namespace reelnest::imaging {
 namespace {
 
 using test_support::solid;
-
-Raster pattern(int w, int h, int bands) {
-  Raster image(w, h, bands);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = static_cast<std::uint8_t>((i * 37 + i / 7) % 256);
-  }
-  return image;
-}
+using test_support::varied;
 
 TEST(ImageFiles, PngKeepsEveryPixelAndChannelLayout) {
   // A 1x1 image, a pattern, and runs of one value (as in an icon's transparent corners), each
@@ -32,7 +25,7 @@ TEST(ImageFiles, PngKeepsEveryPixelAndChannelLayout) {
   std::fill(runs.pixels.begin() + 12000, runs.pixels.begin() + 20000, std::uint8_t{200});
   for (const PngDeflate deflate : {PngDeflate::searched, PngDeflate::quick}) {
     for (int bands = 1; bands <= 4; ++bands) {
-      for (const Raster& image : {pattern(19, 7, bands), pattern(1, 1, bands)}) {
+      for (const Raster& image : {varied(19, 7, bands), varied(1, 1, bands)}) {
         const Raster back = decode_image(png_bytes(image, deflate));
         EXPECT_EQ(back.bands, bands);
         EXPECT_EQ(back.width, image.width);
@@ -80,10 +73,10 @@ std::string decode_error_of(std::string_view bytes) {
 }
 
 TEST(ImageFiles, CutOffPicturesAreDecodeErrorsThatCarryOnlyTheirOwnMessage) {
-  const std::string jpeg = encode_jpeg(pattern(300, 300, 3), 85);
+  const std::string jpeg = encode_jpeg(varied(300, 300, 3), 85);
   EXPECT_EQ(decode_error_of(jpeg.substr(0, jpeg.size() * 6 / 10)), "image file is truncated");
   // A PNG whose chunks are whole but whose picture data is broken reaches the image library.
-  std::string png = encode_png(pattern(64, 64, 3));
+  std::string png = encode_png(varied(64, 64, 3));
   const std::size_t data = png.find("IDAT") + 4;
   std::fill(png.begin() + static_cast<std::ptrdiff_t>(data) + 2,
             png.begin() + static_cast<std::ptrdiff_t>(data) + 200, '\xff');
@@ -102,8 +95,8 @@ TEST(ImageFiles, APngChunkLongerThanTheFileIsRefusedAsTruncated) {
   const std::string lying = store::read_whole_file(std::filesystem::path(REELNEST_FIXTURES_DIR) /
                                                    "imaging" / "oversized_chunk.png");
   EXPECT_EQ(decode_error_of(lying), "image file is truncated");
-  const std::string png = encode_png(pattern(8, 8, 3));
-  EXPECT_EQ(decode_image(png + std::string(9, '\xff')).pixels, pattern(8, 8, 3).pixels);
+  const std::string png = encode_png(varied(8, 8, 3));
+  EXPECT_EQ(decode_image(png + std::string(9, '\xff')).pixels, varied(8, 8, 3).pixels);
   std::string long_first = png;
   long_first[8] = '\x7f';  // the header chunk's length
   EXPECT_EQ(decode_error_of(long_first), "image file is truncated");
@@ -111,7 +104,7 @@ TEST(ImageFiles, APngChunkLongerThanTheFileIsRefusedAsTruncated) {
 
 TEST(ImageFiles, TheImageLibrarysWarningsGoToTheLogOfTheScopeNeverToStandardError) {
   test::TestApp app;
-  decode_image(encode_png(pattern(4, 4, 3)));  // the image library is started
+  decode_image(encode_png(varied(4, 4, 3)));  // the image library is started
   ::testing::internal::CaptureStderr();
   {
     const ImageLibraryLog scope(app.context().log);

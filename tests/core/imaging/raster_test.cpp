@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/imaging_test_support.h"
+
 namespace reelnest::imaging {
 namespace {
 
-// A picture whose every pixel differs from its neighbours, and a mask holding every weight.
-Raster varied(int w, int h, int bands) {
-  Raster image(w, h, bands);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = static_cast<std::uint8_t>((i * 97 + i / 5) % 256);
-  }
-  return image;
-}
+using test_support::varied;
 
 // The colour picture and grey mask take their own path; they must blend as the four-channel
 // path does, weight for weight, also where the mask hangs over any edge.

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/imaging_test_support.h"
+
 namespace reelnest::imaging {
 namespace {
+
+using test_support::varied;
 
 // The frame drawn the plain way, every shape measured at every pixel of the corner squares:
 // what the drawing must give exactly.
@@ -88,14 +92,6 @@ void plain_frame(Raster& image, Box outer, int radius, const std::vector<Rgb>& r
       }
     }
   }
-}
-
-Raster varied(int w, int h, int bands) {
-  Raster image(w, h, bands);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
-  }
-  return image;
 }
 
 TEST(RoundedFrame, GivesThePixelsOfEveryShapeMeasuredAtEveryPixel) {
