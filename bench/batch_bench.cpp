@@ -44,6 +44,7 @@
 #include "core/imaging/image_codec.h"
 #include "core/platform/executable.h"
 #include "core/store/atomic_file.h"
+#include "core/store/data_store.h"
 #include "core/store/encrypted_store.h"
 #include "core/store/json_text.h"
 #include "support/fake_tmdb.h"
@@ -319,7 +320,8 @@ void seed_duplicate_index(const std::filesystem::path& app_data, int titles) {
   std::filesystem::create_directories(paths.app_data_dir);
   const base::SystemClock clock;
   base::LogFile log(app_data / "seeding.log", clock);
-  const base::Context context{log, clock, paths};
+  base::Context context{log, clock, paths};
+  context.store = std::make_shared<store::DataStore>(context);
   store::Json index = store::Json::object();
   for (int i = 0; i < titles; ++i) {
     index["tt" + std::to_string(1000000 + i)] = store::Json{

@@ -8,6 +8,7 @@
 #include "core/app/app_data_dir.h"
 #include "core/base/app_paths.h"
 #include "core/store/atomic_file.h"
+#include "core/store/data_store.h"
 
 namespace reelnest::test {
 
@@ -16,6 +17,12 @@ TestApp::TestApp() : clock_(local_time(2026, 3, 14, 15, 9, 26, 535897)) {
   const auto paths = base::AppPaths::inside(app::get_app_data_dir());
   log_ = std::make_unique<base::LogFile>(paths.log_file, clock_);
   context_ = std::make_unique<base::Context>(base::Context{*log_, clock_, paths});
+  reopen_store();
+}
+
+void TestApp::reopen_store() {
+  context_->store.reset();
+  context_->store = std::make_shared<store::DataStore>(*context_);
 }
 
 TestApp::~TestApp() {

@@ -11,13 +11,16 @@
 namespace reelnest::test {
 
 // An application data directory in a temporary folder, with APPDATA pointing at the folder, a
-// fake clock standing at 2026-03-14 15:09:26.535897 (UTC in the tests) and an open log file.
+// fake clock standing at 2026-03-14 15:09:26.535897 (UTC in the tests), an open log file and
+// the data store.
 class TestApp {
  public:
   TestApp();
   ~TestApp();
 
   const base::Context& context() const { return *context_; }
+  // The data store made anew, as at the program's next start.
+  void reopen_store();
   // What the core set aside for the user to be told, taken now.
   std::vector<std::string> take_notices() { return context_->notices->take(); }
   // The waits the operations under test see; tests shorten them instead of sleeping.

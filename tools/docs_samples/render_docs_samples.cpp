@@ -33,6 +33,7 @@
 #include "core/imaging/logo_and_text.h"
 #include "core/imaging/poster_assets.h"
 #include "core/store/atomic_file.h"
+#include "core/store/data_store.h"
 #include "docs_samples/stand_in_artwork.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
@@ -91,7 +92,8 @@ std::filesystem::path build_sample_title(const std::filesystem::path& work) {
   const base::AppPaths paths = base::AppPaths::inside(work / "appdata");
   std::filesystem::create_directories(paths.app_data_dir);
   base::LogFile log(paths.log_file, clock);
-  const base::Context context{log, clock, paths};
+  base::Context context{log, clock, paths};
+  context.store = std::make_shared<store::DataStore>(context);
   const base::Settings settings = sample_settings(tmdb);
   app::AppState state;
   std::istringstream no_input;
@@ -152,7 +154,8 @@ void render_long_text_sample(const std::filesystem::path& output_path) {
   const base::AppPaths paths = base::AppPaths::inside(work.path() / "appdata");
   std::filesystem::create_directories(paths.app_data_dir);
   base::LogFile log(paths.log_file, clock);
-  const base::Context context{log, clock, paths};
+  base::Context context{log, clock, paths};
+  context.store = std::make_shared<store::DataStore>(context);
   const imaging::PosterAssets assets =
       imaging::load_poster_assets(REELNEST_RESOURCES_DIR, app::built_in_settings().watermark_text);
   imaging::RandomEngine random(NEON_SEED);

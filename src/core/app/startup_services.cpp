@@ -3,6 +3,7 @@
 #include "core/app/app_data_dir.h"
 #include "core/net/http_client.h"
 #include "core/sharing/channel_links.h"
+#include "core/store/data_store.h"
 #include "core/store/user_settings.h"
 #include "core/telegram/bot_token_store.h"
 
@@ -21,6 +22,8 @@ StartupServices::StartupServices(const EnvironmentLookup& environment)
     : paths_(base::AppPaths::inside(get_app_data_dir())),
       log_(paths_.log_file, clock_, log_threshold(environment)),
       context_{log_, clock_, paths_} {
+  // Before anything is read or saved: the store makes the key and owns every document.
+  context_.store = std::make_shared<store::DataStore>(context_);
   telegram::move_bot_token_out_of_settings(context_);
   const store::Json user_settings = store::load_user_settings(context_);
   settings_ = resolve_settings(user_settings, environment);

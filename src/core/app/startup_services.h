@@ -12,8 +12,9 @@
 namespace reelnest::app {
 
 // What every face of the program (window or command line) sets up before anything else: the
-// clock, the application data directory with its log file, the user's settings and the
-// process-wide state read from them. Not movable: the context refers to its members.
+// clock, the application data directory with its log file, the data store that owns the
+// directory's documents, the user's settings and the process-wide state read from them. Not
+// movable: the context refers to its members.
 class StartupServices {
  public:
   // Opens the application data directory and the log file and reads the user settings.

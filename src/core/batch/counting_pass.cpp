@@ -126,8 +126,8 @@ class LookupsAhead {
 
   void look_up(AheadLookup& ahead) {
     const base::Context& context = services_.context;
-    const base::Context held{ahead.log,    context.clock, context.paths,
-                             context.http, context.waits, context.notices};
+    const base::Context held{ahead.log,     context.clock,   context.paths, context.http,
+                             context.waits, context.notices, context.store};
     try {
       ahead.result = metadata::look_up_title(held, services_.settings, ahead.imdb_code,
                                              std::nullopt, lookup_.limits);

@@ -4,10 +4,9 @@
 #include <exception>
 #include <system_error>
 
-#include "core/base/constants.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/title_markers.h"
-#include "core/store/encrypted_store.h"
+#include "core/store/data_store.h"
 
 namespace reelnest::batch {
 
@@ -50,40 +49,29 @@ bool DuplicateIndex::add_found_folder(std::string_view imdb_code,
 }
 
 void DuplicateIndex::catch_up() {
-  if (read_ && stamp_on_disk() == stamp_) {
+  if (read_ && context_.store->stamp(store::IMDB_INDEX) == stamp_) {
     return;
   }
-  read();
-  for (const Change& change : changes_) {
-    unsaved_ = make(change) || unsaved_;
-  }
-}
-
-void DuplicateIndex::read() {
   // The stamp is taken first: a write that lands while the file is read makes the next
   // comparison differ, and the file is read again then.
-  stamp_ = stamp_on_disk();
-  index_ = load_imdb_index(context_);
+  adopt(context_.store->stamp(store::IMDB_INDEX), load_imdb_index(context_));
+}
+
+void DuplicateIndex::adopt(std::optional<platform::FileStamp> stamp, store::Json index) {
+  stamp_ = stamp;
+  index_ = std::move(index);
+  if (!index_.is_object()) {
+    index_ = store::Json::object();
+  }
   texts_.assign(index_);
   positions_.clear();
   for (std::size_t i = 0; i < members().size(); ++i) {
     positions_.emplace(members()[i].first, i);
   }
   read_ = true;
-}
-
-std::optional<DuplicateIndex::FileStamp> DuplicateIndex::stamp_on_disk() const {
-  const std::filesystem::path file = context_.paths.app_data_dir / base::IMDB_INDEX_FILE;
-  std::error_code error;
-  FileStamp stamp{std::filesystem::last_write_time(file, error), 0};
-  if (error) {
-    return std::nullopt;
+  for (const Change& change : changes_) {
+    unsaved_ = make(change) || unsaved_;
   }
-  stamp.size = std::filesystem::file_size(file, error);
-  if (error) {
-    return std::nullopt;
-  }
-  return stamp;
 }
 
 bool DuplicateIndex::make(const Change& change) {
@@ -115,15 +103,17 @@ bool DuplicateIndex::make(const Change& change) {
 }
 
 void DuplicateIndex::change_and_store(Change change) {
-  catch_up();
-  unsaved_ = make(change) || unsaved_;
-  changes_.push_back(std::move(change));
-  if (!unsaved_) {
-    return;
-  }
-  store::save_encrypted_json_text(context_, base::IMDB_INDEX_FILE, texts_.document());
-  stamp_ = stamp_on_disk();
-  unsaved_ = false;
+  stamp_ = context_.store->transact(store::IMDB_INDEX, [&](store::DataStore::Transaction& stored) {
+    if (!read_ || stored.stamp != stamp_) {
+      adopt(stored.stamp, stored.read().value_or(store::Json::object()));
+    }
+    unsaved_ = make(change) || unsaved_;
+    changes_.push_back(std::move(change));
+    if (unsaved_) {
+      stored.write_text(texts_.document());
+      unsaved_ = false;
+    }
+  });
 }
 
 }  // namespace reelnest::batch

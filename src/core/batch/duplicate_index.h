@@ -10,17 +10,18 @@
 
 #include "core/base/context.h"
 #include "core/batch/imdb_index.h"
+#include "core/platform/file_stamp.h"
 #include "core/store/json_text.h"
 #include "core/store/member_texts.h"
 
 namespace reelnest::batch {
 
-// The duplicate index as one batch run uses it: read from the store at the first question and
-// kept, written back whenever the run changes it. When the stored file changed on disk since it
-// was read or written here (another instance of the program built titles meanwhile), the file
-// is read again and this run's changes are made on it anew before it is written, so neither
-// instance loses the other's folders. The stored text is what add_imdb_to_index and
-// add_found_folder_to_index write.
+// The duplicate index as one batch run uses it: read from the data store at the first question
+// and kept, written back whenever the run changes it, each change one read-modify-write under
+// the store's locks. When the stored file changed since it was read or written here (another
+// window or process built titles meanwhile), the file is read again and this run's changes are
+// made on it anew before it is written, so no one loses another's folders. The stored text is what
+// add_imdb_to_index and add_found_folder_to_index write.
 class DuplicateIndex {
  public:
   explicit DuplicateIndex(const base::Context& context) : context_(context) {}
@@ -44,16 +45,10 @@ class DuplicateIndex {
     std::optional<std::string> mode;
     bool found = false;  // a folder the marker scan found: listed, its entry otherwise unchanged
   };
-  struct FileStamp {
-    std::filesystem::file_time_type written;
-    std::uintmax_t size = 0;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-  };
-
   // Reads the stored index when it was not read yet or changed on disk since.
   void catch_up();
-  void read();
-  std::optional<FileStamp> stamp_on_disk() const;
+  // Takes `index` as the stored one and makes this run's changes on it.
+  void adopt(std::optional<platform::FileStamp> stamp, store::Json index);
   store::Json::object_t::Container& members();
   // Makes `change` on the index in memory; answers whether the stored text changes.
   bool make(const Change& change);
@@ -64,7 +59,7 @@ class DuplicateIndex {
   store::Json index_;
   std::unordered_map<std::string, std::size_t> positions_;  // member places in index_
   store::MemberTexts texts_;  // index_'s stored text, written again only where it changed
-  std::optional<FileStamp> stamp_;
+  std::optional<platform::FileStamp> stamp_;
   bool unsaved_ = false;
   std::vector<Change> changes_;  // this run's, to be made again on a re-read file
 };

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "core/base/constants.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/title_markers.h"
-#include "core/store/encrypted_store.h"
+#include "core/store/data_store.h"
 #include "core/store/plain_text.h"
-#include "core/store/unreadable_file.h"
 
 namespace reelnest::batch {
 namespace {
@@ -32,19 +30,12 @@ bool lists_path(const std::vector<ImdbIndexEntry>& items, const std::string& pat
 }  // namespace
 
 store::Json load_imdb_index(const base::Context& context) {
-  std::optional<store::Json> index = store::load_encrypted_file(context, base::IMDB_INDEX_FILE);
-  if (index && !index->is_object()) {
-    store::set_aside_unreadable_file(context, context.paths.app_data_dir / base::IMDB_INDEX_FILE);
-  }
-  if (!index || !index->is_object()) {
-    return store::Json::object();
-  }
-  return std::move(*index);
+  return context.store->read(store::IMDB_INDEX);
 }
 
 void save_imdb_index(const base::Context& context, const store::Json& index_data) {
   if (index_data.is_object()) {
-    store::save_encrypted_file(context, base::IMDB_INDEX_FILE, index_data);
+    context.store->write(store::IMDB_INDEX, index_data);
   }
 }
 
@@ -101,11 +92,12 @@ void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
                        const std::filesystem::path& folder_path,
                        const std::optional<std::string>& mode) {
   try {
-    store::Json index = load_imdb_index(context);
-    std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
-    list_built_folder(items, base::utf8_of(folder_path), mode);
-    set_imdb_items(index, imdb_code, items);
-    save_imdb_index(context, index);
+    context.store->update(store::IMDB_INDEX, [&](store::Json& index) {
+      std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
+      list_built_folder(items, base::utf8_of(folder_path), mode);
+      set_imdb_items(index, imdb_code, items);
+      return true;
+    });
   } catch (const std::exception& e) {
     context.log.debug(std::string("بهروزرسانی imdb_index ناموفق: ") + e.what());
   }
@@ -118,9 +110,19 @@ bool add_found_folder_to_index(const base::Context& context, store::Json& index_
   if (lists_path(items, path)) {
     return false;
   }
-  items.push_back({path, read_mode_from_folder(found_folder)});
+  const std::optional<std::string> mode = read_mode_from_folder(found_folder);
+  items.push_back({path, mode});
   set_imdb_items(index_data, imdb_code, items);
-  save_imdb_index(context, index_data);
+  // Made on the stored index as it is now, which may hold folders added meanwhile.
+  context.store->update(store::IMDB_INDEX, [&](store::Json& index) {
+    std::vector<ImdbIndexEntry> stored = get_imdb_items(index, imdb_code);
+    if (lists_path(stored, path)) {
+      return false;
+    }
+    stored.push_back({path, mode});
+    set_imdb_items(index, imdb_code, stored);
+    return true;
+  });
   return true;
 }
 

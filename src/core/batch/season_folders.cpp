@@ -210,8 +210,8 @@ std::unique_ptr<PreparedSeasons> prepare_season_folders(
     const std::shared_ptr<net::TransferSlots>& transfer_slots, const artwork::TitleImages* images) {
   auto prepared = std::make_unique<PreparedSeasons>(services.context.log);
   const base::Context& context = services.context;
-  const base::Context held{prepared->log, context.clock, context.paths,
-                           context.http,  context.waits, context.notices};
+  const base::Context held{prepared->log, context.clock,   context.paths, context.http,
+                           context.waits, context.notices, context.store};
   prepared->failed_icons = season_folders(services, held, assets, title_folder, info, mode,
                                           make_icon, transfer_slots, images, &prepared->files);
   return prepared;

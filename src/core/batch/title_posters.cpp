@@ -284,8 +284,8 @@ std::unique_ptr<PreparedTitle> prepare_title_posters(
   auto prepared = std::make_unique<PreparedTitle>(services.context.log, std::move(plan));
   const PosterPlan& held_plan = prepared->plan;
   const base::Context& context = services.context;
-  const base::Context held{prepared->log, context.clock, context.paths,
-                           context.http,  context.waits, context.notices};
+  const base::Context held{prepared->log, context.clock,   context.paths, context.http,
+                           context.waits, context.notices, context.store};
   const std::shared_ptr<const artwork::TitleImages> images =
       fetch_title_images(services, held, held_plan, transfer_slots, stop);
   prepared->seasons =

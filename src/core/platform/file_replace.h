@@ -11,4 +11,9 @@ namespace reelnest::platform {
 // were.
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Gives the complete file `from` the name `to` unless a file of that name exists; answers false
+// then, and `from` stays. A reader never meets `to` half-written, and of two processes that
+// publish at once exactly one wins. Throws std::system_error for any other failure.
+bool publish_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace reelnest::platform

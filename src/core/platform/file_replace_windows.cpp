@@ -39,4 +39,16 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
                           "cannot replace " + base::utf8_of(to));
 }
 
+bool publish_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+    return false;
+  }
+  throw std::system_error(static_cast<int>(error), std::system_category(),
+                          "cannot publish " + base::utf8_of(to));
+}
+
 }  // namespace reelnest::platform

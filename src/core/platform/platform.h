@@ -27,9 +27,19 @@ void keep_freed_memory_for_reuse() noexcept;
 // ignored.
 void use_utf8_console() noexcept;
 
+// Who may read a file the program creates. On Windows a file takes the folder's access list,
+// which in the user's profile is private already, so both are the same there.
+enum class FileAccess { everyone, owner_only };
+
 // Creates or truncates `path`, writes `bytes` and flushes them to the disk before returning.
-// Throws std::system_error on any failure.
-void write_file_durably(const std::filesystem::path& path, std::string_view bytes);
+// A file created `owner_only` is mode 0600 from its first byte. Throws std::system_error on any
+// failure.
+void write_file_durably(const std::filesystem::path& path, std::string_view bytes,
+                        FileAccess access = FileAccess::everyone);
+
+// Takes read and write rights from everyone but the owner (a folder keeps the owner's search
+// right: 0700, a file 0600). Does nothing on Windows (see FileAccess). Throws std::system_error.
+void restrict_to_owner(const std::filesystem::path& path);
 
 // Windows file attributes, combined with |.
 enum class FileAttributes : unsigned {

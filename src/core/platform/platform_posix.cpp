@@ -78,8 +78,10 @@ std::tm local_calendar_time(std::time_t time) {
   return result;
 }
 
-void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+void write_file_durably(const std::filesystem::path& path, std::string_view bytes,
+                        FileAccess access) {
+  const mode_t mode = access == FileAccess::owner_only ? 0600 : 0644;
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
   if (fd.get() < 0) {
     throw_errno("cannot open " + path.string());
   }
@@ -98,6 +100,20 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
   }
   if (::close(fd.release()) != 0) {
     throw_errno("cannot close " + path.string());
+  }
+}
+
+void restrict_to_owner(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    throw_errno("cannot read the rights of " + path.string());
+  }
+  const mode_t owner_only = S_ISDIR(info.st_mode) ? 0700 : 0600;
+  if ((info.st_mode & 0777 & ~owner_only) == 0) {
+    return;
+  }
+  if (::chmod(path.c_str(), info.st_mode & owner_only) != 0) {
+    throw_errno("cannot restrict the rights of " + path.string());
   }
 }
 

@@ -64,7 +64,8 @@ void use_utf8_console() noexcept {
   ::SetConsoleCP(CP_UTF8);
 }
 
-void write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+void write_file_durably(const std::filesystem::path& path, std::string_view bytes,
+                        FileAccess /*access*/) {
   UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
@@ -83,6 +84,8 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
     throw_last_error("cannot flush " + base::utf8_of(path));
   }
 }
+
+void restrict_to_owner(const std::filesystem::path& /*path*/) {}
 
 void set_file_attributes(const std::filesystem::path& path, FileAttributes attributes) {
   DWORD flags = 0;

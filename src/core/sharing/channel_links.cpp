@@ -58,9 +58,8 @@ ChannelLinks read_channel_links(const store::Json& user_settings,
 
 void change_one_setting(const base::Context& context, std::string_view key,
                         const store::Json& value) {
-  store::Json settings = store::load_user_settings(context);
-  settings[std::string(key)] = value;
-  store::save_user_settings(context, settings);
+  store::change_user_settings(context,
+                              [&](store::Json& settings) { settings[std::string(key)] = value; });
 }
 
 void set_telegram_channel_link(const base::Context& context, ChannelLinks& links,

@@ -27,11 +27,19 @@ std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
   return target.parent_path() / name;
 }
 
-void write_file_plainly(const std::filesystem::path& path, std::string_view bytes) {
+platform::FileAccess platform_access(Access access) {
+  return access == Access::owner_only ? platform::FileAccess::owner_only
+                                      : platform::FileAccess::everyone;
+}
+
+void write_file_plainly(const std::filesystem::path& path, std::string_view bytes, Access access) {
   std::ofstream stream(path, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!stream) {
     throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
                             "cannot open " + base::utf8_of(path));
+  }
+  if (access == Access::owner_only) {
+    platform::restrict_to_owner(path);
   }
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   stream.close();
@@ -71,13 +79,13 @@ void remove_stale_temporary_files(const std::filesystem::path& folder) {
 }
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
-                           Durability durability) {
+                           Durability durability, Access access) {
   const std::filesystem::path temporary = temporary_sibling(target);
   try {
     if (durability == Durability::flushed) {
-      platform::write_file_durably(temporary, bytes);
+      platform::write_file_durably(temporary, bytes, platform_access(access));
     } else {
-      write_file_plainly(temporary, bytes);
+      write_file_plainly(temporary, bytes, access);
     }
     platform::replace_file(temporary, target);
   } catch (...) {
@@ -86,6 +94,24 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
     throw;
   }
   remove_stale_temporary_files(target.parent_path());
+}
+
+bool write_file_exclusively(const std::filesystem::path& target, std::string_view bytes) {
+  const std::filesystem::path temporary = temporary_sibling(target);
+  bool published = false;
+  try {
+    platform::write_file_durably(temporary, bytes, platform::FileAccess::owner_only);
+    published = platform::publish_file(temporary, target);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw;
+  }
+  if (!published) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+  }
+  return published;
 }
 
 std::string read_whole_file(const std::filesystem::path& path) {

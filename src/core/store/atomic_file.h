@@ -16,8 +16,17 @@ namespace reelnest::store {
 enum class Durability { flushed, unflushed };
 // After a successful write, the temporary files that earlier writes left in the folder when the
 // program was killed are removed (see remove_stale_temporary_files).
+// `access` is who may read the new file, its temporary file the same from its first byte (the
+// owner alone: 0600; on Windows both inherit the folder's access list).
+enum class Access { everyone, owner_only };
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
-                           Durability durability = Durability::flushed);
+                           Durability durability = Durability::flushed,
+                           Access access = Access::everyone);
+
+// Writes `bytes` as a new file `target`, flushed and readable by its owner alone, unless a file
+// of that name exists: answers false then and leaves it as it is. The file appears complete or
+// not at all (platform::publish_file). Throws as write_file_atomically.
+bool write_file_exclusively(const std::filesystem::path& target, std::string_view bytes);
 
 // A temporary file this old is left over from a write that never finished; a younger one may
 // belong to a write in progress.

@@ -3,8 +3,7 @@
 #include <stdexcept>
 
 #include "core/base/local_time.h"
-#include "core/store/atomic_file.h"
-#include "core/store/unreadable_file.h"
+#include "core/store/data_store.h"
 
 namespace reelnest::store {
 namespace {
@@ -23,67 +22,80 @@ Json history_entry(const base::Context& context, std::string_view title_fa,
   return entry;
 }
 
-void write_history(const base::Context& context, const Json& history) {
-  write_file_atomically(context.paths.history_file, to_json_text(history, JsonLayout::indented));
+std::string_view code_of(const Json& entry) {
+  const auto code = entry.find("imdb_code");
+  return code != entry.end() && code->is_string()
+             ? std::string_view(code->get_ref<const std::string&>())
+             : std::string_view();
 }
 
 }  // namespace
 
-void save_to_history(const base::Context& context, std::string_view title_fa,
-                     std::string_view title_en, std::string_view imdb_code,
-                     const std::optional<std::string>& year) {
+void TitleHistory::change(const std::function<bool(Json&)>& edit) {
   try {
-    const Json history = load_history(context);
-    if (!history.is_array()) {
-      throw std::runtime_error("the history is not a list");
-    }
-    Json updated = Json::array();
-    updated.push_back(history_entry(context, title_fa, title_en, imdb_code, year));
-    for (const Json& entry : history) {
-      if (!entry.is_object()) {
-        throw std::runtime_error("a history entry is not an object");
-      }
-      const auto code = entry.find("imdb_code");
-      const bool same_title = code != entry.end() && code->is_string() && *code == imdb_code;
-      if (!same_title && updated.size() < MAX_HISTORY_ENTRIES) {
-        updated.push_back(entry);
-      }
-    }
-    write_history(context, updated);
+    store_.update(HISTORY, edit);
   } catch (const std::exception& e) {
-    context.log.error(std::string(kSaveError) + e.what());
+    context_.log.error(std::string(kSaveError) + e.what());
   }
 }
 
+void TitleHistory::add(std::string_view title_fa, std::string_view title_en,
+                       std::string_view imdb_code, const std::optional<std::string>& year) {
+  Json entry = history_entry(context_, title_fa, title_en, imdb_code, year);
+  change([&](Json& history) {
+    Json updated = Json::array();
+    updated.push_back(std::move(entry));
+    for (const Json& kept : history) {
+      if (!kept.is_object()) {
+        throw std::runtime_error("a history entry is not an object");
+      }
+      if (code_of(kept) != imdb_code && updated.size() < MAX_HISTORY_ENTRIES) {
+        updated.push_back(kept);
+      }
+    }
+    history = std::move(updated);
+    return true;
+  });
+}
+
+void TitleHistory::remove(std::string_view imdb_code) {
+  change([&](Json& history) {
+    const std::size_t before = history.size();
+    Json kept = Json::array();
+    for (const Json& entry : history) {
+      if (!entry.is_object() || code_of(entry) != imdb_code) {
+        kept.push_back(entry);
+      }
+    }
+    history = std::move(kept);
+    return history.size() != before;
+  });
+}
+
+void TitleHistory::clear() {
+  change([](Json& history) {
+    history = Json::array();
+    return true;
+  });
+}
+
+Json TitleHistory::entries() {
+  return store_.read(HISTORY);
+}
+
+void save_to_history(const base::Context& context, std::string_view title_fa,
+                     std::string_view title_en, std::string_view imdb_code,
+                     const std::optional<std::string>& year) {
+  context.store->history().add(title_fa, title_en, imdb_code, year);
+}
+
 Json load_history(const base::Context& context) {
-  const auto& file = context.paths.history_file;
-  std::string content;
-  try {
-    if (!std::filesystem::exists(file)) {
-      return Json::array();
-    }
-    content = read_whole_file(file);
-  } catch (const std::exception& e) {
-    context.log.error(std::string("خطا در بارگذاری تاریخچه: ") + e.what());
-    return Json::array();
-  }
-  try {
-    Json history = parse_json(content);
-    if (!history.is_array()) {
-      throw std::runtime_error("the history is not a list");
-    }
-    return history;
-  } catch (const std::exception& e) {
-    context.log.error(std::string("خطا در بارگذاری تاریخچه: ") + e.what());
-    // Kept aside, so that the next save starts a new history instead of overwriting it.
-    set_aside_unreadable_file(context, file);
-    return Json::array();
-  }
+  return context.store->history().entries();
 }
 
 void save_history(const base::Context& context, const Json& history) {
   try {
-    write_history(context, history);
+    context.store->write(HISTORY, history);
   } catch (const std::exception& e) {
     context.log.error(std::string(kSaveError) + e.what());
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,18 +14,40 @@
 //    "date": "YYYY-MM-DD HH:MM:SS"}
 namespace reelnest::store {
 
+class DataStore;
+
 inline constexpr std::size_t MAX_HISTORY_ENTRIES = 100;
 
-// Puts the title at the front, dropping its earlier entry and anything past the 100th.
-// Never throws; a failure leaves the file as it was.
+// The history as the data store keeps it. Every change is one read-modify-write of the file
+// under the store's locks, so a window that deletes an entry keeps what a build recorded
+// meanwhile. A change that fails leaves the file as it was (ERROR "خطا در ذخیره تاریخچه: {e}");
+// none throws.
+class TitleHistory {
+ public:
+  TitleHistory(DataStore& store, const base::Context& context) : store_(store), context_(context) {}
+
+  // Puts the title at the front, dropping its earlier entry and anything past the 100th.
+  void add(std::string_view title_fa, std::string_view title_en, std::string_view imdb_code,
+           const std::optional<std::string>& year = std::nullopt);
+  // Drops the entries of `imdb_code` (an entry without a code has the code "").
+  void remove(std::string_view imdb_code);
+  void clear();
+  // What the file holds; an empty array when it is missing or unreadable.
+  Json entries();
+
+ private:
+  void change(const std::function<bool(Json&)>& edit);
+
+  DataStore& store_;
+  const base::Context& context_;
+};
+
+// The history of the program's data store (context.store).
 void save_to_history(const base::Context& context, std::string_view title_fa,
                      std::string_view title_en, std::string_view imdb_code,
                      const std::optional<std::string>& year = std::nullopt);
-
-// What the file holds; an empty array when it is missing or unreadable.
 Json load_history(const base::Context& context);
-
-// Replaces the file with `history`. Never throws.
+// Replaces the whole history with `history`. Never throws.
 void save_history(const base::Context& context, const Json& history);
 
 }  // namespace reelnest::store

@@ -2,35 +2,17 @@
 
 #include <string>
 
-#include "core/store/atomic_file.h"
-#include "core/store/unreadable_file.h"
+#include "core/store/data_store.h"
 
 namespace reelnest::store {
+namespace {
+
+constexpr std::string_view kSaveError = "خطا در ذخیره تنظیمات کاربر: ";
+
+}  // namespace
 
 store::Json load_user_settings(const base::Context& context) {
-  const auto& file = context.paths.user_settings_file;
-  std::string content;
-  try {
-    if (!std::filesystem::exists(file)) {
-      return store::Json::object();
-    }
-    content = store::read_whole_file(file);
-  } catch (const std::exception& e) {
-    context.log.debug(std::string("خطا در خواندن تنظیمات کاربر: ") + e.what());
-    return store::Json::object();
-  }
-  try {
-    store::Json settings = store::parse_json(content);
-    if (settings.is_object()) {
-      return settings;
-    }
-    context.log.debug("خطا در خواندن تنظیمات کاربر: the settings are not an object");
-  } catch (const std::exception& e) {
-    context.log.debug(std::string("خطا در خواندن تنظیمات کاربر: ") + e.what());
-  }
-  // Kept aside, so that the next save does not overwrite what the user wrote.
-  set_aside_unreadable_file(context, file);
-  return store::Json::object();
+  return context.store->read(USER_SETTINGS);
 }
 
 void save_user_settings(const base::Context& context, const store::Json& data) {
@@ -38,11 +20,21 @@ void save_user_settings(const base::Context& context, const store::Json& data) {
     return;
   }
   try {
-    std::filesystem::create_directories(context.paths.user_settings_file.parent_path());
-    store::write_file_atomically(context.paths.user_settings_file,
-                                 store::to_json_text(data, store::JsonLayout::indented));
+    context.store->write(USER_SETTINGS, data);
   } catch (const std::exception& e) {
-    context.log.debug(std::string("خطا در ذخیره تنظیمات کاربر: ") + e.what());
+    context.log.debug(std::string(kSaveError) + e.what());
+  }
+}
+
+void change_user_settings(const base::Context& context,
+                          const std::function<void(store::Json&)>& change) {
+  try {
+    context.store->update(USER_SETTINGS, [&](store::Json& settings) {
+      change(settings);
+      return true;
+    });
+  } catch (const std::exception& e) {
+    context.log.debug(std::string(kSaveError) + e.what());
   }
 }
 

@@ -1,26 +1,22 @@
 #include "core/telegram/bot_token_store.h"
 
-#include "core/store/encrypted_store.h"
+#include "core/store/data_store.h"
 #include "core/store/user_settings.h"
 
 namespace reelnest::telegram {
 
 std::string load_bot_token(const base::Context& context) {
-  const std::optional<store::Json> document = store::load_encrypted_file(context, BOT_TOKEN_FILE);
-  if (!document || !document->is_object()) {
-    return {};
-  }
-  const auto token = document->find(BOT_TOKEN_KEY);
-  return token != document->end() && token->is_string() ? token->get<std::string>() : std::string();
+  const store::Json document = context.store->read(store::BOT_TOKEN);
+  const auto token = document.find(BOT_TOKEN_KEY);
+  return token != document.end() && token->is_string() ? token->get<std::string>() : std::string();
 }
 
 void save_bot_token(const base::Context& context, std::string_view token) {
-  store::save_encrypted_file(context, BOT_TOKEN_FILE,
-                             {{std::string(BOT_TOKEN_KEY), std::string(token)}});
+  context.store->write(store::BOT_TOKEN, {{std::string(BOT_TOKEN_KEY), std::string(token)}});
 }
 
 void move_bot_token_out_of_settings(const base::Context& context) {
-  store::Json user_settings = store::load_user_settings(context);
+  const store::Json user_settings = store::load_user_settings(context);
   const auto member = user_settings.find(BOT_TOKEN_KEY);
   if (member == user_settings.end()) {
     return;
@@ -36,8 +32,8 @@ void move_bot_token_out_of_settings(const base::Context& context) {
       return;
     }
   }
-  user_settings.erase(std::string(BOT_TOKEN_KEY));
-  store::save_user_settings(context, user_settings);
+  store::change_user_settings(
+      context, [](store::Json& settings) { settings.erase(std::string(BOT_TOKEN_KEY)); });
   context.log.info("توکن ربات تلگرام از user_settings.json به انبار رمزشده منتقل شد");
 }
 

@@ -5,12 +5,13 @@
 
 #include "core/base/context.h"
 #include "core/base/settings.h"
+#include "core/store/data_documents.h"
 
 // The bot token is a secret: it lives in the encrypted document "telegram_bot.json"
 // ({"telegram_bot_token": "..."}), never in user_settings.json, and no log line shows it.
 namespace reelnest::telegram {
 
-inline constexpr std::string_view BOT_TOKEN_FILE = "telegram_bot.json";
+inline constexpr std::string_view BOT_TOKEN_FILE = store::BOT_TOKEN.file_name;
 inline constexpr std::string_view BOT_TOKEN_KEY = "telegram_bot_token";
 
 // The stored token; empty when none is stored or the document is unreadable.

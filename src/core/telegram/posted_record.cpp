@@ -1,19 +1,14 @@
 #include "core/telegram/posted_record.h"
 
 #include "core/base/local_time.h"
-#include "core/store/encrypted_store.h"
+#include "core/store/data_store.h"
 
 namespace reelnest::telegram {
 namespace {
 
-store::Json load_posts(const base::Context& context) {
-  const std::optional<store::Json> document =
-      store::load_encrypted_file(context, POSTED_RECORD_FILE);
-  if (document && document->is_object() && document->contains("posts") &&
-      (*document)["posts"].is_array()) {
-    return (*document)["posts"];
-  }
-  return store::Json::array();
+store::Json posts_in(const store::Json& document) {
+  const auto posts = document.find("posts");
+  return posts != document.end() && posts->is_array() ? *posts : store::Json::array();
 }
 
 bool names(const store::Json& entry, std::string_view imdb_code, std::string_view chat_id) {
@@ -28,8 +23,7 @@ std::optional<store::Json> PostedRecord::find(std::string_view imdb_code,
   if (imdb_code.empty()) {
     return std::nullopt;
   }
-  const std::lock_guard lock(mutex_);
-  const store::Json posts = load_posts(context_);
+  const store::Json posts = posts_in(context_.store->read(store::POSTED_RECORD));
   for (auto entry = posts.rbegin(); entry != posts.rend(); ++entry) {
     if (names(*entry, imdb_code, chat_id)) {
       return *entry;
@@ -51,11 +45,13 @@ void PostedRecord::add(const TitlePost& post, std::string_view chat_id,
       {"link", sent.link},
       {"posted_at", base::format_iso_date_time(base::to_local_date_time(context_.clock.now()))},
   };
-  const std::lock_guard lock(mutex_);
   try {
-    store::Json posts = load_posts(context_);
-    posts.push_back(std::move(entry));
-    store::save_encrypted_file(context_, POSTED_RECORD_FILE, {{"posts", std::move(posts)}});
+    context_.store->update(store::POSTED_RECORD, [&](store::Json& document) {
+      store::Json posts = posts_in(document);
+      posts.push_back(std::move(entry));
+      document["posts"] = std::move(posts);
+      return true;
+    });
   } catch (const std::exception& error) {
     context_.log.error(std::string("خطا در ذخیره فهرست ارسالهای تلگرام: ") + error.what());
   }

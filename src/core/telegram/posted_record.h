@@ -1,11 +1,11 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/base/context.h"
+#include "core/store/data_documents.h"
 #include "core/store/json_text.h"
 #include "core/telegram/title_post.h"
 
@@ -14,11 +14,11 @@
 //               "message_ids": [12, 13, 14], "link": "https://t.me/channel/12",
 //               "posted_at": "2026-03-14T15:09:26"}, ...]}
 // A title counts as posted to a channel when an entry names both. An unreadable document is an
-// empty record. Shared by the share window and the posting queue: one lock guards each
-// read-and-rewrite.
+// empty record. Shared by the share window and the posting queue through the data store, which
+// makes each addition one read-modify-write.
 namespace reelnest::telegram {
 
-inline constexpr std::string_view POSTED_RECORD_FILE = "telegram_posts.json";
+inline constexpr std::string_view POSTED_RECORD_FILE = store::POSTED_RECORD.file_name;
 
 class PostedRecord {
  public:
@@ -33,7 +33,6 @@ class PostedRecord {
 
  private:
   const base::Context& context_;
-  mutable std::mutex mutex_;
 };
 
 }  // namespace reelnest::telegram

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/base/constants.h"
-#include "core/store/encrypted_store.h"
 #include "core/update/server_version.h"
 #include "core/update/update_record.h"
 #include "core/update/version_text.h"
@@ -23,8 +22,7 @@ bool check_updates_in_background(const UpdateServices& services) {
     }
     const bool newer = is_newer_version(*server_version, base::VERSION);
     if (newer) {
-      store::save_encrypted_file(context, UPDATE_INFO_FILE,
-                                 make_update_record(context, *server_version));
+      save_update_record(context, make_update_record(context, *server_version));
     } else {
       delete_update_record(context);
     }

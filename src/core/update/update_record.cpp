@@ -4,7 +4,7 @@
 
 #include "core/base/constants.h"
 #include "core/base/local_time.h"
-#include "core/store/encrypted_store.h"
+#include "core/store/data_store.h"
 
 namespace reelnest::update {
 
@@ -18,8 +18,8 @@ store::Json make_update_record(const base::Context& context, std::string_view ne
 }
 
 std::optional<store::Json> load_available_update(const base::Context& context) {
-  std::optional<store::Json> record = store::load_encrypted_file(context, UPDATE_INFO_FILE);
-  if (!record || !record->is_object()) {
+  std::optional<store::Json> record = context.store->find(store::UPDATE_RECORD);
+  if (!record) {
     return std::nullopt;
   }
   const auto available = record->find("available");
@@ -29,8 +29,12 @@ std::optional<store::Json> load_available_update(const base::Context& context) {
   return record;
 }
 
+void save_update_record(const base::Context& context, const store::Json& record) {
+  context.store->write(store::UPDATE_RECORD, record);
+}
+
 void delete_update_record(const base::Context& context) {
-  std::filesystem::remove(context.paths.app_data_dir / UPDATE_INFO_FILE);
+  context.store->remove(store::UPDATE_RECORD);
 }
 
 std::string record_text(const store::Json& record, const char* member) {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "core/store/title_history.h"
+#include "core/store/data_store.h"
 #include "gui/app/dialog_provider.h"
 #include "gui/app/link_list.h"
 #include "gui/app/palette.h"
@@ -193,8 +193,10 @@ void HistoryWindow::delete_selected() {
           QStringLiteral("آیا از حذف این فیلم از تاریخچه اطمینان دارید؟"))) {
     return;
   }
-  history_.erase(history_.begin() + row);
-  store::save_history(services_.context, history_);
+  // One entry leaves the file as it is now: a build may have recorded titles since the window
+  // opened.
+  const store::Json& entry = history_[static_cast<std::size_t>(row)];
+  services_.context.store->history().remove(member_text(entry, "imdb_code").toStdString());
   const HistoryServices services = services_;
   close();
   show_history_window(services);
@@ -205,7 +207,7 @@ void HistoryWindow::clear_history() {
                                     QStringLiteral("آیا از پاک کردن کل تاریخچه اطمینان دارید؟"))) {
     return;
   }
-  store::save_history(services_.context, store::Json::array());
+  services_.context.store->history().clear();
   services_.dialogs.show_message(this, MessageKind::info, QStringLiteral("موفق"),
                                  QStringLiteral("✅ تاریخچه پاک شد."));
   close();

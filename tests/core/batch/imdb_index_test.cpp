@@ -54,10 +54,9 @@ TEST_F(ImdbIndex, SavesObjectsOnlyAndPassesStoreFailuresOn) {
   save_imdb_index(context(), index);
   EXPECT_EQ(load_imdb_index(context()), index);
 
-  test::write_text(app_.root() / "blocker", "a file where a folder should be");
-  base::Context blocked = context();
-  blocked.paths.app_data_dir = app_.root() / "blocker" / ".cinefold";
-  EXPECT_ANY_THROW(save_imdb_index(blocked, index));
+  fs::remove_all(app_.app_data_dir());
+  test::write_text(app_.app_data_dir(), "a file where the folder should be");
+  EXPECT_ANY_THROW(save_imdb_index(context(), index));
 }
 
 TEST_F(ImdbIndex, ItemsOfBothStoredFormsInStoredOrder) {
@@ -137,6 +136,7 @@ TEST_F(ImdbIndex, AnIndexThatCannotBeReadIsKeptAsideAndANewOneStarted) {
     const char* name;
     std::function<void()> damage;
   } cases[] = {
+      // Found at the next start: the key the index was written with is gone.
       {"invalid key", [this] { test::write_text(key_file(), "not a key"); }},
       {"lost key", [this] { fs::remove(key_file()); }},
       {"not an object", [this] { store(R"(["tt1"])"); }},
@@ -144,9 +144,10 @@ TEST_F(ImdbIndex, AnIndexThatCannotBeReadIsKeptAsideAndANewOneStarted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(app_.app_data_dir());
-    fs::create_directories(app_.app_data_dir());
+    app_.reopen_store();
     store(R"json({"tt1": [{"path": "/films/A", "mode": "sub"}]})json");
     c.damage();
+    app_.reopen_store();
     const std::string before = test::read_text(index_file());
 
     add_imdb_to_index(context(), "tt1", "/films/B", "dub");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/store/fernet.h"
 #include "support/test_app.h"
 
@@ -39,17 +41,43 @@ TEST_F(EncryptedStore, FirstSaveCreatesAKeyAndAnAsciiDocumentThatReadsBack) {
             R"("mode": "dub"}})");
 }
 
-TEST_F(EncryptedStore, MissingDocumentIsAbsentWithoutCreatingAKey) {
+TEST_F(EncryptedStore, TheKeyIsMadeAtStartAndAMissingDocumentIsAbsent) {
+  const std::string key = test::read_text(key_file());
+  EXPECT_TRUE(FernetKey::from_base64(key));
   EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), std::nullopt);
-  EXPECT_FALSE(std::filesystem::exists(key_file()));
+  EXPECT_EQ(get_encryption_key(app_.context()), key);
+  app_.reopen_store();
+  EXPECT_EQ(test::read_text(key_file()), key) << "a second start keeps the key";
 }
 
-TEST_F(EncryptedStore, ADocumentUnderALostKeyIsSetAsideNotOverwritten) {
+TEST_F(EncryptedStore, AKeyFileLostOrSpoiledDuringARunIsWrittenBackFromMemory) {
+  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  const std::string key = test::read_text(key_file());
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+  } cases[] = {
+      {"deleted", [this] { std::filesystem::remove(key_file()); }},
+      {"overwritten", [this] { test::write_text(key_file(), "not a key"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.damage();
+    EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
+    save_encrypted_file(app_.context(), "update_info.json", kIndex);
+    EXPECT_EQ(test::read_text(key_file()), key);
+    EXPECT_TRUE(std::filesystem::exists(document()));
+  }
+  EXPECT_EQ(test::read_text(aside(".key")), "not a key");
+}
+
+TEST_F(EncryptedStore, ADocumentUnderAKeyLostBeforeTheStartIsSetAsideNotOverwritten) {
   save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
   const std::string token = test::read_text(document());
   std::filesystem::remove(key_file());
+  app_.reopen_store();
+  EXPECT_TRUE(std::filesystem::exists(key_file())) << "the next start makes a key";
   EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), std::nullopt);
-  EXPECT_TRUE(std::filesystem::exists(key_file())) << "reading an existing document makes a key";
   EXPECT_FALSE(std::filesystem::exists(document()));
   EXPECT_EQ(test::read_text(aside("imdb_index.json")), token);
   EXPECT_EQ(app_.take_notices(),
@@ -106,6 +134,7 @@ TEST_F(EncryptedStore, AnInvalidKeyIsSetAsideWithItsIndexAndANewKeyIsMade) {
     save_encrypted_file(app.context(), "imdb_index.json", kIndex);
     const std::string token = test::read_text(app.app_data_dir() / "imdb_index.json");
     test::write_text(key_file, bad_key);
+    app.reopen_store();  // found at the next start
 
     EXPECT_EQ(load_encrypted_file(app.context(), "imdb_index.json"), std::nullopt);
 
@@ -133,12 +162,11 @@ TEST_F(EncryptedStore, APayloadThatIsNotJsonIsAbsent) {
 }
 
 TEST_F(EncryptedStore, AnUnusableDirectoryFailsSavesAndReadsAsAbsent) {
-  test::write_text(app_.root() / "blocker", "a file where a folder should be");
-  base::Context blocked = app_.context();
-  blocked.paths.app_data_dir = app_.root() / "blocker" / ".cinefold";
-  EXPECT_ANY_THROW(get_encryption_key(blocked));
-  EXPECT_ANY_THROW(save_encrypted_file(blocked, "imdb_index.json", kIndex));
-  EXPECT_EQ(load_encrypted_file(blocked, "imdb_index.json"), std::nullopt);
+  std::filesystem::remove_all(app_.app_data_dir());
+  test::write_text(app_.app_data_dir(), "a file where the folder should be");
+  EXPECT_ANY_THROW(get_encryption_key(app_.context()));
+  EXPECT_ANY_THROW(save_encrypted_file(app_.context(), "imdb_index.json", kIndex));
+  EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), std::nullopt);
 }
 
 }  // namespace

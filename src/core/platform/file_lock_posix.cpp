@@ -1,0 +1,39 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "core/platform/file_lock.h"
+
+namespace reelnest::platform {
+
+FileLock::~FileLock() {
+  if (handle_ >= 0) {
+    ::close(static_cast<int>(handle_));
+  }
+}
+
+void FileLock::lock() {
+  if (handle_ < 0) {
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      throw std::system_error(errno, std::generic_category(), "cannot open " + path_.string());
+    }
+    handle_ = fd;
+  }
+  while (::flock(static_cast<int>(handle_), LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      throw std::system_error(errno, std::generic_category(), "cannot lock " + path_.string());
+    }
+  }
+}
+
+void FileLock::unlock() noexcept {
+  if (handle_ >= 0) {
+    ::flock(static_cast<int>(handle_), LOCK_UN);
+  }
+}
+
+}  // namespace reelnest::platform

@@ -1,0 +1,275 @@
+#include "core/store/data_store.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "core/base/utf8_path.h"
+#include "core/platform/file_lock.h"
+#include "core/platform/platform.h"
+#include "core/store/atomic_file.h"
+#include "core/store/unreadable_file.h"
+
+namespace reelnest::store {
+namespace {
+
+constexpr std::string_view kLockSuffix = ".lock";
+constexpr std::string_view kSetAsideInfix = ".unreadable-";
+
+Json empty_of(const DocumentKind& kind) {
+  switch (kind.shape) {
+    case DocumentShape::object:
+      return Json::object();
+    case DocumentShape::list:
+      return Json::array();
+    case DocumentShape::any:
+      break;
+  }
+  return nullptr;
+}
+
+bool has_shape(const DocumentKind& kind, const Json& value) {
+  switch (kind.shape) {
+    case DocumentShape::object:
+      return value.is_object();
+    case DocumentShape::list:
+      return value.is_array();
+    case DocumentShape::any:
+      break;
+  }
+  return true;
+}
+
+JsonLayout layout_of(const DocumentKind& kind) {
+  return kind.form == DocumentForm::encrypted ? JsonLayout::ascii_line : JsonLayout::indented;
+}
+
+}  // namespace
+
+// One document: `mutex` orders this process's threads, `file_lock` other processes. When
+// `known`, `value` is what the file held when `stamp` was taken (nothing: missing or
+// unreadable); text written by a transaction leaves it unknown.
+struct DataStore::Slot {
+  Slot(const DocumentKind& of, std::filesystem::path lock_path)
+      : name(of.file_name), kind(of), file_lock(std::move(lock_path)) {
+    kind.file_name = name;
+  }
+  std::string name;
+  DocumentKind kind;
+  std::mutex mutex;
+  platform::FileLock file_lock;
+  std::optional<platform::FileStamp> stamp;
+  bool known = false;
+  std::optional<Json> value;
+};
+
+DataStore::DataStore(const base::Context& context)
+    : context_(context), key_(context_), history_(*this, context_) {
+  context_.store.reset();  // the store is not a service of its own
+  const std::filesystem::path& folder = context_.paths.app_data_dir;
+  if (std::filesystem::create_directories(folder)) {
+    platform::restrict_to_owner(folder);
+  }
+  tighten_existing_files();
+  try {
+    key_.current();
+  } catch (const std::exception& e) {
+    // Tried again by the first document that needs it, which then fails as it would have.
+    context_.log.error(std::string("کلید رمزگذاری ساخته نشد: ") + e.what());
+  }
+}
+
+DataStore::~DataStore() = default;
+
+std::filesystem::path DataStore::path_of(const DocumentKind& kind) const {
+  return context_.paths.app_data_dir / base::path_from_utf8(kind.file_name);
+}
+
+void DataStore::tighten_existing_files() const {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(context_.paths.app_data_dir, error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = base::utf8_of(entry->path().filename());
+    const auto belongs = [&](std::string_view document) {
+      return name == document || (name.starts_with(document) &&
+                                  (name.substr(document.size()).starts_with(kSetAsideInfix) ||
+                                   name.substr(document.size()) == kLockSuffix));
+    };
+    bool ours = belongs(KEY_FILE_NAME);
+    for (const DocumentKind& kind : ALL_DOCUMENTS) {
+      ours = ours || belongs(kind.file_name);
+    }
+    std::error_code ignored;
+    if (ours && entry->is_regular_file(ignored)) {
+      try {
+        platform::restrict_to_owner(entry->path());
+      } catch (const std::exception& e) {
+        context_.log.warning(std::string("دسترسی فایل محدود نشد: ") + e.what());
+      }
+    }
+  }
+}
+
+DataStore::Slot& DataStore::slot(const DocumentKind& kind) {
+  const std::lock_guard lock(slots_mutex_);
+  auto found = slots_.find(kind.file_name);
+  if (found == slots_.end()) {
+    std::filesystem::path lock_path = path_of(kind);
+    lock_path += base::path_from_utf8(kLockSuffix);
+    found = slots_
+                .emplace(std::string(kind.file_name),
+                         std::make_unique<Slot>(kind, std::move(lock_path)))
+                .first;
+  }
+  return *found->second;
+}
+
+std::optional<Json> DataStore::read_file(const DocumentKind& kind) {
+  const std::filesystem::path path = path_of(kind);
+  std::string content;
+  try {
+    if (!std::filesystem::exists(path)) {
+      return std::nullopt;
+    }
+    content = read_whole_file(path);
+  } catch (const std::exception& e) {
+    if (!kind.unreadable_line.empty()) {
+      context_.log.write(kind.unreadable_level, std::string(kind.unreadable_line) + e.what());
+    }
+    return std::nullopt;
+  }
+  try {
+    if (kind.form == DocumentForm::encrypted) {
+      // A key that cannot be had at all is no reason to set a document aside.
+      const FernetKey key = key_.current();
+      std::optional<std::string> plaintext = fernet_decrypt(key, content);
+      if (!plaintext) {
+        throw std::runtime_error("the token does not decrypt under the key");
+      }
+      content = std::move(*plaintext);
+    }
+  } catch (const std::exception&) {
+    if (platform::file_stamp(path)) {
+      set_aside_unreadable_file(context_, path);
+    }
+    return std::nullopt;
+  }
+  try {
+    Json value = parse_json(content);
+    if (!has_shape(kind, value)) {
+      throw std::runtime_error(kind.shape == DocumentShape::list ? "the document is not a list"
+                                                                 : "the document is not an object");
+    }
+    return value;
+  } catch (const std::exception& e) {
+    if (!kind.unreadable_line.empty()) {
+      context_.log.write(kind.unreadable_level, std::string(kind.unreadable_line) + e.what());
+    }
+    // Kept aside rather than overwritten by the next save.
+    set_aside_unreadable_file(context_, path);
+    return std::nullopt;
+  }
+}
+
+const std::optional<Json>& DataStore::catch_up(Slot& slot) {
+  const std::filesystem::path path = path_of(slot.kind);
+  const std::optional<platform::FileStamp> now = platform::file_stamp(path);
+  if (slot.known && now == slot.stamp) {
+    return slot.value;
+  }
+  slot.known = false;
+  slot.value = read_file(slot.kind);
+  slot.known = true;
+  // A file set aside while it was read is gone; one that another process replaced while it was
+  // read has another stamp, and is read again next time.
+  slot.stamp = platform::file_stamp(path) ? now : std::nullopt;
+  return slot.value;
+}
+
+platform::FileLock& DataStore::lock_file_of(Slot& slot) {
+  // The lock file lives in the folder, which the user may have deleted meanwhile.
+  std::filesystem::create_directories(context_.paths.app_data_dir);
+  return slot.file_lock;
+}
+
+void DataStore::write_text(Slot& slot, std::string_view text) {
+  const std::filesystem::path path = path_of(slot.kind);
+  if (slot.kind.form == DocumentForm::encrypted) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch());
+    const std::string token = fernet_encrypt(key_.current(), text, now.count());
+    write_file_atomically(path, token, Durability::flushed, Access::owner_only);
+  } else {
+    write_file_atomically(path, text, Durability::flushed, Access::owner_only);
+  }
+  slot.stamp = platform::file_stamp(path);
+}
+
+std::optional<Json> DataStore::find(const DocumentKind& kind) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  return catch_up(slot);
+}
+
+Json DataStore::read(const DocumentKind& kind) {
+  return find(kind).value_or(empty_of(kind));
+}
+
+void DataStore::write(const DocumentKind& kind, const Json& value) {
+  Slot& slot = this->slot(kind);
+  const std::string text = to_json_text(value, layout_of(kind));
+  const std::lock_guard lock(slot.mutex);
+  const std::lock_guard held(lock_file_of(slot));
+  slot.known = false;
+  write_text(slot, text);
+  // A value of another shape is written as it is; reading it sets it aside.
+  slot.value = value;
+  slot.known = has_shape(kind, value);
+}
+
+Json DataStore::update(const DocumentKind& kind, const std::function<bool(Json&)>& change) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  const std::lock_guard held(lock_file_of(slot));
+  Json value = catch_up(slot).value_or(empty_of(kind));
+  if (change(value)) {
+    slot.known = false;
+    write_text(slot, to_json_text(value, layout_of(kind)));
+    slot.value = value;
+    slot.known = true;
+  }
+  return value;
+}
+
+std::optional<platform::FileStamp> DataStore::transact(
+    const DocumentKind& kind, const std::function<void(Transaction&)>& work) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  const std::lock_guard held(lock_file_of(slot));
+  Transaction transaction{
+      .stamp = platform::file_stamp(path_of(kind)),
+      .read = [&] { return catch_up(slot); },
+      .write_text =
+          [&](std::string_view text) {
+            slot.known = false;
+            write_text(slot, text);
+          },
+  };
+  work(transaction);
+  return platform::file_stamp(path_of(kind));
+}
+
+std::optional<platform::FileStamp> DataStore::stamp(const DocumentKind& kind) const {
+  return platform::file_stamp(path_of(kind));
+}
+
+void DataStore::remove(const DocumentKind& kind) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  const std::lock_guard held(lock_file_of(slot));
+  std::filesystem::remove(path_of(kind));
+  slot.value.reset();
+  slot.known = true;
+  slot.stamp.reset();
+}
+
+}  // namespace reelnest::store
