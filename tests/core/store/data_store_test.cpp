@@ -1,0 +1,153 @@
+#include "core/store/data_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <latch>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/base/app_paths.h"
+#include "core/store/encrypted_store.h"
+#include "support/test_app.h"
+
+namespace reelnest::store {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string code(int n) {
+  return "tt" + std::to_string(1000000 + n);
+}
+
+// The same data directory opened as a second program would open it: a store of its own, with
+// its own key in memory and its own lock files' holders.
+base::Context second_program(const base::Context& context, const fs::path& data_dir) {
+  base::Context other = context;
+  other.paths = base::AppPaths::inside(data_dir);
+  other.store.reset();
+  return other;
+}
+
+std::set<std::string> codes_in(const Json& history) {
+  std::set<std::string> codes;
+  for (const Json& entry : history) {
+    codes.insert(entry["imdb_code"].get<std::string>());
+  }
+  return codes;
+}
+
+unsigned mode_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 0777;
+}
+
+class DataStoreTest : public ::testing::Test {
+ protected:
+  DataStore& store() { return *app_.context().store; }
+  test::TestApp app_;
+};
+
+TEST_F(DataStoreTest, ThreadsAndProgramsAddingToTheHistoryAtOnceLoseNoTitle) {
+  const base::Context other = second_program(app_.context(), app_.app_data_dir());
+  DataStore second(other);
+  constexpr int kEach = 30;
+  std::latch start(3);
+  const auto record = [&](TitleHistory& history, int first) {
+    start.arrive_and_wait();
+    for (int n = first; n < first + kEach; ++n) {
+      history.add("فیلم", "Film", code(n), "2001");
+    }
+  };
+  std::thread a(record, std::ref(store().history()), 0);
+  std::thread b(record, std::ref(store().history()), kEach);
+  std::thread c(record, std::ref(second.history()), 2 * kEach);
+  a.join();
+  b.join();
+  c.join();
+
+  std::set<std::string> expected;
+  for (int n = 0; n < 3 * kEach; ++n) {
+    expected.insert(code(n));
+  }
+  EXPECT_EQ(codes_in(store().history().entries()), expected);
+  EXPECT_EQ(codes_in(second.history().entries()), expected);
+}
+
+TEST_F(DataStoreTest, TwoProgramsStartingOnAFreshFolderShareOneKey) {
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const fs::path folder = app_.root() / ("fresh-" + std::to_string(round));
+    const base::Context first_context = second_program(app_.context(), folder);
+    const base::Context second_context = second_program(app_.context(), folder);
+    std::latch start(2);
+    const auto start_and_save = [&](const base::Context& context, std::string_view document) {
+      start.arrive_and_wait();
+      DataStore program(context);
+      program.write({document, DocumentForm::encrypted, DocumentShape::object},
+                    Json{{"saved_by", document}});
+    };
+    std::thread a(start_and_save, std::cref(first_context), "a.json");
+    std::thread b(start_and_save, std::cref(second_context), "b.json");
+    a.join();
+    b.join();
+
+    DataStore reader(second_program(app_.context(), folder));
+    for (const char* document : {"a.json", "b.json"}) {
+      EXPECT_EQ(reader.find({document, DocumentForm::encrypted, DocumentShape::object}),
+                (Json{{"saved_by", document}}))
+          << document;
+    }
+  }
+  EXPECT_TRUE(app_.take_notices().empty());
+}
+
+TEST_F(DataStoreTest, AChangeMadeByAnotherProgramIsSeenAndKept) {
+  DataStore second(second_program(app_.context(), app_.app_data_dir()));
+  store().history().add("الف", "A", "tt1");
+  EXPECT_EQ(codes_in(second.history().entries()), (std::set<std::string>{"tt1"}));
+
+  second.history().add("ب", "B", "tt2");
+  store().history().remove("tt1");
+  EXPECT_EQ(codes_in(second.history().entries()), (std::set<std::string>{"tt2"}));
+
+  save_encrypted_file(app_.context(), "imdb_index.json", Json{{"tt2", Json::array()}});
+  EXPECT_EQ(second.read(IMDB_INDEX), (Json{{"tt2", Json::array()}}));
+  second.update(IMDB_INDEX, [](Json& index) {
+    index["tt3"] = Json::array();
+    return true;
+  });
+  EXPECT_EQ(store().read(IMDB_INDEX), (Json{{"tt2", Json::array()}, {"tt3", Json::array()}}));
+}
+
+TEST_F(DataStoreTest, TheDocumentsAreTheOwnersAlone) {
+  EXPECT_EQ(mode_of(app_.app_data_dir()), 0700u) << "made by the program";
+  EXPECT_EQ(mode_of(app_.app_data_dir() / ".key"), 0600u);
+  save_encrypted_file(app_.context(), "telegram_bot.json", Json{{"telegram_bot_token", "1:x"}});
+  store().history().add("الف", "A", "tt1");
+  for (const char* name : {"telegram_bot.json", "film_history.json", "film_history.json.lock"}) {
+    EXPECT_EQ(mode_of(app_.app_data_dir() / name), 0600u) << name;
+  }
+
+  // Files an older version wrote for everyone to read are tightened at the next start; the
+  // log and the cache are not documents.
+  for (const char* name : {".key", "telegram_posts.json",
+                           "imdb_index.json.unreadable-20260101-000000", "cinefold.log"}) {
+    const fs::path file = app_.app_data_dir() / name;
+    if (!fs::exists(file)) {
+      test::write_text(file, "{}");
+    }
+    fs::permissions(file, fs::perms(0644));
+  }
+  app_.reopen_store();
+  EXPECT_EQ(mode_of(app_.app_data_dir() / ".key"), 0600u);
+  EXPECT_EQ(mode_of(app_.app_data_dir() / "telegram_posts.json"), 0600u);
+  EXPECT_EQ(mode_of(app_.app_data_dir() / "imdb_index.json.unreadable-20260101-000000"), 0600u);
+  EXPECT_EQ(mode_of(app_.app_data_dir() / "cinefold.log"), 0644u);
+}
+
+}  // namespace
+}  // namespace reelnest::store
