@@ -55,7 +55,9 @@ std::string failed_steps_line(const TitleRun& run);
 enum class LinkOutcome { built, skipped };
 
 // Thrown at a stop point of the per-link procedure once the user asked the run to stop: the
-// title keeps what its finished steps wrote, and no later step or title runs.
+// title keeps what its finished steps wrote, and no later step or title runs. It is no
+// std::exception, so the steps' handlers of failures pass it on; a `catch (...)` between a
+// stop point and the run catches `const RunStopped&` first and rethrows it.
 struct RunStopped {};
 
 // Between two steps: throws RunStopped when a stop was asked for.
