@@ -153,9 +153,6 @@ void take_poster_results(TitleRun& run, const PosterPlan& plan,
   int saved = 0;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     try {
-      if (i > 0) {
-        stop_point(services);
-      }
       const artwork::PosterOutcome outcome = result_of(i);
       report_poster_outcome(run, i + 1, outcome);
       if (outcome.saved) {
@@ -176,7 +173,7 @@ void take_poster_results(TitleRun& run, const PosterPlan& plan,
         }
       }
     } catch (const RunStopped&) {
-      throw;  // a stop is no failed poster, and ends the title here
+      throw;  // a stop is no failed poster
     } catch (...) {
       note_failed_step(run, "poster");
       report_poster_failure(services, i + 1);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <type_traits>
 
 #include "batch_run_fixture.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/batch_run.h"
 #include "core/batch/imdb_index.h"
+#include "core/batch/title_build.h"
 #include "core/store/title_history.h"
 #include "support/fake_http_server.h"
 
@@ -102,22 +104,9 @@ TEST(BatchStop, AStopCutsThePosterRetryWaitsShort) {
   EXPECT_EQ(f.folder_names().size(), 1u);
 }
 
-TEST(BatchStop, AStopBetweenPostersEndsTheTitleAndIsNoFailedPoster) {
-  BatchRunFixture f;
-  f.ui.stop_when_logged("پوستر شماره 1 با موفقیت دانلود شد.");
-  const BatchOutcome outcome =
-      f.run({imdb_link(test_support::MATRIX), imdb_link(test_support::GOONIES)});
-
-  EXPECT_TRUE(outcome.stopped);
-  EXPECT_EQ(outcome.built, 0);
-  EXPECT_EQ(outcome.failed, 0);
-  EXPECT_TRUE(outcome.failed_steps.empty());
-  const auto lines = f.ui.log_lines();
-  EXPECT_FALSE(has_line_starting(lines, "پوستر شماره 2 با موفقیت"));
-  EXPECT_FALSE(has_line_starting(lines, "خطا در دانلود پوستر"));
-  EXPECT_TRUE(f.ui.calls_of("error").empty()) << "a stop is no failure";
-  EXPECT_EQ(*(lines.end() - 2), std::string(STOP_LINE_PREFIX) + "0 از 2 فیلم ساخته شد");
-}
+// The steps handle their failures as std::exception; a stop must pass through them all.
+static_assert(!std::is_base_of_v<std::exception, RunStopped>);
+static_assert(!std::is_convertible_v<RunStopped*, std::exception*>);
 
 }  // namespace
 }  // namespace reelnest::batch
