@@ -1,4 +1,4 @@
-# Headers are included by their path from src ("core/net/http_client.h", "gui/app/log_pane.h").
+# Headers are included by their path from src ("core/net/http_client.h", "gui/kit/log_pane.h").
 # A target exposes only its own folder under that path: its include folder in the build tree
 # holds one link, <root>/<folder> -> the source folder.
 #

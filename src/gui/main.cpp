@@ -1,5 +1,5 @@
-#include "app/startup.h"
 #include "core/platform/platform.h"
+#include "gui/shell/startup.h"
 
 int main(int argc, char** argv) {
   reelnest::platform::keep_freed_memory_for_reuse();

@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <string_view>
 
-#include "gui/app/link_list.h"
-#include "gui/app/main_window.h"
-#include "gui/app/rounded_progress_bar.h"
-#include "gui/app/startup.h"
+#include "gui/kit/link_list.h"
+#include "gui/kit/rounded_progress_bar.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/startup.h"
 #include "screenshots/sample_content.h"
 #include "screenshots/views.h"
 #include "scripted_dialogs.h"

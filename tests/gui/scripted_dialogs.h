@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "gui/app/dialog_provider.h"
+#include "gui/kit/dialog_provider.h"
 
 namespace reelnest::gui::test {
 

@@ -11,12 +11,12 @@
 #include "core/sharing/social_post.h"
 #include "core/store/user_settings.h"
 #include "core/telegram/telegram_settings.h"
-#include "gui/app/direct_download_card.h"
-#include "gui/app/job_runner.h"
-#include "gui/app/link_list.h"
-#include "gui/app/main_window.h"
-#include "gui/app/save_card.h"
-#include "gui/telegram/background_task.h"
+#include "gui/batch/batch_window.h"
+#include "gui/batch/direct_download_card.h"
+#include "gui/batch/save_card.h"
+#include "gui/kit/background_task.h"
+#include "gui/kit/job_runner.h"
+#include "gui/kit/link_list.h"
 #include "gui/telegram/telegram_posting.h"
 
 namespace reelnest::gui {
@@ -27,9 +27,9 @@ using TitleBuilt = std::function<void(const std::string&, const store::Json&)>;
 // Each title built goes to the posting queue with the post text as the share window would first
 // show it; the queue's reports come back to the operation log. Made on the GUI thread, called on
 // the batch's worker (the queue takes jobs from any thread).
-TitleBuilt automatic_posting(MainWindow& window, telegram::TelegramTarget target,
+TitleBuilt automatic_posting(BatchWindow& window, telegram::TelegramTarget target,
                              sharing::ChannelLinks links) {
-  const QPointer<QObject> guard(&window);
+  const QPointer<QObject> guard(&window.widget());
   return [&window, guard, target = std::move(target), links = std::move(links)](
              const std::string& imdb_code, const store::Json& last_movie_info) {
     telegram::PostJob job;
@@ -48,7 +48,7 @@ TitleBuilt automatic_posting(MainWindow& window, telegram::TelegramTarget target
 
 }  // namespace
 
-batch::BatchRequest batch_request_of(MainWindow& window) {
+batch::BatchRequest batch_request_of(BatchWindow& window) {
   batch::BatchRequest request;
   for (const QString& row : window.link_list().texts()) {
     request.links.push_back(row.toStdString());
@@ -61,12 +61,12 @@ batch::BatchRequest batch_request_of(MainWindow& window) {
   return request;
 }
 
-void save_movies(MainWindow& window, const base::Context& context, app::AppState& state) {
+void save_movies(BatchWindow& window, const base::Context& context, app::AppState& state) {
   const base::Settings settings = app::resolve_settings(store::load_user_settings(context));
   save_movies(window, context, settings, state);
 }
 
-void save_movies(MainWindow& window, const base::Context& context, const base::Settings& settings,
+void save_movies(BatchWindow& window, const base::Context& context, const base::Settings& settings,
                  app::AppState& state) {
   // What the window shows is taken now, on the GUI thread; the run owns `state` until it ends
   // (the controls that change it are disabled meanwhile).
@@ -88,7 +88,7 @@ void save_movies(MainWindow& window, const base::Context& context, const base::S
   });
 }
 
-void on_download_internal(MainWindow& window, const base::Context& context) {
+void on_download_internal(BatchWindow& window, const base::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
   window.jobs().start([&context, link = target.link.toStdString(),
                        destination = target.destination.toStdString()](base::UserInterface& ui) {
@@ -96,7 +96,7 @@ void on_download_internal(MainWindow& window, const base::Context& context) {
   });
 }
 
-void on_download_idm(MainWindow& window, const base::Context& context) {
+void on_download_idm(BatchWindow& window, const base::Context& context) {
   const DirectDownloadTarget target = window.direct_download_target();
   window.jobs().start([&context, link = target.link.toStdString(),
                        destination = target.destination.toStdString()](base::UserInterface& ui) {

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "gui/app/dialog_provider.h"
-#include "gui/app/ui_fonts.h"
-#include "gui/app/widget_kit.h"
-#include "gui/app/window_parts.h"
-#include "gui/ui/info_window.h"
+#include "gui/kit/dialog_provider.h"
+#include "gui/kit/info_window.h"
+#include "gui/kit/ui_fonts.h"
+#include "gui/kit/widget_kit.h"
+#include "gui/kit/window_parts.h"
 
 namespace reelnest::gui {
 namespace {

@@ -21,14 +21,14 @@
 #include "core/telegram/post_text_split.h"
 #include "core/telegram/telegram_settings.h"
 #include "core/telegram/utf16_text.h"
-#include "gui/app/dialog_provider.h"
-#include "gui/app/text_direction.h"
-#include "gui/app/ui_fonts.h"
-#include "gui/app/widget_kit.h"
-#include "gui/app/window_parts.h"
-#include "gui/telegram/background_task.h"
+#include "gui/kit/background_task.h"
+#include "gui/kit/dialog_provider.h"
+#include "gui/kit/info_window.h"
+#include "gui/kit/text_direction.h"
+#include "gui/kit/ui_fonts.h"
+#include "gui/kit/widget_kit.h"
+#include "gui/kit/window_parts.h"
 #include "gui/telegram/telegram_posting.h"
-#include "gui/ui/info_window.h"
 
 namespace reelnest::gui {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/store/data_store.h"
-#include "gui/app/dialog_provider.h"
-#include "gui/app/link_list.h"
-#include "gui/app/palette.h"
-#include "gui/app/text_direction.h"
-#include "gui/app/ui_fonts.h"
-#include "gui/ui/info_window.h"
+#include "gui/kit/dialog_provider.h"
+#include "gui/kit/info_window.h"
+#include "gui/kit/link_list.h"
+#include "gui/kit/palette.h"
+#include "gui/kit/text_direction.h"
+#include "gui/kit/ui_fonts.h"
 
 namespace reelnest::gui {
 namespace {

@@ -12,11 +12,11 @@
 #include "core/telegram/bot_token_store.h"
 #include "core/telegram/connection_check.h"
 #include "core/telegram/telegram_settings.h"
-#include "gui/app/dialog_provider.h"
-#include "gui/app/widget_kit.h"
-#include "gui/app/window_parts.h"
-#include "gui/telegram/background_task.h"
-#include "gui/ui/info_window.h"
+#include "gui/kit/background_task.h"
+#include "gui/kit/dialog_provider.h"
+#include "gui/kit/info_window.h"
+#include "gui/kit/widget_kit.h"
+#include "gui/kit/window_parts.h"
 
 namespace reelnest::gui {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/base/utf8_path.h"
 #include "core/telegram/bot_token_store.h"
-#include "gui/app/direct_download_card.h"
-#include "gui/app/link_list.h"
-#include "gui/app/save_card.h"
+#include "gui/batch/direct_download_card.h"
+#include "gui/batch/save_card.h"
+#include "gui/kit/link_list.h"
 #include "support/fake_bot_api.h"
 #include "support/fake_tmdb.h"
 #include "window_fixture.h"

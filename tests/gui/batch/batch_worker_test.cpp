@@ -7,11 +7,11 @@
 
 #include "build_window_fixture.h"
 #include "core/base/utf8_path.h"
-#include "gui/app/box_queue.h"
-#include "gui/app/direct_download_card.h"
-#include "gui/app/download_progress_window.h"
-#include "gui/app/job_runner.h"
-#include "gui/app/rounded_progress_bar.h"
+#include "gui/batch/direct_download_card.h"
+#include "gui/kit/box_queue.h"
+#include "gui/kit/download_progress_window.h"
+#include "gui/kit/job_runner.h"
+#include "gui/kit/rounded_progress_bar.h"
 
 namespace reelnest::gui::test {
 namespace {

@@ -6,9 +6,9 @@
 #include "core/imaging/image_codec.h"
 #include "core/imaging/raster.h"
 #include "core/store/json_text.h"
-#include "gui/app/link_list.h"
-#include "gui/app/save_card.h"
 #include "gui/batch/batch_actions.h"
+#include "gui/batch/save_card.h"
+#include "gui/kit/link_list.h"
 #include "support/test_app.h"
 
 namespace reelnest::gui::test {

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "build_window_fixture.h"
-#include "gui/app/job_runner.h"
+#include "gui/kit/job_runner.h"
 
 namespace reelnest::gui::test {
 namespace {

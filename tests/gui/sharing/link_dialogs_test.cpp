@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "../app/window_fixture.h"
 #include "core/sharing/social_post.h"
+#include "window_fixture.h"
 
 namespace reelnest::gui::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "../app/window_fixture.h"
-#include "../ui/url_recorder.h"
 #include "core/sharing/social_post.h"
+#include "url_recorder.h"
+#include "window_fixture.h"
 
 namespace reelnest::gui::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "../app/window_fixture.h"
 #include "core/store/title_history.h"
-#include "gui/app/link_list.h"
+#include "gui/kit/link_list.h"
+#include "window_fixture.h"
 
 namespace reelnest::gui::test {
 namespace {

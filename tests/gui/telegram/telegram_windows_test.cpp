@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "../app/window_fixture.h"
 #include "core/batch/title_markers.h"
 #include "core/store/json_text.h"
 #include "core/store/user_settings.h"
@@ -13,6 +12,7 @@
 #include "gui/telegram/telegram_posting.h"
 #include "gui/telegram/telegram_settings_dialog.h"
 #include "support/fake_bot_api.h"
+#include "window_fixture.h"
 
 namespace reelnest::gui::test {
 namespace {

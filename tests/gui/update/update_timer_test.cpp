@@ -1,8 +1,8 @@
 #include "gui/update/update_timer.h"
 
-#include "../app/window_fixture.h"
 #include "core/app/settings.h"
 #include "support/fake_http_server.h"
+#include "window_fixture.h"
 
 namespace reelnest::gui::test {
 namespace {
@@ -21,7 +21,7 @@ TEST_F(UpdateTimerTest, TheSilentCheckRunsTheTimerDelayAfterArmingAndMarksTheTit
   const update::UpdateServices updates{app_.context(), settings, window().ui(),
                                        update::InstallTarget::running_program()};
   app_.waits().update_timer_delay = std::chrono::milliseconds(400);
-  arm_background_update_check(window(), updates);
+  arm_background_update_check(window().jobs(), updates);
   wait_for(250);
   EXPECT_EQ(server.request_count("/version.txt"), 0) << "not before the delay";
   wait_for(550);

@@ -1,0 +1,23 @@
+#include "gui/kit/context_menu.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+namespace reelnest::gui {
+
+std::unique_ptr<QMenu> entry_context_menu(QLineEdit& entry) {
+  auto menu = std::make_unique<QMenu>(&entry);
+  menu->addAction(QStringLiteral("Copy"), &entry, &QLineEdit::copy);
+  menu->addAction(QStringLiteral("Paste"), &entry, &QLineEdit::paste);
+  return menu;
+}
+
+void add_context_menu(QLineEdit& entry) {
+  entry.setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(&entry, &QWidget::customContextMenuRequested, &entry, [&entry](QPoint where) {
+    const std::unique_ptr<QMenu> menu = entry_context_menu(entry);
+    menu->exec(entry.mapToGlobal(where));
+  });
+}
+
+}  // namespace reelnest::gui

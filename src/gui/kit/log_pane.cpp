@@ -1,0 +1,48 @@
+#include "gui/kit/log_pane.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace reelnest::gui {
+namespace {
+
+void report_on_console(const char* what) {
+  std::fprintf(stderr, "خطا در لاگ: %s\n", what);
+}
+
+}  // namespace
+
+LogPane::LogPane(const base::Clock& clock) : clock_(clock) {}
+
+void LogPane::attach(QPlainTextEdit& text_log) {
+  text_log_ = &text_log;
+}
+
+void LogPane::log_message(const QString& message) {
+  log_message(message.toStdString());
+}
+
+void LogPane::log_message(std::string_view message) {
+  try {
+    if (!text_log_) {
+      throw std::runtime_error("the operation log pane does not exist");
+    }
+    const std::string line = base::format_operation_log_line(clock_.now(), message);
+    text_log_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    text_log_->verticalScrollBar()->setValue(text_log_->verticalScrollBar()->maximum());
+  } catch (const std::exception& e) {
+    report_on_console(e.what());
+  }
+}
+
+void LogPane::clear_log() {
+  if (text_log_) {
+    text_log_->clear();
+  }
+  log_message(std::string_view("لاگ پاک شد"));
+}
+
+}  // namespace reelnest::gui

@@ -1,0 +1,80 @@
+#include "gui/kit/styles.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include "gui/kit/palette.h"
+#include "gui/kit/ui_fonts.h"
+
+namespace reelnest::gui {
+
+QString button_rule(const char* role, const char* colour) {
+  const QColor base(QString::fromLatin1(colour));
+  return QStringLiteral(
+             "QPushButton[role=\"%1\"] { background: %2; color: #ffffff; border: 1px solid %2;"
+             " border-radius: 4px; padding: 4px 8px; }"
+             "QPushButton[role=\"%1\"]:hover { background: %3; border-color: %3; }"
+             "QPushButton[role=\"%1\"]:pressed { background: %4; border-color: %4; }"
+             "QPushButton[role=\"%1\"]:disabled { background: %5; border-color: %5;"
+             " color: #f8f9fa; }")
+      .arg(QString::fromLatin1(role), base.name(), base.darker(110).name(), base.darker(125).name(),
+           base.lighter(125).name());
+}
+
+void set_named_style(QWidget& widget, const char* style) {
+  widget.setProperty(NAMED_STYLE_PROPERTY, QString::fromLatin1(style));
+}
+
+void mark_themed(QWidget& widget, const QString& role) {
+  widget.setProperty(THEMED_PROPERTY, true);
+  widget.setProperty(ROLE_PROPERTY, role);
+}
+
+QString start_up_style_sheet() {
+  using namespace colours;
+  QStringList rules;
+  rules << QStringLiteral("QMainWindow, QWidget#central_widget { background: %1; }")
+               .arg(QString::fromLatin1(WINDOW_BACKGROUND));
+  rules << QStringLiteral(
+               "QFrame[namedStyle=\"Card.TFrame\"], QFrame[namedStyle=\"Modern.TFrame\"]"
+               " { background: %1; border: none; }")
+               .arg(QString::fromLatin1(WINDOW_BACKGROUND));
+  rules << QStringLiteral("QLabel { background: %1; border: none; }")
+               .arg(QString::fromLatin1(WINDOW_BACKGROUND));
+  rules << QStringLiteral("QRadioButton { background: %1; }")
+               .arg(QString::fromLatin1(WINDOW_BACKGROUND));
+  rules << QStringLiteral(
+               "QCheckBox[namedStyle=\"Modern.TCheckbutton\"] { font-family: %1; "
+               "font-size: 11pt; background: #ffffff; color: %2; padding: 3px 7px; }")
+               .arg(style_sheet_families(QString::fromUtf8(UI_FONT_FAMILY)),
+                    QString::fromLatin1(HEADING));
+  rules << QStringLiteral("QFrame[roundedBorder=\"true\"] { background: %1; border: none; }")
+               .arg(QString::fromLatin1(ENTRY_BORDER));
+  rules << QStringLiteral(
+               "QLineEdit[role=\"primary\"] { background: #ffffff; color: #5a5a5a;"
+               " border: 1px solid #ffffff; padding: 3px 5px;"
+               " selection-background-color: %1; selection-color: #ffffff; }"
+               "QLineEdit[role=\"primary\"]:focus { border: 1px solid %1; }")
+               .arg(QString::fromLatin1(PRIMARY));
+  rules << QStringLiteral(
+               "QPlainTextEdit#text_log { background: %1; color: %2; border: none;"
+               " selection-background-color: %3; selection-color: %4; }")
+               .arg(QString::fromLatin1(TEXT_BACKGROUND), QString::fromLatin1(TEXT_FOREGROUND),
+                    QString::fromLatin1(TEXT_SELECTION), QString::fromLatin1(TEXT_SELECTED));
+  rules << button_rule("primary", PRIMARY) << button_rule("secondary", SECONDARY)
+        << button_rule("info", INFO) << button_rule("danger", DANGER)
+        << button_rule("success", SUCCESS) << button_rule("warning", WARNING);
+  return rules.join(QLatin1Char('\n'));
+}
+
+void apply_start_up_styles(QWidget& window) {
+  QPalette palette = window.palette();
+  palette.setColor(QPalette::Window, QColor(QString::fromLatin1(colours::WINDOW_BACKGROUND)));
+  window.setPalette(palette);
+  window.setStyleSheet(start_up_style_sheet());
+}
+
+}  // namespace reelnest::gui

@@ -1,0 +1,70 @@
+#include "gui/shell/link_scroll_area.h"
+
+#include <QLayout>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace reelnest::gui {
+
+LinkScrollArea::LinkScrollArea(QWidget* parent) : QScrollArea(parent) {
+  setObjectName(QStringLiteral("urls_scroll"));
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+}
+
+int LinkScrollArea::row_count() const {
+  const QWidget* content = widget();
+  return content != nullptr && content->layout() != nullptr ? content->layout()->count() : 0;
+}
+
+// The rows' layout puts the same spacing after every row (the last one through the bottom
+// margin), so `rows` rows take `rows` times a row and its spacing.
+int LinkScrollArea::content_height(int rows) const {
+  if (row_count() == 0) {
+    return 0;
+  }
+  const QLayout& layout = *widget()->layout();
+  return rows * (layout.itemAt(0)->sizeHint().height() + layout.spacing());
+}
+
+int LinkScrollArea::all_rows_height() const {
+  return content_height(row_count());
+}
+
+QSize LinkScrollArea::sizeHint() const {
+  const int width = widget() != nullptr ? widget()->sizeHint().width() : 0;
+  return {width + verticalScrollBar()->sizeHint().width(), content_height(1)};
+}
+
+QSize LinkScrollArea::minimumSizeHint() const {
+  return {QScrollArea::minimumSizeHint().width(), content_height(1)};
+}
+
+void LinkScrollArea::resizeEvent(QResizeEvent* event) {
+  const int row = content_height(1);
+  const int rest = row > 0 && height() < all_rows_height() ? height() % row : 0;
+  setViewportMargins(0, 0, 0, rest);
+  QScrollArea::resizeEvent(event);
+}
+
+void LinkScrollArea::rows_changed() {
+  setMaximumHeight(std::max(all_rows_height(), content_height(1)));
+}
+
+void LinkScrollArea::show_row(QWidget& row) {
+  rows_changed();
+  QPointer<QWidget> target(&row);
+  // The new row has no place until the rows' layout has run; the view follows it then.
+  QTimer::singleShot(0, this, [this, target] {
+    if (target) {
+      widget()->layout()->activate();
+      ensureWidgetVisible(target, 0, 0);
+    }
+  });
+}
+
+}  // namespace reelnest::gui

@@ -1,0 +1,98 @@
+#include "gui/kit/themes.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "gui/shell/advertisement_strip.h"
+#include "window_fixture.h"
+
+namespace reelnest::gui::test {
+namespace {
+
+QColor background_of(QWidget& widget) {
+  widget.ensurePolished();
+  const QImage image = widget.grab().toImage();
+  return image.pixelColor(image.width() - 3, image.height() - 3);
+}
+
+class ThemesTest : public WindowTest {
+ protected:
+  ThemesTest() {
+    window().resize(800, 1000);
+    classic_ = new QFrame(window().centralWidget());
+    auto* layout = new QVBoxLayout(classic_);
+    for (const char* text :
+         {"🗑 پاک کردن همه", "➖ حذف آخرین", "⬇️ دانلود داخلی",
+          "🚀 ساخت پوشه و دانلود", "➕ افزودن لینک", " ذخیره و حذف "}) {
+      auto* button = new QPushButton(q(text), classic_);
+      button->setFixedSize(160, 30);
+      layout->addWidget(button);
+    }
+    label_ = new QLabel(q("برچسب"), classic_);
+    label_->setFixedSize(100, 30);
+    layout->addWidget(label_);
+    window().centralWidget()->layout()->addWidget(classic_);
+    build_advertisement_strip(window(), q("تبلیغ"), app::built_in_settings());
+    window().show();
+  }
+  QFrame* classic_;
+  QLabel* label_;
+};
+
+TEST_F(ThemesTest, ButtonLabelsAreToldApartDangerFirst) {
+  EXPECT_EQ(light_button_kind(q("  🗑 پاک کردن همه ")), QStringLiteral("danger"));
+  EXPECT_EQ(light_button_kind(q("خطر")), QStringLiteral("danger"));
+  EXPECT_EQ(light_button_kind(q("💾 ذخیره و حذف")), QStringLiteral("danger"));
+  EXPECT_EQ(light_button_kind(q("⬇️ دانلود داخلی")), QStringLiteral("success"));
+  EXPECT_EQ(light_button_kind(q("🚀 ساخت پوشه")), QStringLiteral("success"));
+  EXPECT_EQ(light_button_kind(q("➕ افزودن لینک")), QStringLiteral("neutral"));
+}
+
+TEST_F(ThemesTest, TheLightThemeRecoloursClassicWidgetsAndMakesTheFramesCards) {
+  const QColor themed_before = background_of(find<QPushButton>("add_url_field_button"));
+  set_light_theme(window());
+  const QList<QPushButton*> buttons = classic_->findChildren<QPushButton*>();
+  const char* expected[] = {"#fbeeea", "#fbeeea", "#eafaf1", "#eafaf1", "#f3f6fa", "#fbeeea"};
+  for (int i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(background_of(*buttons[i]).name(), QString::fromLatin1(expected[i]))
+        << buttons[i]->text().toStdString();
+  }
+  EXPECT_EQ(buttons[0]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#e74c3c"));
+  EXPECT_EQ(buttons[2]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#27ae60"));
+  EXPECT_EQ(background_of(*label_).name(), QStringLiteral("#ffffff"));
+  EXPECT_EQ(label_->palette().color(QPalette::WindowText).name(), QStringLiteral("#2c3e50"));
+  for (const char* frame : {"main_frame", "action_frame", "progress_frame", "main_card"}) {
+    EXPECT_EQ(background_of(find<QFrame>(frame)).name(), QStringLiteral("#ffffff")) << frame;
+  }
+  EXPECT_EQ(window().palette().color(QPalette::Window).name(), QStringLiteral("#f3f6fa"));
+  EXPECT_EQ(background_of(*window().centralWidget()).name(), QStringLiteral("#f3f6fa"));
+  EXPECT_EQ(background_of(find<QPushButton>("add_url_field_button")), themed_before)
+      << "themed buttons keep their look";
+  auto& advertisement = find<QLabel>("advertisement_label");
+  EXPECT_EQ(advertisement.palette().color(QPalette::WindowText).name(), QStringLiteral("#6c47d9"));
+}
+
+TEST_F(ThemesTest, DarkThenLightPutsTheWholeLightTableBack) {
+  set_dark_theme(window());
+  EXPECT_EQ(background_of(find<QFrame>("main_card")).name(), QStringLiteral("#222222"));
+  EXPECT_EQ(background_of(find<QPushButton>("add_url_field_button")).name(),
+            QStringLiteral("#375a7f"));
+  set_light_theme(window());
+  EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+  EXPECT_EQ(background_of(find<QFrame>("main_card")).name(), QStringLiteral("#ffffff"));
+  EXPECT_NE(background_of(find<QPushButton>("add_url_field_button")).name(),
+            QStringLiteral("#375a7f"));
+  set_dark_theme(window());
+  QPushButton& danger = *classic_->findChildren<QPushButton*>().first();
+  EXPECT_EQ(background_of(danger).name(), QStringLiteral("#fbeeea"))
+      << "the dark theme leaves classic widgets as they are";
+  set_light_theme(window());
+  EXPECT_EQ(background_of(find<QFrame>("log_card")).name(), QStringLiteral("#ffffff"));
+}
+
+}  // namespace
+}  // namespace reelnest::gui::test

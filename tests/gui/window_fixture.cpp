@@ -1,0 +1,26 @@
+#include "window_fixture.h"
+
+#include <QPlainTextEdit>
+
+#include "gui/kit/job_runner.h"
+
+namespace reelnest::gui::test {
+
+QStringList WindowTest::log_lines() {
+  const QString text = find<QPlainTextEdit>("text_log").toPlainText();
+  return text.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n'));
+}
+
+bool WindowTest::wait_for_jobs(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (window_->jobs().job_count() > 0) {
+    if (timer.elapsed() > milliseconds) {
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+}  // namespace reelnest::gui::test
