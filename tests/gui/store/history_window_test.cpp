@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <thread>
 
 #include "core/store/title_history.h"
 #include "gui/kit/link_list.h"
@@ -154,6 +155,27 @@ TEST_F(HistoryWindowTest, DeleteAsksThenSavesAndReopens) {
   settle();
   EXPECT_EQ(current(), nullptr);
   EXPECT_EQ(dialogs_.shown().back().text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
+}
+
+TEST_F(HistoryWindowTest, ADeleteKeepsTheTitlesABuildRecordedWhileTheWindowWasOpen) {
+  write_history(kTwoTitles);
+  HistoryWindow* history = open();
+  // The build's worker records a title while the window shows its list.
+  std::thread build([this] {
+    store::save_to_history(app_.context(), "ماتریکس", "The Matrix", "tt0133093", "1999");
+  });
+  build.join();
+  history->list().setCurrentRow(0);
+  dialogs_.answer_next(true);
+  history->delete_selected();
+  settle();
+
+  const store::Json stored = store::load_history(app_.context());
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0]["imdb_code"], "tt0133093");
+  EXPECT_EQ(stored[1]["imdb_code"], "tt0000002");
+  ASSERT_NE(current(), nullptr);
+  EXPECT_EQ(rows(*current()).first(), q("1. ماتریکس (The Matrix) [1999] - 2026-03-14 15:09:26"));
 }
 
 TEST_F(HistoryWindowTest, ClearAsksThenLeavesAnEmptyArray) {
