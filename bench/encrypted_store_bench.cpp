@@ -62,7 +62,7 @@ void BM_LoadIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadIndex)->Arg(100)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-constexpr int kBatchTitles = 20;
+constexpr int BATCH_TITLES = 20;
 
 std::string batch_code(int title) {
   return "tt" + std::to_string(9000000 + title);
@@ -75,7 +75,7 @@ void BM_BatchIndexPerTitle(benchmark::State& state) {
     state.PauseTiming();
     reelnest::store::save_encrypted_file(app.context, "imdb_index.json", earlier);
     state.ResumeTiming();
-    for (int title = 0; title < kBatchTitles; ++title) {
+    for (int title = 0; title < BATCH_TITLES; ++title) {
       benchmark::DoNotOptimize(reelnest::batch::get_imdb_items(
           reelnest::batch::load_imdb_index(app.context), batch_code(title)));
       reelnest::batch::add_imdb_to_index(app.context, batch_code(title),
@@ -93,7 +93,7 @@ void BM_BatchIndexPerRun(benchmark::State& state) {
     reelnest::store::save_encrypted_file(app.context, "imdb_index.json", earlier);
     state.ResumeTiming();
     reelnest::batch::DuplicateIndex index(app.context);
-    for (int title = 0; title < kBatchTitles; ++title) {
+    for (int title = 0; title < BATCH_TITLES; ++title) {
       benchmark::DoNotOptimize(index.items(batch_code(title)));
       index.add_built_folder(batch_code(title), "/films/" + std::to_string(title), "dub");
     }

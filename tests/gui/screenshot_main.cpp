@@ -38,13 +38,13 @@ void show_main_window(reelnest::gui::MainWindow& window, int argc, char** argv, 
   for (int row = 1; row < rows; ++row) {
     window.link_list().add_url_field();
   }
-  constexpr const char* kSampleLinks[] = {"tt0111161", "tt1375666", "tt0903747", "tt1832382",
+  constexpr const char* SAMPLE_LINKS[] = {"tt0111161", "tt1375666", "tt0903747", "tt1832382",
                                           "tt0068646"};
   int row = 0;
   for (const auto& entry : window.link_list().url_entries()) {
     if (rows > 1) {
       entry.entry->setText(QStringLiteral("https://www.imdb.com/title/%1/")
-                               .arg(QString::fromLatin1(kSampleLinks[row++ % 5])));
+                               .arg(QString::fromLatin1(SAMPLE_LINKS[row++ % 5])));
     }
   }
   window.show();

@@ -5,17 +5,17 @@
 namespace reelnest::gui::test {
 
 namespace {
-const char* const kSchemes[] = {"http", "https", "file"};
+const char* const SCHEMES[] = {"http", "https", "file"};
 }
 
 UrlRecorder::UrlRecorder() {
-  for (const char* scheme : kSchemes) {
+  for (const char* scheme : SCHEMES) {
     QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
   }
 }
 
 UrlRecorder::~UrlRecorder() {
-  for (const char* scheme : kSchemes) {
+  for (const char* scheme : SCHEMES) {
     QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
   }
 }

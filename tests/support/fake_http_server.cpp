@@ -17,7 +17,7 @@
 namespace reelnest::test {
 namespace {
 
-constexpr std::size_t kThreads = 128;
+constexpr std::size_t THREADS = 128;
 
 struct RouteEntry {
   std::string path;
@@ -69,7 +69,7 @@ class FakeHttpServer::Impl {
       if (pending_pool_) {
         return pending_pool_.release();
       }
-      return new httplib::ThreadPool(kThreads);
+      return new httplib::ThreadPool(THREADS);
     };
     // An answer goes out in several writes: without this, on a kept-alive connection the
     // client's delayed acknowledgement holds each answer's last write back for 40 ms.
@@ -92,7 +92,7 @@ class FakeHttpServer::Impl {
     // The pool is made here, before the constructor returns: the library makes it only once its
     // loop runs, after it reports running, and until then a test's first request waits unanswered
     // (long enough, with many threads to start on a loaded machine, to meet a short time-out).
-    pending_pool_ = std::make_unique<httplib::ThreadPool>(kThreads);
+    pending_pool_ = std::make_unique<httplib::ThreadPool>(THREADS);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // The socket already listens; waiting for the loop only makes the first answer prompt.
     for (int waited = 0; !server_.is_running() && waited < 5000; ++waited) {

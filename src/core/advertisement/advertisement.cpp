@@ -13,15 +13,15 @@ namespace {
 
 // The spaces a page's text may start or end with: ASCII white space and the no-break space
 // that "&nbsp;" becomes.
-constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+constexpr std::string_view NO_BREAK_SPACE = "\xC2\xA0";
 
 std::string trim_text(std::string_view text) {
   while (true) {
     const std::string_view trimmed = net::trim_ascii_space(text);
-    if (trimmed.starts_with(kNoBreakSpace)) {
-      text = trimmed.substr(kNoBreakSpace.size());
-    } else if (trimmed.ends_with(kNoBreakSpace)) {
-      text = trimmed.substr(0, trimmed.size() - kNoBreakSpace.size());
+    if (trimmed.starts_with(NO_BREAK_SPACE)) {
+      text = trimmed.substr(NO_BREAK_SPACE.size());
+    } else if (trimmed.ends_with(NO_BREAK_SPACE)) {
+      text = trimmed.substr(0, trimmed.size() - NO_BREAK_SPACE.size());
     } else {
       return std::string(trimmed);
     }

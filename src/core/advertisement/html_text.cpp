@@ -11,7 +11,7 @@ namespace {
 // The parser's tree building takes time quadratic in the depth of unclosed elements and in the
 // attributes of one tag. The markup is cut where it has spent its share of both: each '<' and
 // each start of a word counts one unit, which leaves pages of several thousand words whole.
-constexpr std::size_t kMaxMarkupUnits = 8192;
+constexpr std::size_t MAX_MARKUP_UNITS = 8192;
 
 // Attribute names start after white space, '/' or a closing quote.
 bool separates_words(char c) {
@@ -26,7 +26,7 @@ std::string_view bounded_markup(std::string_view html) {
     const char c = html[i];
     const bool separator = separates_words(c);
     if (c == '<' || (after_separator && !separator)) {
-      if (++units > kMaxMarkupUnits) {
+      if (++units > MAX_MARKUP_UNITS) {
         // A tag cut in two would end the page with its start as text: cut before the tag.
         const std::size_t tag = html.rfind('<', i);
         const bool in_tag = tag != std::string_view::npos && html.find('>', tag) >= i;

@@ -13,7 +13,7 @@
 namespace reelnest::advertisement {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
 
 struct DetectorDeleter {
   void operator()(uchardet* detector) const { uchardet_delete(detector); }
@@ -123,7 +123,7 @@ std::string decode_to_utf8(std::string_view bytes, const std::string& charset) {
     }
     // EILSEQ (a byte the charset has no character for) or EINVAL (a sequence cut off at the
     // end): one replacement character, then go on after the byte.
-    text.append(kReplacement);
+    text.append(REPLACEMENT);
     ++in;
     --in_left;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);

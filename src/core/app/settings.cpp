@@ -14,7 +14,7 @@ struct Override {
   const char* environment_name;
 };
 
-constexpr Override kOverrides[] = {
+constexpr Override OVERRIDES[] = {
     {&base::Settings::tmdb_api_key, "tmdb_api_key", "REELNEST_TMDB_API_KEY"},
     {&base::Settings::tmdb_api_base, "tmdb_api_base", "REELNEST_TMDB_API_BASE"},
     {&base::Settings::tmdb_image_base, "tmdb_image_base", "REELNEST_TMDB_IMAGE_BASE"},
@@ -27,7 +27,7 @@ constexpr Override kOverrides[] = {
     {&base::Settings::telegram_api_base, "telegram_api_base", "REELNEST_TELEGRAM_API_BASE"},
 };
 
-constexpr const char* kBotTokenVariable = "REELNEST_TELEGRAM_BOT_TOKEN";
+constexpr const char* BOT_TOKEN_VARIABLE = "REELNEST_TELEGRAM_BOT_TOKEN";
 // More titles ahead bring nothing once the image transfers are all busy; each holds its images.
 constexpr long long MAX_PREFETCH_TITLES = 16;
 
@@ -40,26 +40,26 @@ std::optional<std::string> process_environment(const char* name) {
 base::Settings built_in_settings() {
   namespace d = build_defaults;
   return base::Settings{
-      .tmdb_api_key = d::kTmdbApiKey,
-      .tmdb_api_base = d::kTmdbApiBase,
-      .tmdb_image_base = d::kTmdbImageBase,
-      .translate_url = d::kTranslateUrl,
-      .update_url = d::kUpdateUrl,
-      .site_url = d::kSiteUrl,
-      .watermark_text = d::kWatermarkText,
+      .tmdb_api_key = d::TMDB_API_KEY,
+      .tmdb_api_base = d::TMDB_API_BASE,
+      .tmdb_image_base = d::TMDB_IMAGE_BASE,
+      .translate_url = d::TRANSLATE_URL,
+      .update_url = d::UPDATE_URL,
+      .site_url = d::SITE_URL,
+      .watermark_text = d::WATERMARK_TEXT,
       .proxy = "",
       .telegram_chat_id = "",
-      .telegram_api_base = d::kTelegramApiBase,
+      .telegram_api_base = d::TELEGRAM_API_BASE,
       .telegram_bot_token = "",
-      .default_whatsapp_group_link = d::kWhatsappGroupLink,
-      .credits = {d::kDeveloperName, d::kDeveloperHandle, d::kDeveloperEmail, d::kDeveloperWeb},
+      .default_whatsapp_group_link = d::WHATSAPP_GROUP_LINK,
+      .credits = {d::DEVELOPER_NAME, d::DEVELOPER_HANDLE, d::DEVELOPER_EMAIL, d::DEVELOPER_WEB},
   };
 }
 
 base::Settings resolve_settings(const store::Json& user_settings,
                                 const EnvironmentLookup& environment) {
   base::Settings settings = built_in_settings();
-  for (const Override& o : kOverrides) {
+  for (const Override& o : OVERRIDES) {
     if (user_settings.is_object()) {
       const auto stored = user_settings.find(o.settings_key);
       if (stored != user_settings.end() && stored->is_string()) {
@@ -81,7 +81,7 @@ base::Settings resolve_settings(const store::Json& user_settings,
       settings.prefetch_titles = prefetch->get<int>();
     }
   }
-  if (const auto token = environment(kBotTokenVariable); token && !token->empty()) {
+  if (const auto token = environment(BOT_TOKEN_VARIABLE); token && !token->empty()) {
     settings.telegram_bot_token = *token;
   }
   return settings;

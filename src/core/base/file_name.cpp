@@ -7,10 +7,10 @@
 namespace reelnest::base {
 namespace {
 
-constexpr std::string_view kForbidden{"<>:\"/\\|?*\0", 10};
+constexpr std::string_view FORBIDDEN{"<>:\"/\\|?*\0", 10};
 
 // Device names Windows keeps for itself in every folder, whatever follows the first dot.
-constexpr std::array<std::string_view, 22> kReservedNames{
+constexpr std::array<std::string_view, 22> RESERVED_NAMES{
     "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
     "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
 
@@ -29,7 +29,7 @@ std::size_t reserved_stem_length(std::string_view name) {
     stem.remove_suffix(1);
   }
   const bool reserved =
-      std::any_of(kReservedNames.begin(), kReservedNames.end(),
+      std::any_of(RESERVED_NAMES.begin(), RESERVED_NAMES.end(),
                   [stem](std::string_view r) { return equals_ignoring_case(stem, r); });
   return reserved ? stem.size() : 0;
 }
@@ -40,7 +40,7 @@ std::string sanitize_filename(std::string_view name) {
   std::string clean;
   clean.reserve(name.size() + 1);
   for (const char c : name) {
-    if (kForbidden.find(c) == std::string_view::npos) {
+    if (FORBIDDEN.find(c) == std::string_view::npos) {
       clean += c;
     }
   }

@@ -5,7 +5,7 @@
 namespace reelnest::base {
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 
 struct SequenceShape {
   std::size_t length;  // 0 for a byte that starts no sequence
@@ -88,7 +88,7 @@ std::string replace_invalid_utf8(std::string_view bytes) {
     if (complete) {
       text.append(bytes.substr(at, taken));
     } else {
-      text.append(kReplacementCharacter);
+      text.append(REPLACEMENT_CHARACTER);
     }
     at += taken;
   }

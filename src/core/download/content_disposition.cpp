@@ -6,8 +6,8 @@
 namespace reelnest::download {
 namespace {
 
-constexpr std::string_view kExtendedForm = "filename*=UTF-8''";
-constexpr std::string_view kPlainForm = "filename=";
+constexpr std::string_view EXTENDED_FORM = "filename*=UTF-8''";
+constexpr std::string_view PLAIN_FORM = "filename=";
 
 // The first non-empty run of bytes outside `stops` that follows `marker` (and an optional
 // opening quote, when `quoted` is true).
@@ -30,10 +30,10 @@ std::optional<std::string_view> first_value_after(std::string_view header, std::
 }  // namespace
 
 std::optional<std::string> content_disposition_file_name(std::string_view header) {
-  if (const auto value = first_value_after(header, kExtendedForm, ";", false)) {
+  if (const auto value = first_value_after(header, EXTENDED_FORM, ";", false)) {
     return percent_decode(*value);
   }
-  if (const auto value = first_value_after(header, kPlainForm, "\";", true)) {
+  if (const auto value = first_value_after(header, PLAIN_FORM, "\";", true)) {
     return base::replace_invalid_utf8(*value);
   }
   return std::nullopt;

@@ -11,9 +11,9 @@ namespace reelnest::imaging {
 namespace {
 
 // The file header is 14 bytes; the info header that follows starts with its own size.
-constexpr std::size_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::size_t FILE_HEADER_BYTES = 14;
+constexpr std::uint32_t BITMAP_RGB = 0;
+constexpr std::uint32_t BITMAP_BITFIELDS = 3;
 
 [[noreturn]] void refuse(const std::string& why) {
   throw ImageDecodeError("cannot identify image file: " + why);
@@ -100,14 +100,14 @@ BitmapLayout read_layout(const LittleEndianReader& reader) {
     refuse("no bitmap signature");
   }
   layout.pixels_at = reader.u32(10);
-  const std::uint32_t info_bytes = reader.u32(kFileHeaderBytes);
+  const std::uint32_t info_bytes = reader.u32(FILE_HEADER_BYTES);
   if (info_bytes < 40 || info_bytes > 124) {
     refuse("a bitmap header of " + std::to_string(info_bytes) + " bytes");
   }
-  const std::int32_t width = reader.i32(kFileHeaderBytes + 4);
-  const std::int32_t height = reader.i32(kFileHeaderBytes + 8);
-  layout.bits = reader.u16(kFileHeaderBytes + 14);
-  layout.compression = reader.u32(kFileHeaderBytes + 16);
+  const std::int32_t width = reader.i32(FILE_HEADER_BYTES + 4);
+  const std::int32_t height = reader.i32(FILE_HEADER_BYTES + 8);
+  layout.bits = reader.u16(FILE_HEADER_BYTES + 14);
+  layout.compression = reader.u32(FILE_HEADER_BYTES + 16);
   if (width <= 0 || height == 0 || height == INT32_MIN) {
     refuse("a bitmap without pixels");
   }
@@ -121,12 +121,12 @@ BitmapLayout read_layout(const LittleEndianReader& reader) {
   if (layout.bits != 24 && layout.bits != 32) {
     refuse("a bitmap of " + std::to_string(layout.bits) + " bits per pixel");
   }
-  if (layout.compression == kBiRgb) {
+  if (layout.compression == BITMAP_RGB) {
     layout.masks = {ChannelMask::of(0x00FF0000), ChannelMask::of(0x0000FF00),
                     ChannelMask::of(0x000000FF), ChannelMask::of(0)};
-  } else if (layout.compression == kBiBitfields && layout.bits == 32) {
+  } else if (layout.compression == BITMAP_BITFIELDS && layout.bits == 32) {
     // The masks follow a 40-byte header and are part of the longer ones, alpha from 56 bytes.
-    const std::size_t at = kFileHeaderBytes + 40;
+    const std::size_t at = FILE_HEADER_BYTES + 40;
     layout.masks = {ChannelMask::of(reader.u32(at)), ChannelMask::of(reader.u32(at + 4)),
                     ChannelMask::of(reader.u32(at + 8)),
                     ChannelMask::of(info_bytes >= 56 ? reader.u32(at + 12) : 0)};

@@ -20,11 +20,11 @@ std::string md5_hex(std::string_view bytes) {
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) {
     throw std::runtime_error("MD5 is not available");
   }
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char HEX[] = "0123456789abcdef";
   std::string hex;
   for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0x0F];
+    hex += HEX[digest[i] >> 4];
+    hex += HEX[digest[i] & 0x0F];
   }
   return hex;
 }

@@ -68,12 +68,12 @@ store::Json fetch_one_json(const Lookup& lookup, const std::string& url) {
 // Everything keyed by the TMDB id, asked for side by side. The answers are read in this order,
 // so that the first failure among the required ones is the one a lookup reports.
 enum IdKeyed : std::size_t {
-  kDetailsFa,
-  kDetailsEn,
-  kImagesEn,
-  kCredits,
-  kVideos,
-  kImagesFa,  // not required: without it the lookup goes on without the Persian posters
+  DETAILS_FA,
+  DETAILS_EN,
+  IMAGES_EN,
+  CREDITS,
+  VIDEOS,
+  IMAGES_FA,  // not required: without it the lookup goes on without the Persian posters
 };
 
 std::vector<net::Outcome> fetch_id_keyed(const Lookup& lookup, const Match& match) {
@@ -143,15 +143,15 @@ LookupResult fetch_title(const Lookup& lookup) {
   const std::vector<net::Outcome> answers = fetch_id_keyed(lookup, *match);
   TitleParts parts;
   parts.media_type = match->media_type;
-  parts.details_fa = decode_tmdb_json(answers[kDetailsFa].get());
-  parts.details_en = decode_tmdb_json(answers[kDetailsEn].get());
-  const store::Json images = decode_tmdb_json(answers[kImagesEn].get());
-  parts.credits = decode_tmdb_json(answers[kCredits].get());
-  parts.videos = decode_tmdb_json(answers[kVideos].get());
+  parts.details_fa = decode_tmdb_json(answers[DETAILS_FA].get());
+  parts.details_en = decode_tmdb_json(answers[DETAILS_EN].get());
+  const store::Json images = decode_tmdb_json(answers[IMAGES_EN].get());
+  parts.credits = decode_tmdb_json(answers[CREDITS].get());
+  parts.videos = decode_tmdb_json(answers[VIDEOS].get());
 
   parts.overview = plot_summary(lookup, parts.details_fa, parts.details_en);
   parts.poster_urls =
-      poster_links(persian_images(lookup, answers[kImagesFa]), images, settings.tmdb_image_base);
+      poster_links(persian_images(lookup, answers[IMAGES_FA]), images, settings.tmdb_image_base);
   if (parts.poster_urls.empty()) {
     lookup.context.log.warning("هیچ پوستری برای " + lookup.imdb_id +
                                " یافت نشد، از پوستر پیشفرض استفاده میشود");

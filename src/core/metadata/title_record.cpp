@@ -10,8 +10,8 @@
 namespace reelnest::metadata {
 namespace {
 
-constexpr std::size_t kBackdropPosters = 3;
-constexpr std::size_t kListedActors = 5;
+constexpr std::size_t BACKDROP_POSTERS = 3;
+constexpr std::size_t LISTED_ACTORS = 5;
 
 bool is_blank(std::string_view text) {
   return base::strip_unicode_space(text).empty();
@@ -96,7 +96,7 @@ std::string directors_of(const store::Json& credits) {
 std::string actors_of(const store::Json& credits) {
   std::vector<std::string> names;
   const store::Json& cast = list_member(credits, "cast");
-  for (std::size_t i = 0; i < cast.size() && i < kListedActors; ++i) {
+  for (std::size_t i = 0; i < cast.size() && i < LISTED_ACTORS; ++i) {
     if (const auto name = text_member(cast[i], "name")) {
       names.push_back(*name);
     }
@@ -176,7 +176,7 @@ std::vector<std::string> poster_links(const store::Json& persian_images, const s
   }
   if (links.empty()) {
     links = image_links(list_member(images, "backdrops"), image_base);
-    links.resize(std::min(links.size(), kBackdropPosters));
+    links.resize(std::min(links.size(), BACKDROP_POSTERS));
   }
   return links;
 }

@@ -11,10 +11,10 @@
 namespace reelnest::metadata {
 namespace {
 
-constexpr long kThrottled = 429;
-constexpr long kOk = 200;
-constexpr long kUnauthorized = 401;
-constexpr int kInvalidApiKeyCode = 7;
+constexpr long THROTTLED = 429;
+constexpr long OK = 200;
+constexpr long UNAUTHORIZED = 401;
+constexpr int INVALID_API_KEY_CODE = 7;
 
 std::string without_trailing_slash(std::string url) {
   while (!url.empty() && url.back() == '/') {
@@ -24,7 +24,7 @@ std::string without_trailing_slash(std::string url) {
 }
 
 bool is_throttled(const net::Outcome& outcome) {
-  return outcome.ok() && outcome.get().status == kThrottled;
+  return outcome.ok() && outcome.get().status == THROTTLED;
 }
 
 net::Outcome throttled_failure(const net::Response& response) {
@@ -50,7 +50,7 @@ bool names_invalid_api_key(std::string_view body) {
     const store::Json answer = store::parse_json(body);
     const auto code = answer.is_object() ? answer.find("status_code") : answer.end();
     return code != answer.end() && code->is_number_integer() &&
-           code->get<long long>() == kInvalidApiKeyCode;
+           code->get<long long>() == INVALID_API_KEY_CODE;
   } catch (const std::exception&) {
     return false;
   }
@@ -137,8 +137,8 @@ std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
 }
 
 store::Json decode_tmdb_json(const net::Response& response) {
-  if (response.status != kOk) {
-    if (response.status == kUnauthorized || names_invalid_api_key(response.body)) {
+  if (response.status != OK) {
+    if (response.status == UNAUTHORIZED || names_invalid_api_key(response.body)) {
       throw ApiKeyRejectedError();
     }
     throw net::status_error(response);

@@ -7,9 +7,9 @@ namespace {
 
 // More idle multi handles than this are closed with their connections when given back: the
 // pool holds about as many as the most threads that ever ran transfers at once.
-constexpr std::size_t kMostIdleMultis = 16;
+constexpr std::size_t MOST_IDLE_MULTIS = 16;
 // Connections one multi handle keeps open once its transfers have ended.
-constexpr long kMostIdleConnectionsEach = 16;
+constexpr long MOST_IDLE_CONNECTIONS_EACH = 16;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ CurlMulti CurlConnectionPool::borrow() {
   }
   CurlMulti multi(curl_multi_init());
   if (multi) {
-    curl_multi_setopt(multi.get(), CURLMOPT_MAXCONNECTS, kMostIdleConnectionsEach);
+    curl_multi_setopt(multi.get(), CURLMOPT_MAXCONNECTS, MOST_IDLE_CONNECTIONS_EACH);
   }
   return multi;
 }
@@ -59,7 +59,7 @@ void CurlConnectionPool::give_back(CurlMulti multi) {
     return;
   }
   const std::lock_guard lock(idle_mutex_);
-  if (idle_.size() < kMostIdleMultis) {
+  if (idle_.size() < MOST_IDLE_MULTIS) {
     idle_.push_back(std::move(multi));
     return;
   }

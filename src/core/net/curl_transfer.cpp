@@ -10,7 +10,7 @@
 namespace reelnest::net {
 namespace {
 
-constexpr long kMaxRedirects = 30;
+constexpr long MAX_REDIRECTS = 30;
 
 // The proxy for this URL: the caller's for its scheme, else the program's setting, else none
 // (libcurl then reads the standard proxy environment variables).
@@ -110,7 +110,7 @@ void CurlTransfer::configure() {
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);

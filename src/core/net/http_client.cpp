@@ -10,9 +10,9 @@ namespace reelnest::net {
 namespace {
 
 // How long the driver sleeps at most between looks at the read time-outs.
-constexpr std::chrono::milliseconds kLongestPoll{100};
+constexpr std::chrono::milliseconds LONGEST_POLL{100};
 // How often a call that runs transfers looks for a free slot for those still waiting.
-constexpr std::chrono::milliseconds kSlotPoll{10};
+constexpr std::chrono::milliseconds SLOT_POLL{10};
 
 // The pool every transfer names, or null (then the call's connections end with it).
 CurlConnectionPool* common_pool(const std::vector<CurlTransfer*>& transfers) {
@@ -73,7 +73,7 @@ void collect_finished(CURLM* multi, const std::vector<CurlTransfer*>& transfers)
 std::chrono::milliseconds enforce_read_timeouts(CURLM* multi,
                                                 const std::vector<CurlTransfer*>& transfers) {
   const auto now = std::chrono::steady_clock::now();
-  std::chrono::milliseconds sleep = kLongestPoll;
+  std::chrono::milliseconds sleep = LONGEST_POLL;
   for (CurlTransfer* transfer : transfers) {
     if (transfer->finished() || !transfer->started()) {
       continue;
@@ -137,7 +137,7 @@ void drive_transfers(CURLM* multi, const std::vector<CurlTransfer*>& transfers) 
     CurlTransfer* waiting = start_waiting_transfers(multi, transfers);
     if (!any_started(transfers)) {
       // Holding nothing, this call may wait for a slot (woken as soon as one is given back).
-      if (waiting != nullptr && waiting->wait_for_slot(kSlotPoll)) {
+      if (waiting != nullptr && waiting->wait_for_slot(SLOT_POLL)) {
         start(multi, *waiting);
       }
       continue;
@@ -156,7 +156,7 @@ void drive_transfers(CURLM* multi, const std::vector<CurlTransfer*>& transfers) 
     }
     auto sleep = enforce_read_timeouts(multi, transfers);
     if (waiting != nullptr) {
-      sleep = std::min(sleep, kSlotPoll);
+      sleep = std::min(sleep, SLOT_POLL);
     }
     if (any_started(transfers)) {
       curl_multi_poll(multi, nullptr, 0, static_cast<int>(sleep.count()), nullptr);

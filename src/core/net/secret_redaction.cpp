@@ -3,8 +3,8 @@
 namespace reelnest::net {
 namespace {
 
-constexpr std::string_view kKeyParameter = "api_key=";
-constexpr std::string_view kBotPrefix = "/bot";
+constexpr std::string_view KEY_PARAMETER = "api_key=";
+constexpr std::string_view BOT_PREFIX = "/bot";
 
 // A query value ends at the next separator of a URL or of the text around it.
 bool ends_value(char c) {
@@ -27,12 +27,12 @@ std::string redact_query_keys(std::string_view text) {
   result.reserve(text.size());
   std::size_t position = 0;
   while (true) {
-    const std::size_t found = text.find(kKeyParameter, position);
+    const std::size_t found = text.find(KEY_PARAMETER, position);
     if (found == std::string_view::npos) {
       result.append(text.substr(position));
       return result;
     }
-    const std::size_t value_start = found + kKeyParameter.size();
+    const std::size_t value_start = found + KEY_PARAMETER.size();
     result.append(text.substr(position, value_start - position));
     std::size_t value_end = value_start;
     while (value_end < text.size() && !ends_value(text[value_end])) {
@@ -51,12 +51,12 @@ std::string redact_bot_tokens(std::string_view text) {
   result.reserve(text.size());
   std::size_t position = 0;
   while (true) {
-    const std::size_t found = text.find(kBotPrefix, position);
+    const std::size_t found = text.find(BOT_PREFIX, position);
     if (found == std::string_view::npos) {
       result.append(text.substr(position));
       return result;
     }
-    const std::size_t token_start = found + kBotPrefix.size();
+    const std::size_t token_start = found + BOT_PREFIX.size();
     std::size_t digits_end = token_start;
     while (digits_end < text.size() && is_digit(text[digits_end])) {
       ++digits_end;

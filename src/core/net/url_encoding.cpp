@@ -11,7 +11,7 @@ bool is_unreserved(unsigned char c) {
 }  // namespace
 
 std::string percent_encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr char HEX[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(text.size());
   for (const char c : text) {
@@ -20,8 +20,8 @@ std::string percent_encode(std::string_view text) {
       encoded += c;
     } else {
       encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0x0F];
+      encoded += HEX[byte >> 4];
+      encoded += HEX[byte & 0x0F];
     }
   }
   return encoded;

@@ -12,7 +12,7 @@ namespace {
 
 using store::Json;
 
-constexpr std::size_t kCastNames = 15;
+constexpr std::size_t CAST_NAMES = 15;
 
 // Not empty text, not the number zero, not false and not null.
 bool is_non_empty(const Json* value) {
@@ -93,7 +93,7 @@ std::optional<std::string> cast_from_credits(const Json& credits_data) {
   std::string names;
   std::size_t collected = 0;
   for (const Json& member : *cast) {
-    if (collected == kCastNames) {
+    if (collected == CAST_NAMES) {
       break;
     }
     if (collected > 0) {

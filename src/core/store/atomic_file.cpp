@@ -16,11 +16,11 @@ namespace {
 std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
   unsigned char random[6];
   platform::fill_random_bytes(random);
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char HEX[] = "0123456789abcdef";
   std::string suffix;
   for (unsigned char byte : random) {
-    suffix += kHex[byte >> 4];
-    suffix += kHex[byte & 0x0F];
+    suffix += HEX[byte >> 4];
+    suffix += HEX[byte & 0x0F];
   }
   std::filesystem::path name = target.filename();
   name += "." + suffix + ".tmp";
@@ -50,13 +50,13 @@ void write_file_plainly(const std::filesystem::path& path, std::string_view byte
 
 // "<name>.<12 hex digits>.tmp", as temporary_sibling makes them.
 bool is_temporary_name(std::string_view name) {
-  constexpr std::string_view kTail = ".tmp";
-  constexpr std::size_t kDigits = 12;
-  if (name.size() < kDigits + 1 + kTail.size() + 1 || !name.ends_with(kTail)) {
+  constexpr std::string_view TAIL = ".tmp";
+  constexpr std::size_t DIGITS = 12;
+  if (name.size() < DIGITS + 1 + TAIL.size() + 1 || !name.ends_with(TAIL)) {
     return false;
   }
-  const std::string_view digits = name.substr(name.size() - kTail.size() - kDigits, kDigits);
-  return name[name.size() - kTail.size() - kDigits - 1] == '.' &&
+  const std::string_view digits = name.substr(name.size() - TAIL.size() - DIGITS, DIGITS);
+  return name[name.size() - TAIL.size() - DIGITS - 1] == '.' &&
          digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 

@@ -7,29 +7,29 @@
 namespace reelnest::store {
 namespace {
 
-constexpr std::string_view kAlphabet =
+constexpr std::string_view ALPHABET =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 constexpr std::array<int, 256> make_decode_table() {
   std::array<int, 256> table{};
   table.fill(-1);
-  for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
-    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
+  for (std::size_t i = 0; i < ALPHABET.size(); ++i) {
+    table[static_cast<unsigned char>(ALPHABET[i])] = static_cast<int>(i);
   }
   return table;
 }
-constexpr std::array<int, 256> kDecode = make_decode_table();
+constexpr std::array<int, 256> DECODE = make_decode_table();
 
 // The two characters of every twelve bits: a three-byte group is two lookups, not four. The
 // duplicate index, over a megabyte, is encoded whole on every save.
 constexpr std::array<std::array<char, 2>, 4096> make_pair_table() {
   std::array<std::array<char, 2>, 4096> table{};
   for (std::size_t bits = 0; bits < table.size(); ++bits) {
-    table[bits] = {kAlphabet[bits >> 6], kAlphabet[bits & 0x3F]};
+    table[bits] = {ALPHABET[bits >> 6], ALPHABET[bits & 0x3F]};
   }
   return table;
 }
-constexpr std::array<std::array<char, 2>, 4096> kPairs = make_pair_table();
+constexpr std::array<std::array<char, 2>, 4096> PAIRS = make_pair_table();
 
 }  // namespace
 
@@ -41,8 +41,8 @@ std::string base64url_encode(std::string_view bytes) {
   for (; i + 3 <= bytes.size(); i += 3, o += 4) {
     const std::uint32_t group =
         (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | std::uint32_t{in[i + 2]};
-    std::memcpy(o, kPairs[group >> 12].data(), 2);
-    std::memcpy(o + 2, kPairs[group & 0xFFF].data(), 2);
+    std::memcpy(o, PAIRS[group >> 12].data(), 2);
+    std::memcpy(o + 2, PAIRS[group & 0xFFF].data(), 2);
   }
   // One or two bytes left: their sextets, then the padding already in place.
   if (const std::size_t left = bytes.size() - i; left > 0) {
@@ -51,7 +51,7 @@ std::string base64url_encode(std::string_view bytes) {
       group |= std::uint32_t{in[i + 1]} << 8;
     }
     for (std::size_t k = 0; k <= left; ++k) {
-      o[k] = kAlphabet[(group >> (18 - 6 * k)) & 0x3F];
+      o[k] = ALPHABET[(group >> (18 - 6 * k)) & 0x3F];
     }
   }
   return out;
@@ -73,7 +73,7 @@ std::optional<std::string> base64url_decode(std::string_view text) {
       const std::size_t position = i + k;
       int sextet = 0;
       if (position < text.size() - padding) {
-        sextet = kDecode[static_cast<unsigned char>(text[position])];
+        sextet = DECODE[static_cast<unsigned char>(text[position])];
         if (sextet < 0) {
           return std::nullopt;
         }

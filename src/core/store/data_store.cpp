@@ -12,8 +12,8 @@
 namespace reelnest::store {
 namespace {
 
-constexpr std::string_view kLockSuffix = ".lock";
-constexpr std::string_view kSetAsideInfix = ".unreadable-";
+constexpr std::string_view LOCK_SUFFIX = ".lock";
+constexpr std::string_view SET_ASIDE_INFIX = ".unreadable-";
 
 Json empty_of(const DocumentKind& kind) {
   switch (kind.shape) {
@@ -91,8 +91,8 @@ void DataStore::tighten_existing_files() const {
     const std::string name = base::utf8_of(entry->path().filename());
     const auto belongs = [&](std::string_view document) {
       return name == document || (name.starts_with(document) &&
-                                  (name.substr(document.size()).starts_with(kSetAsideInfix) ||
-                                   name.substr(document.size()) == kLockSuffix));
+                                  (name.substr(document.size()).starts_with(SET_ASIDE_INFIX) ||
+                                   name.substr(document.size()) == LOCK_SUFFIX));
     };
     bool ours = belongs(KEY_FILE_NAME);
     for (const DocumentKind& kind : ALL_DOCUMENTS) {
@@ -114,7 +114,7 @@ DataStore::Slot& DataStore::slot(const DocumentKind& kind) {
   auto found = slots_.find(kind.file_name);
   if (found == slots_.end()) {
     std::filesystem::path lock_path = path_of(kind);
-    lock_path += base::path_from_utf8(kLockSuffix);
+    lock_path += base::path_from_utf8(LOCK_SUFFIX);
     found = slots_
                 .emplace(std::string(kind.file_name),
                          std::make_unique<Slot>(kind, std::move(lock_path)))

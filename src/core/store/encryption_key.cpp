@@ -10,17 +10,17 @@
 namespace reelnest::store {
 namespace {
 
-constexpr std::string_view kInvalidKey =
+constexpr std::string_view INVALID_KEY =
     "کلید رمزگذاری (.key) معتبر نیست؛ "
     "فهرست تکراری‌ها کنار گذاشته شد "
     "و از نو ساخته می‌شود.";
 
-constexpr std::string_view kKeyWrittenBack =
+constexpr std::string_view KEY_WRITTEN_BACK =
     "کلید رمزگذاری (.key) معتبر نبود؛ کلیدی که برنامه در حافظه داشت دوباره نوشته شد.";
 
 // Another process may replace a bad key between our reading it and our writing ours; a few
 // rounds always settle on one key.
-constexpr int kObtainRounds = 4;
+constexpr int OBTAIN_ROUNDS = 4;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ std::optional<FernetKey> EncryptionKey::read_valid_key_file() {
 FernetKey EncryptionKey::obtain() {
   std::filesystem::create_directories(path_.parent_path());
   const std::lock_guard held(file_lock_);
-  for (int round = 0; round < kObtainRounds; ++round) {
+  for (int round = 0; round < OBTAIN_ROUNDS; ++round) {
     std::optional<platform::FileStamp> stamp = platform::file_stamp(path_);
     if (stamp) {
       if (std::optional<FernetKey> key = read_valid_key_file()) {
@@ -58,11 +58,11 @@ FernetKey EncryptionKey::obtain() {
         return *key;
       }
       if (key_) {
-        context_.log.error(std::string(kKeyWrittenBack));
+        context_.log.error(std::string(KEY_WRITTEN_BACK));
       } else {
         // Documents under the lost key no longer decrypt and are set aside when read next.
-        context_.log.error(std::string(kInvalidKey));
-        context_.notices->add(std::string(kInvalidKey));
+        context_.log.error(std::string(INVALID_KEY));
+        context_.notices->add(std::string(INVALID_KEY));
       }
       if (!set_aside_unreadable_file(context_, path_)) {
         throw std::runtime_error("the key file .key is invalid and cannot be set aside");

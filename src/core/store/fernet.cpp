@@ -13,10 +13,10 @@
 namespace reelnest::store {
 namespace {
 
-constexpr unsigned char kVersion = 0x80;
-constexpr std::size_t kHeaderSize = 1 + 8 + 16;
-constexpr std::size_t kMacSize = 32;
-constexpr std::size_t kBlockSize = 16;
+constexpr unsigned char VERSION = 0x80;
+constexpr std::size_t HEADER_SIZE = 1 + 8 + 16;
+constexpr std::size_t MAC_SIZE = 32;
+constexpr std::size_t BLOCK_SIZE = 16;
 
 struct CipherContextFree {
   void operator()(EVP_CIPHER_CTX* context) const noexcept { EVP_CIPHER_CTX_free(context); }
@@ -27,12 +27,12 @@ const unsigned char* bytes_of(std::string_view text) {
   return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-std::array<unsigned char, kMacSize> hmac_sha256(const FernetKey& key, std::string_view data) {
-  std::array<unsigned char, kMacSize> mac{};
+std::array<unsigned char, MAC_SIZE> hmac_sha256(const FernetKey& key, std::string_view data) {
+  std::array<unsigned char, MAC_SIZE> mac{};
   unsigned int length = 0;
   if (HMAC(EVP_sha256(), key.signing_key(), 16, bytes_of(data), data.size(), mac.data(), &length) ==
           nullptr ||
-      length != kMacSize) {
+      length != MAC_SIZE) {
     throw std::runtime_error("HMAC-SHA256 failed");
   }
   return mac;
@@ -62,16 +62,16 @@ std::optional<std::size_t> aes_128_cbc(bool encrypt, const FernetKey& key, const
 
 std::optional<FernetKey> FernetKey::from_base64(std::string_view text) {
   const auto bytes = base64url_decode(text);
-  if (!bytes || bytes->size() != kSize) {
+  if (!bytes || bytes->size() != KEY_SIZE) {
     return std::nullopt;
   }
-  std::array<unsigned char, kSize> raw{};
+  std::array<unsigned char, KEY_SIZE> raw{};
   std::copy(bytes->begin(), bytes->end(), raw.begin());
   return FernetKey(raw);
 }
 
 FernetKey FernetKey::generate() {
-  std::array<unsigned char, kSize> raw{};
+  std::array<unsigned char, KEY_SIZE> raw{};
   if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) {
     throw std::runtime_error("the secure random source failed");
   }
@@ -86,8 +86,8 @@ std::string FernetKey::to_base64() const {
 std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
                            std::int64_t unix_seconds, const FernetIv& iv) {
   std::string token;
-  token.reserve(kHeaderSize + plaintext.size() + kBlockSize + kMacSize);
-  token += static_cast<char>(kVersion);
+  token.reserve(HEADER_SIZE + plaintext.size() + BLOCK_SIZE + MAC_SIZE);
+  token += static_cast<char>(VERSION);
   const auto time = static_cast<std::uint64_t>(unix_seconds);
   for (int shift = 56; shift >= 0; shift -= 8) {
     token += static_cast<char>((time >> shift) & 0xFF);
@@ -95,7 +95,7 @@ std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
   token.append(reinterpret_cast<const char*>(iv.data()), iv.size());
   // The ciphertext goes straight after the header: the index is over a megabyte.
   const std::size_t header = token.size();
-  token.resize(header + plaintext.size() + kBlockSize);
+  token.resize(header + plaintext.size() + BLOCK_SIZE);
   const std::size_t written = *aes_128_cbc(true, key, iv.data(), plaintext,
                                            reinterpret_cast<unsigned char*>(token.data() + header));
   token.resize(header + written);
@@ -115,20 +115,20 @@ std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
 
 std::optional<std::string> fernet_decrypt(const FernetKey& key, std::string_view token) {
   const auto raw = base64url_decode(token);
-  if (!raw || raw->size() < kHeaderSize + kBlockSize + kMacSize ||
-      static_cast<unsigned char>((*raw)[0]) != kVersion ||
-      (raw->size() - kHeaderSize - kMacSize) % kBlockSize != 0) {
+  if (!raw || raw->size() < HEADER_SIZE + BLOCK_SIZE + MAC_SIZE ||
+      static_cast<unsigned char>((*raw)[0]) != VERSION ||
+      (raw->size() - HEADER_SIZE - MAC_SIZE) % BLOCK_SIZE != 0) {
     return std::nullopt;
   }
   const std::string_view data(*raw);
-  const std::string_view signed_part = data.substr(0, data.size() - kMacSize);
+  const std::string_view signed_part = data.substr(0, data.size() - MAC_SIZE);
   const auto expected = hmac_sha256(key, signed_part);
-  if (CRYPTO_memcmp(expected.data(), data.data() + signed_part.size(), kMacSize) != 0) {
+  if (CRYPTO_memcmp(expected.data(), data.data() + signed_part.size(), MAC_SIZE) != 0) {
     return std::nullopt;
   }
   const auto* iv = bytes_of(data.substr(9, 16));
-  const std::string_view ciphertext = signed_part.substr(kHeaderSize);
-  std::string plaintext(ciphertext.size() + kBlockSize, '\0');
+  const std::string_view ciphertext = signed_part.substr(HEADER_SIZE);
+  std::string plaintext(ciphertext.size() + BLOCK_SIZE, '\0');
   const std::optional<std::size_t> written =
       aes_128_cbc(false, key, iv, ciphertext, reinterpret_cast<unsigned char*>(plaintext.data()));
   if (!written) {

@@ -11,7 +11,7 @@ namespace reelnest::store {
 // A Fernet key: 16 bytes for HMAC-SHA256 signing, then 16 bytes for AES-128-CBC.
 class FernetKey {
  public:
-  static constexpr std::size_t kSize = 32;
+  static constexpr std::size_t KEY_SIZE = 32;
 
   // Reads the 44-character URL-safe Base64 form; nothing when it does not hold 32 bytes.
   static std::optional<FernetKey> from_base64(std::string_view text);
@@ -23,8 +23,8 @@ class FernetKey {
   const unsigned char* encryption_key() const { return bytes_.data() + 16; }
 
  private:
-  explicit FernetKey(const std::array<unsigned char, kSize>& bytes) : bytes_(bytes) {}
-  std::array<unsigned char, kSize> bytes_;
+  explicit FernetKey(const std::array<unsigned char, KEY_SIZE>& bytes) : bytes_(bytes) {}
+  std::array<unsigned char, KEY_SIZE> bytes_;
 };
 
 using FernetIv = std::array<unsigned char, 16>;

@@ -31,7 +31,7 @@ class JsonBuilder : public nlohmann::json_sax<Json> {
     // The ordered object is a vector of members; its own operator[] takes names.
     Json::object_t::Container& members = open_.back().value->get_ref<Json::object_t&>();
     std::unordered_map<std::string, std::size_t>& positions = open_.back().positions;
-    if (positions.empty() && members.size() >= kHashedFrom) {
+    if (positions.empty() && members.size() >= HASHED_FROM) {
       for (std::size_t i = 0; i < members.size(); ++i) {
         positions.emplace(members[i].first, i);
       }
@@ -85,7 +85,7 @@ class JsonBuilder : public nlohmann::json_sax<Json> {
   }
 
  private:
-  static constexpr std::size_t kHashedFrom = 16;
+  static constexpr std::size_t HASHED_FROM = 16;
 
   struct OpenContainer {
     Json* value;

@@ -145,13 +145,13 @@ class JsonWriter {
 
   // "\\u" and four lowercase hex digits, as printf's %04x writes a unit below 0x10000.
   void escape_unit(unsigned unit) {
-    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr char HEX[] = "0123456789abcdef";
     const char escape[] = {'\\',
                            'u',
-                           kHex[(unit >> 12) & 0xFu],
-                           kHex[(unit >> 8) & 0xFu],
-                           kHex[(unit >> 4) & 0xFu],
-                           kHex[unit & 0xFu]};
+                           HEX[(unit >> 12) & 0xFu],
+                           HEX[(unit >> 8) & 0xFu],
+                           HEX[(unit >> 4) & 0xFu],
+                           HEX[unit & 0xFu]};
     out_.append(escape, sizeof escape);
   }
 
@@ -164,8 +164,8 @@ class JsonWriter {
   }
 
   static char32_t decode_utf8(const std::string& text, std::size_t i, std::size_t length) {
-    static constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
-    char32_t cp = static_cast<unsigned char>(text[i]) & kLeadMask[length];
+    static constexpr unsigned char LEAD_MASK[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t cp = static_cast<unsigned char>(text[i]) & LEAD_MASK[length];
     for (std::size_t k = 1; k < length; ++k) {
       cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
     }

@@ -8,7 +8,7 @@
 namespace reelnest::store {
 namespace {
 
-constexpr std::string_view kSaveError = "خطا در ذخیره تاریخچه: ";
+constexpr std::string_view SAVE_ERROR = "خطا در ذخیره تاریخچه: ";
 
 Json history_entry(const base::Context& context, std::string_view title_fa,
                    std::string_view title_en, std::string_view imdb_code,
@@ -35,7 +35,7 @@ void TitleHistory::change(const std::function<bool(Json&)>& edit) {
   try {
     store_.update(HISTORY, edit);
   } catch (const std::exception& e) {
-    context_.log.error(std::string(kSaveError) + e.what());
+    context_.log.error(std::string(SAVE_ERROR) + e.what());
   }
 }
 
@@ -97,7 +97,7 @@ void save_history(const base::Context& context, const Json& history) {
   try {
     context.store->write(HISTORY, history);
   } catch (const std::exception& e) {
-    context.log.error(std::string(kSaveError) + e.what());
+    context.log.error(std::string(SAVE_ERROR) + e.what());
   }
 }
 

@@ -7,7 +7,7 @@
 namespace reelnest::store {
 namespace {
 
-constexpr std::string_view kSaveError = "خطا در ذخیره تنظیمات کاربر: ";
+constexpr std::string_view SAVE_ERROR = "خطا در ذخیره تنظیمات کاربر: ";
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void save_user_settings(const base::Context& context, const store::Json& data) {
   try {
     context.store->write(USER_SETTINGS, data);
   } catch (const std::exception& e) {
-    context.log.debug(std::string(kSaveError) + e.what());
+    context.log.debug(std::string(SAVE_ERROR) + e.what());
   }
 }
 
@@ -34,7 +34,7 @@ void change_user_settings(const base::Context& context,
       return true;
     });
   } catch (const std::exception& e) {
-    context.log.debug(std::string(kSaveError) + e.what());
+    context.log.debug(std::string(SAVE_ERROR) + e.what());
   }
 }
 

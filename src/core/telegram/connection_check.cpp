@@ -4,7 +4,7 @@ namespace reelnest::telegram {
 namespace {
 
 // U+200E keeps "@name" left to right inside the Persian sentence.
-constexpr const char* kLeftToRightMark = "\u200E";
+constexpr const char* LEFT_TO_RIGHT_MARK = "\u200E";
 
 std::string text_member(const store::Json& object, const char* key) {
   if (!object.is_object()) {
@@ -26,7 +26,7 @@ ConnectionVerdict check_connection(const BotConnection& connection, const std::s
     BotApiClient client(connection);
     const store::Json me = client.call("getMe", store::Json::object());
     const std::string bot =
-        std::string("ربات ") + kLeftToRightMark + "@" + text_member(me, "username");
+        std::string("ربات ") + LEFT_TO_RIGHT_MARK + "@" + text_member(me, "username");
     if (chat_id.empty()) {
       return {false, bot + " پیدا شد، اما کانال تنظیم نشده است؛ شناسه کانال را وارد کنید."};
     }

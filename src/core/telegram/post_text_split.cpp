@@ -6,7 +6,7 @@
 namespace reelnest::telegram {
 namespace {
 
-constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t ZERO_WIDTH_JOINER = 0x200D;
 
 struct CodePoint {
   char32_t value;
@@ -39,7 +39,7 @@ CodePoint code_point_at(std::string_view text, std::size_t at) {
 
 // Code points that belong to the sign before them: a cut never falls right before one.
 bool extends_previous(char32_t c) {
-  return c == kZeroWidthJoiner || c == 0x200C ||         // joiner, non-joiner
+  return c == ZERO_WIDTH_JOINER || c == 0x200C ||        // joiner, non-joiner
          (c >= 0xFE00 && c <= 0xFE0F) ||                 // variation selectors
          (c >= 0x0300 && c <= 0x036F) ||                 // combining diacritics
          (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||  // Arabic-script vowel marks
@@ -82,7 +82,7 @@ bool is_regional_indicator(char32_t c) {
 // Whether a cut may fall between `previous` and `next`; `indicators_before` counts the regional
 // indicators in a row up to `previous` (two of them make one flag).
 bool may_cut_between(char32_t previous, char32_t next, int indicators_before) {
-  if (previous == kZeroWidthJoiner || extends_previous(next)) {
+  if (previous == ZERO_WIDTH_JOINER || extends_previous(next)) {
     return false;
   }
   return !(is_regional_indicator(next) && indicators_before % 2 == 1);

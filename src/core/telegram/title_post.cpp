@@ -15,7 +15,7 @@ namespace reelnest::telegram {
 namespace {
 
 // A 429 is waited out at most this many times for one request.
-constexpr int kMostRetries = 3;
+constexpr int MOST_RETRIES = 3;
 
 struct Photo {
   std::string name;  // the form part, named in the album's "attach://" reference
@@ -173,7 +173,7 @@ class PostSender {
       try {
         return request();
       } catch (const BotApiError& error) {
-        if (!error.is_too_many_requests() || attempt >= kMostRetries) {
+        if (!error.is_too_many_requests() || attempt >= MOST_RETRIES) {
           throw;
         }
         const std::chrono::seconds wait = error.retry_after().value_or(std::chrono::seconds(1));

@@ -3,10 +3,10 @@
 namespace reelnest::telegram {
 
 std::string persian_number(long long number) {
-  static constexpr const char* kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+  static constexpr const char* DIGITS[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
   std::string text;
   for (const char c : std::to_string(number)) {
-    text += c == '-' ? "-" : kDigits[c - '0'];
+    text += c == '-' ? "-" : DIGITS[c - '0'];
   }
   return text;
 }

@@ -16,8 +16,8 @@ namespace reelnest::update {
 namespace {
 
 // Unix file types in the high half of an entry's external attributes.
-constexpr std::uint32_t kUnixTypeMask = 0170000;
-constexpr std::uint32_t kUnixSymbolicLink = 0120000;
+constexpr std::uint32_t UNIX_TYPE_MASK = 0170000;
+constexpr std::uint32_t UNIX_SYMBOLIC_LINK = 0120000;
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -52,7 +52,7 @@ bool is_symbolic_link(zip_t* archive, zip_uint64_t index) {
   if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
     return false;
   }
-  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kUnixTypeMask) == kUnixSymbolicLink;
+  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & UNIX_TYPE_MASK) == UNIX_SYMBOLIC_LINK;
 }
 
 // Counts the bytes written by the whole extraction against the limit. The declared sizes are

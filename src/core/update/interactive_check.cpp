@@ -21,9 +21,9 @@ namespace reelnest::update {
 namespace {
 
 bool mentions_timeout(std::string_view description) {
-  constexpr std::string_view kTimeout = "timeout";
-  const auto found = std::search(description.begin(), description.end(), kTimeout.begin(),
-                                 kTimeout.end(), [](char text, char word) {
+  constexpr std::string_view TIMEOUT = "timeout";
+  const auto found = std::search(description.begin(), description.end(), TIMEOUT.begin(),
+                                 TIMEOUT.end(), [](char text, char word) {
                                    return net::equals_ignoring_case(std::string_view(&text, 1),
                                                                     std::string_view(&word, 1));
                                  });

@@ -18,7 +18,7 @@
 namespace reelnest::update {
 namespace {
 
-constexpr std::size_t kChunkSize = 8192;
+constexpr std::size_t CHUNK_SIZE = 8192;
 
 // Content-Length as a byte count; 0 when absent or not a number.
 std::uint64_t expected_length(const net::Response& head) {
@@ -123,7 +123,7 @@ bool download_update(const UpdateServices& services, std::string_view url,
     options.low_speed = net::LowSpeedLimit{services.context.waits.stall_bytes_per_second,
                                            services.context.waits.stall_time};
     options.fail_on_http_error = true;
-    options.chunk_size = kChunkSize;
+    options.chunk_size = CHUNK_SIZE;
     options.stop = services.ui.stop_token();
     net::StreamHandlers handlers;
     handlers.on_head = [&download](const net::Response& head) { download.begin(head); };

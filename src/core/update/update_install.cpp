@@ -10,7 +10,7 @@
 namespace reelnest::update {
 namespace {
 
-constexpr const char* kExtractionFolder = "update_temp";
+constexpr const char* EXTRACTION_FOLDER = "update_temp";
 
 void copy_keeping_times(const std::filesystem::path& source, const std::filesystem::path& target) {
   std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
@@ -40,7 +40,7 @@ std::filesystem::path backup_path(const std::filesystem::path& executable) {
 bool install_update(const UpdateServices& services, const std::filesystem::path& update_file) {
   const InstallTarget& target = services.install_target;
   try {
-    const std::filesystem::path folder = update_file.parent_path() / kExtractionFolder;
+    const std::filesystem::path folder = update_file.parent_path() / EXTRACTION_FOLDER;
     extract_zip_archive(services.context, update_file, folder, target.max_extracted_bytes);
     const std::vector<std::filesystem::path> programs = find_release_programs(
         folder, target.executable_suffix, base::utf8_of(target.executable.filename()));

@@ -5,7 +5,7 @@
 namespace reelnest::update {
 namespace {
 
-constexpr std::size_t kMaxVersionLength = 64;
+constexpr std::size_t MAX_VERSION_LENGTH = 64;
 
 bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -29,7 +29,7 @@ std::string trim_version_text(std::string_view body) {
 }
 
 bool is_version_text(std::string_view text) {
-  return !text.empty() && text.size() <= kMaxVersionLength &&
+  return !text.empty() && text.size() <= MAX_VERSION_LENGTH &&
          std::all_of(text.begin(), text.end(), is_version_character);
 }
 

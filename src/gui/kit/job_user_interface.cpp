@@ -16,7 +16,7 @@
 namespace reelnest::gui {
 namespace {
 
-constexpr std::chrono::milliseconds kAnswerPoll{20};
+constexpr std::chrono::milliseconds ANSWER_POLL{20};
 
 // The window a job's download follows, shared by the job's handle and the calls queued for it.
 // The window itself is made, moved and destroyed on the GUI thread only.
@@ -113,7 +113,7 @@ bool JobUserInterface::wait_for_box(std::function<bool(QtUserInterface&)> box) c
     boxes->show([&ui, box] { return box(ui); }, [answer](bool yes) { answer->set_value(yes); });
   });
   // A box the GUI never shows (the window shut its jobs down first) answers no.
-  while (answered.wait_for(kAnswerPoll) != std::future_status::ready) {
+  while (answered.wait_for(ANSWER_POLL) != std::future_status::ready) {
     if (*channel_.closing) {
       return false;
     }

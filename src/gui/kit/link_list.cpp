@@ -13,9 +13,9 @@
 namespace reelnest::gui {
 namespace {
 
-constexpr int kRowWidthChars = 45;
-constexpr int kSpaceBelowRow = 5;
-constexpr const char* kAppearedUnderProperty = "appearedUnderPointer";
+constexpr int ROW_WIDTH_CHARS = 45;
+constexpr int SPACE_BELOW_ROW = 5;
+constexpr const char* APPEARED_UNDER_PROPERTY = "appearedUnderPointer";
 
 }  // namespace
 
@@ -26,18 +26,18 @@ LinkList::LinkList(const WidgetKit& kit, QWidget& urls_frame, LogPane& log)
       layout_(new QVBoxLayout(&urls_frame)),
       log_(log) {
   // Every row, the last one too, has 5 pixels of space below it.
-  layout_->setContentsMargins(0, 0, 0, kSpaceBelowRow);
-  layout_->setSpacing(kSpaceBelowRow);
+  layout_->setContentsMargins(0, 0, 0, SPACE_BELOW_ROW);
+  layout_->setSpacing(SPACE_BELOW_ROW);
 }
 
 QLineEdit& LinkList::add_url_field() {
-  const RoundedEntry row = kit_.create_rounded_entry(&urls_frame_, kRowWidthChars);
+  const RoundedEntry row = kit_.create_rounded_entry(&urls_frame_, ROW_WIDTH_CHARS);
   row.frame->setObjectName(QStringLiteral("url_row"));
   layout_->addWidget(row.frame);
   add_context_menu(*row.entry);
   row.entry->installEventFilter(this);
   // A row that appears under a pointer that has not moved is not entered by it.
-  row.entry->setProperty(kAppearedUnderProperty, QCursor::pos());
+  row.entry->setProperty(APPEARED_UNDER_PROPERTY, QCursor::pos());
   rows_.push_back(row);
   row.frame->show();
   emit row_added(row.frame);
@@ -83,14 +83,14 @@ bool LinkList::eventFilter(QObject* watched, QEvent* event) {
 // Qt also sends an enter event when a row is laid out under a pointer that stands still, as
 // the row that "➕" adds often is. Only an entry at another pointer position is the user's.
 bool LinkList::pointer_really_entered(QLineEdit& entry, const QEnterEvent& event) {
-  const QVariant appeared_under = entry.property(kAppearedUnderProperty);
+  const QVariant appeared_under = entry.property(APPEARED_UNDER_PROPERTY);
   if (!appeared_under.isValid()) {
     return true;
   }
   if (event.globalPosition().toPoint() == appeared_under.toPoint()) {
     return false;
   }
-  entry.setProperty(kAppearedUnderProperty, QVariant());
+  entry.setProperty(APPEARED_UNDER_PROPERTY, QVariant());
   return true;
 }
 

@@ -13,7 +13,7 @@
 namespace reelnest::gui {
 namespace {
 
-constexpr int kRetryMilliseconds = 10;
+constexpr int RETRY_MILLISECONDS = 10;
 
 QColor colour(const char* name) {
   return QColor(QString::fromLatin1(name));
@@ -42,7 +42,7 @@ void ProgressCanvas::draw_percentage(double percentage) {
   if (width() <= 1) {
     const unsigned generation = drawing_generation_;
     QPointer<ProgressCanvas> self(this);
-    QTimer::singleShot(kRetryMilliseconds, this, [self, generation, percentage] {
+    QTimer::singleShot(RETRY_MILLISECONDS, this, [self, generation, percentage] {
       if (self && self->drawing_generation_ == generation) {
         self->draw_percentage(percentage);
       }

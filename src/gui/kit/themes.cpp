@@ -52,13 +52,13 @@ constexpr const char* foreground = "#ffffff";
 }  // namespace darkly
 
 // The frames that the light theme turns into cards.
-constexpr const char* kCardFrames[] = {"main_frame",     "save_card", "main_card",
+constexpr const char* CARD_FRAMES[] = {"main_frame",     "save_card", "main_card",
                                        "trailer_card",   "icon_card", "action_frame",
                                        "progress_frame", "log_card"};
 
 // A walked widget's own rules select it by this property, so that they do not reach the themed
 // widgets inside it.
-constexpr const char* kWalkedProperty = "lightWalked";
+constexpr const char* WALKED_PROPERTY = "lightWalked";
 
 QString c(const char* colour) {
   return QString::fromLatin1(colour);
@@ -135,7 +135,7 @@ bool is_internal_part(const QWidget& widget) {
 }
 
 QString own_rule(const QString& properties, const QString& states = {}) {
-  const QString selector = QStringLiteral("*[%1=\"true\"]").arg(QLatin1String(kWalkedProperty));
+  const QString selector = QStringLiteral("*[%1=\"true\"]").arg(QLatin1String(WALKED_PROPERTY));
   const QString rule = QStringLiteral("%1 { %2 }").arg(selector, properties);
   return states.isEmpty() ? rule : rule + states.arg(selector);
 }
@@ -206,12 +206,12 @@ bool is_window_background(const QWidget& widget) {
 }
 
 void recolour_classic(QWidget& widget) {
-  widget.setProperty(kWalkedProperty, true);
+  widget.setProperty(WALKED_PROPERTY, true);
   widget.setStyleSheet(classic_colours(widget));
 }
 
 void give_cards_their_style(QMainWindow& window) {
-  for (const char* name : kCardFrames) {
+  for (const char* name : CARD_FRAMES) {
     if (auto* frame = window.findChild<QFrame*>(QString::fromLatin1(name))) {
       set_named_style(*frame, "Card.TFrame");
     }
@@ -223,7 +223,7 @@ void recolour_advertisement_strip(QMainWindow& window) {
     recolour_classic(*strip);
   }
   if (auto* label = window.findChild<QLabel*>(QStringLiteral("advertisement_label"))) {
-    label->setProperty(kWalkedProperty, true);
+    label->setProperty(WALKED_PROPERTY, true);
     label->setStyleSheet(own_rule(
         QStringLiteral("background: %1; color: %2;").arg(c(light::card_bg), c(light::accent))));
   }

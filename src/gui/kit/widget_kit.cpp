@@ -13,14 +13,14 @@
 namespace reelnest::gui {
 namespace {
 
-constexpr int kBorder = 3;
+constexpr int BORDER = 3;
 
 QFrame* make_border_frame(QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setProperty("roundedBorder", true);
   frame->setFrameShape(QFrame::NoFrame);
   auto* layout = new QHBoxLayout(frame);
-  layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+  layout->setContentsMargins(BORDER, BORDER, BORDER, BORDER);
   layout->setSpacing(0);
   return frame;
 }

@@ -39,7 +39,7 @@ struct StatusButton {
   bool series_only;
 };
 
-constexpr StatusButton kStatusButtons[] = {
+constexpr StatusButton STATUS_BUTTONS[] = {
     {"🌟 پیشنهادی", "info", false},
     {"✨ جدید", "success", false},
     {"🆕 قسمت جدید", "primary", false},
@@ -142,7 +142,7 @@ QWidget* ShareWindow::build_status_area(QWidget* parent) {
   static_cast<QVBoxLayout*>(row_frame->layout())->addLayout(row);
   const WidgetKit kit = configure_rounded_widgets();
   const bool series = is_series(state_);
-  for (const StatusButton& button : kStatusButtons) {
+  for (const StatusButton& button : STATUS_BUTTONS) {
     if (button.series_only && !series) {
       continue;
     }

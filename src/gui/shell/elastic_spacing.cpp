@@ -8,7 +8,7 @@
 namespace reelnest::gui {
 namespace {
 
-constexpr double kLeastScale = 1.0 / 3.0;
+constexpr double LEAST_SCALE = 1.0 / 3.0;
 
 int scaled(int full, double scale) {
   return static_cast<int>(std::lround(full * scale));
@@ -48,7 +48,7 @@ int ElasticSpacing::fit(int needed, int available) {
   const int needed_at_full = needed - total_at(scale_) + full;
   double scale = 1.0;
   if (needed_at_full > available && full > 0) {
-    scale = std::max(kLeastScale, 1.0 - static_cast<double>(needed_at_full - available) / full);
+    scale = std::max(LEAST_SCALE, 1.0 - static_cast<double>(needed_at_full - available) / full);
   }
   if (std::abs(scale - scale_) > 1e-9) {
     apply(scale);

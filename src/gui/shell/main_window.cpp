@@ -36,19 +36,19 @@
 namespace reelnest::gui {
 namespace {
 
-constexpr int kCardGap = 8;
+constexpr int CARD_GAP = 8;
 // The operation log shows at least these lines; it takes eight and more wherever the window
 // has the height once every link row is shown.
-constexpr int kLeastLogLines = 5;
+constexpr int LEAST_LOG_LINES = 5;
 // The fewest lines it keeps in the smallest window.
-constexpr int kFewestLogLines = 3;
+constexpr int FEWEST_LOG_LINES = 3;
 // The main card takes (nearly) all spare height until its cap, where every link row shows.
-constexpr int kLinkRowsStretch = 1000;
+constexpr int LINK_ROWS_STRETCH = 1000;
 
 // Two cards sharing a row in equal halves, 8 pixels apart.
 QHBoxLayout* card_pair(QWidget* left, QWidget* right) {
   auto* row = new QHBoxLayout;
-  row->setSpacing(kCardGap);
+  row->setSpacing(CARD_GAP);
   row->addWidget(left, 1);
   row->addWidget(right, 1);
   return row;
@@ -88,7 +88,7 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
   // height beyond that shows more link rows until every row is shown, then more log lines.
   main_card_ = build_main_card(main_frame);
   main_card_->installEventFilter(this);
-  frame_layout->addWidget(main_card_, kLinkRowsStretch);
+  frame_layout->addWidget(main_card_, LINK_ROWS_STRETCH);
   frame_layout->addSpacing(5);
   frame_layout->addWidget(build_log_card(main_frame), 1);
   frame_layout->addSpacing(6);
@@ -116,10 +116,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::show_job_running(bool running) {
-  static constexpr const char* kControls[] = {
-      "urls_section", "trailer_card", "custom_poster_card", "save_card",   "custom_dl_card",
-      "icon_card",    "dubsub_card",  "build_button",       "share_button"};
-  for (const char* name : kControls) {
+  static constexpr const char* CONTROLS[] = {"urls_section", "trailer_card",   "custom_poster_card",
+                                             "save_card",    "custom_dl_card", "icon_card",
+                                             "dubsub_card",  "build_button",   "share_button"};
+  for (const char* name : CONTROLS) {
     if (auto* control = findChild<QWidget*>(QString::fromLatin1(name))) {
       control->setEnabled(!running);
     }
@@ -161,7 +161,7 @@ QWidget* MainWindow::build_main_card(QWidget* parent) {
   layout->addWidget(build_header(card));
   layout->addSpacing(10);
   layout->addWidget(build_link_card(card), 1);
-  layout->addSpacing(kCardGap);
+  layout->addSpacing(CARD_GAP);
 
   QFrame* trailer =
       make_switch_card(card, QStringLiteral("trailer_card"), QStringLiteral("🎥 تنظیمات تیزر"), 6,
@@ -171,12 +171,12 @@ QWidget* MainWindow::build_main_card(QWidget* parent) {
   var_trailer_->setObjectName(QStringLiteral("var_trailer"));
   custom_poster_card_ = new CustomPosterCard(card, kit_, state_, dialogs_, log_);
   layout->addLayout(card_pair(trailer, custom_poster_card_));
-  layout->addSpacing(kCardGap);
+  layout->addSpacing(CARD_GAP);
 
   save_card_ = new SaveCard(card, kit_, dialogs_, default_save_location());
   direct_download_card_ = new DirectDownloadCard(card, kit_, log_);
   layout->addLayout(card_pair(save_card_, direct_download_card_));
-  layout->addSpacing(kCardGap);
+  layout->addSpacing(CARD_GAP);
 
   const SwitchCard icon = make_switch_card(card, QStringLiteral("icon_card"),
                                            QStringLiteral("🖼 تنظیمات آیکون"), 8,
@@ -188,7 +188,7 @@ QWidget* MainWindow::build_main_card(QWidget* parent) {
 
   layout->addSpacing(15);
   layout->addWidget(build_action_frame(card));
-  layout->addSpacing(kCardGap);
+  layout->addSpacing(CARD_GAP);
   layout->addWidget(build_progress_frame(card));
   return card;
 }
@@ -321,7 +321,7 @@ QWidget* MainWindow::build_log_card(QWidget* parent) {
   layout->addLayout(header);
   layout->addSpacing(8);
 
-  const RoundedText pane = kit_.create_rounded_text(card, kLeastLogLines);
+  const RoundedText pane = kit_.create_rounded_text(card, LEAST_LOG_LINES);
   pane.text->setObjectName(QStringLiteral("text_log"));
   pane.text->setReadOnly(true);
   pane.text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -385,7 +385,7 @@ void MainWindow::fit_spacing_to_height() {
   const int missing = spacing_.fit(central->layout()->sizeHint().height(), central->height());
   const int line = text_log_->fontMetrics().lineSpacing();
   text_log_->set_least_lines(
-      std::max(kFewestLogLines, kLeastLogLines - (missing + line - 1) / line));
+      std::max(FEWEST_LOG_LINES, LEAST_LOG_LINES - (missing + line - 1) / line));
 }
 
 bool MainWindow::trailer_enabled() const {

@@ -17,7 +17,7 @@
 namespace reelnest::gui {
 namespace {
 
-constexpr const char* kImdbTitlePage = "https://www.imdb.com/title/%1/";
+constexpr const char* IMDB_TITLE_PAGE = "https://www.imdb.com/title/%1/";
 
 // A member's text; numbers (a year stored as a number) are shown as written.
 QString member_text(const store::Json& entry, const char* key) {
@@ -176,7 +176,7 @@ void HistoryWindow::add_to_list() {
                                    QStringLiteral("کد IMDb یافت نشد."));
     return;
   }
-  first_blank_row(services_.links).setText(QString::fromLatin1(kImdbTitlePage).arg(code));
+  first_blank_row(services_.links).setText(QString::fromLatin1(IMDB_TITLE_PAGE).arg(code));
   services_.dialogs.show_message(
       this, MessageKind::info, QStringLiteral("موفق"),
       QStringLiteral("✅ فیلم '%1' به لیست اضافه شد!").arg(member_text(entry, "title_fa")));

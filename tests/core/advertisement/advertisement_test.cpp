@@ -11,7 +11,7 @@
 namespace reelnest::advertisement {
 namespace {
 
-constexpr const char* kPage = "/reelnestad-text.html";
+constexpr const char* PAGE = "/reelnestad-text.html";
 
 test::FakeRoute page(std::string body, std::string content_type, int status = 200) {
   test::FakeRoute route;
@@ -36,14 +36,14 @@ class AdvertisementTest : public ::testing::Test {
 };
 
 TEST_F(AdvertisementTest, SeveralParagraphsKeepTheirBlankLinesAndLeaveScriptAndStyleOut) {
-  server_.serve(kPage,
+  server_.serve(PAGE,
                 page(test::fixture_bytes("ui/advertisement.html"), "text/html; charset=utf-8"));
   EXPECT_EQ(fetch(),
             "Reelnest\n\n\n\n\n\n\n\n\n"
             "\xD8\xAA\xD8\xAE\xD9\x81\xDB\x8C\xD9\x81 \xD9\x88\xDB\x8C\xDA\x98\xD9\x87 "
             "\xD8\xA8\xD8\xB1\xD8\xA7\xDB\x8C \xD8\xA7\xD8\xB9\xD8\xB6\xD8\xA7"
             "\n\n\n\nSecond paragraph");
-  EXPECT_EQ(server_.request_count(kPage), 1);
+  EXPECT_EQ(server_.request_count(PAGE), 1);
 }
 
 TEST_F(AdvertisementTest, TheBodyIsDecodedByWhatTheAnswerSaysOrByDetection) {
@@ -64,22 +64,22 @@ TEST_F(AdvertisementTest, TheBodyIsDecodedByWhatTheAnswerSaysOrByDetection) {
        "\xDA\xA9\xD8\xA7\xD9\x86\xD8\xA7\xD9\x84 \xD8\xB1\xDB\x8C\xD9\x84\xD9\x86\xD8\xB3\xD8\xAA"},
   };
   for (const Case& c : cases) {
-    server_.serve(kPage, page(c.body, c.content_type));
+    server_.serve(PAGE, page(c.body, c.content_type));
     EXPECT_EQ(fetch(), c.text) << c.content_type;
   }
 }
 
 TEST_F(AdvertisementTest, OnlyTheStartOfALongPageIsRead) {
   const std::string filler(ADVERTISEMENT_MAX_BYTES, 'x');
-  server_.serve(kPage, page("<p>shown</p><!--" + filler + "--><p>past the start</p>",
-                            "text/html; charset=utf-8"));
+  server_.serve(PAGE, page("<p>shown</p><!--" + filler + "--><p>past the start</p>",
+                           "text/html; charset=utf-8"));
   EXPECT_EQ(fetch(), "shown");
 }
 
 TEST_F(AdvertisementTest, AnyAnswerButTwoHundredOrAnyFailureGivesEmptyText) {
-  server_.serve(kPage, page("<p>missing</p>", "text/html", 404));
+  server_.serve(PAGE, page("<p>missing</p>", "text/html", 404));
   EXPECT_EQ(fetch(), "");
-  server_.serve(kPage, page("<p>broken</p>", "text/html", 500));
+  server_.serve(PAGE, page("<p>broken</p>", "text/html", 500));
   EXPECT_EQ(fetch(), "");
 
   const int closed_port = [] {
@@ -92,7 +92,7 @@ TEST_F(AdvertisementTest, AnyAnswerButTwoHundredOrAnyFailureGivesEmptyText) {
 TEST_F(AdvertisementTest, AServerThatNeverAnswersIsGivenUpAfterTheTimeOut) {
   test::FakeRoute never = page("<p>late</p>", "text/html");
   never.drop = true;
-  server_.serve(kPage, never);
+  server_.serve(PAGE, never);
   const std::chrono::milliseconds timeout(300);
   app_.waits().advertisement_timeout = timeout;
   const auto start = std::chrono::steady_clock::now();

@@ -11,7 +11,7 @@ using std::chrono::hours;
 using std::chrono::microseconds;
 using store::Json;
 
-const Json kRecord = Json::parse(R"({"title_en": "Inception", "title_fa": "تلقین",
+const Json RECORD = Json::parse(R"({"title_en": "Inception", "title_fa": "تلقین",
                                      "rating": 8.4, "genres": ["اکشن", "علمی‌تخیلی"]})");
 
 class MetadataCache : public ::testing::Test {
@@ -35,20 +35,20 @@ TEST_F(MetadataCache, NamesFilesByTheMd5OfTheKey) {
 }
 
 TEST_F(MetadataCache, WritesOneLineAndReadsItBack) {
-  save_to_cache(app_.context(), "movie_info_tt1375666", kRecord);
+  save_to_cache(app_.context(), "movie_info_tt1375666", RECORD);
   EXPECT_EQ(
       test::read_text(path_of("movie_info_tt1375666")),
       R"({"timestamp": "2026-03-14T15:09:26.535897", "data": {"title_en": "Inception", )"
       R"("title_fa": "تلقین", "rating": 8.4, "genres": ["اکشن", "علمی‌تخیلی"]}})");
-  EXPECT_EQ(get_from_cache(app_.context(), "movie_info_tt1375666"), kRecord);
+  EXPECT_EQ(get_from_cache(app_.context(), "movie_info_tt1375666"), RECORD);
   EXPECT_EQ(get_from_cache(app_.context(), "movie_info_tt0000000"), std::nullopt);
   EXPECT_TRUE(app_.log_lines().empty());
 }
 
 TEST_F(MetadataCache, AnEntryExactlyADayOldIsFreshAndAnOlderOneIsDeleted) {
-  save_to_cache(app_.context(), "k", kRecord);
+  save_to_cache(app_.context(), "k", RECORD);
   app_.clock().advance(hours(24));
-  EXPECT_EQ(get_from_cache(app_.context(), "k"), kRecord);
+  EXPECT_EQ(get_from_cache(app_.context(), "k"), RECORD);
   app_.clock().advance(microseconds(1));
   EXPECT_EQ(get_from_cache(app_.context(), "k"), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(path_of("k")));
@@ -89,13 +89,13 @@ TEST_F(MetadataCache, UnreadableEntriesAreMissesWithOneErrorLineAndStay) {
   for (const auto& message : messages) {
     EXPECT_EQ(message.rfind("خطا در خواندن کش: ", 0), 0u) << message;
   }
-  save_to_cache(app_.context(), "k", kRecord);
-  EXPECT_EQ(get_from_cache(app_.context(), "k"), kRecord);
+  save_to_cache(app_.context(), "k", RECORD);
+  EXPECT_EQ(get_from_cache(app_.context(), "k"), RECORD);
 }
 
 TEST_F(MetadataCache, SavingWithoutTheFolderLogsAndCreatesNothing) {
   std::filesystem::remove_all(app_.context().paths.cache_dir);
-  save_to_cache(app_.context(), "k", kRecord);
+  save_to_cache(app_.context(), "k", RECORD);
   EXPECT_FALSE(std::filesystem::exists(app_.context().paths.cache_dir));
   const auto messages = app_.log_messages();
   ASSERT_EQ(messages.size(), 1u);

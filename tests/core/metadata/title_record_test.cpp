@@ -9,10 +9,10 @@ namespace {
 
 using store::Json;
 
-constexpr const char* kImages = "http://127.0.0.1:9";
+constexpr const char* IMAGES = "http://127.0.0.1:9";
 
 std::string poster(const std::string& file) {
-  return std::string(kImages) + "/t/p/w500" + file;
+  return std::string(IMAGES) + "/t/p/w500" + file;
 }
 
 Json posters(std::initializer_list<const char*> files) {
@@ -35,16 +35,16 @@ TEST(PosterLinks, PersianFirstWithoutRepeatingThemThenBackdrops) {
   const Json persian{{"posters", posters({"/fa.jpg", "/both.jpg"})}};
   const Json images{{"posters", posters({"/en.jpg", "/both.jpg", "/en.jpg"})},
                     {"backdrops", posters({"/b1.jpg"})}};
-  EXPECT_EQ(poster_links(persian, images, kImages),
+  EXPECT_EQ(poster_links(persian, images, IMAGES),
             (std::vector<std::string>{poster("/fa.jpg"), poster("/both.jpg"), poster("/en.jpg"),
                                       poster("/en.jpg")}));
 
   const Json backdrops_only{{"posters", Json::array()},
                             {"backdrops", posters({"/b1.jpg", "/b2.jpg", "/b3.jpg", "/b4.jpg"})}};
-  EXPECT_EQ(poster_links(Json(), backdrops_only, kImages),
+  EXPECT_EQ(poster_links(Json(), backdrops_only, IMAGES),
             (std::vector<std::string>{poster("/b1.jpg"), poster("/b2.jpg"), poster("/b3.jpg")}));
-  EXPECT_TRUE(poster_links(Json(), Json::array(), kImages).empty());
-  EXPECT_EQ(poster_links(Json(), Json{{"posters", {{{"file_path", nullptr}}, 7}}}, kImages).size(),
+  EXPECT_TRUE(poster_links(Json(), Json::array(), IMAGES).empty());
+  EXPECT_EQ(poster_links(Json(), Json{{"posters", {{{"file_path", nullptr}}, 7}}}, IMAGES).size(),
             0u);
 }
 

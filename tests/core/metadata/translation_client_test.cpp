@@ -11,10 +11,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kEnglish =
+constexpr const char* ENGLISH =
     "A young teenager and his friends embark on an adventure to find a legendary pirate's "
     "long-lost treasure.";
-constexpr const char* kPersian =
+constexpr const char* PERSIAN =
     "یک نوجوان و دوستانش برای یافتن گنج افسانه‌ای یک "
     "دزد "
     "دریایی "
@@ -26,13 +26,13 @@ TEST(TranslateText, AsksForPersianWithSourceDetectionAndJoinsTheSegments) {
   test::TestApp app;
   test::FakeTmdb fake;
 
-  EXPECT_EQ(translate_text(app.context(), fake.settings(), kEnglish), kPersian);
+  EXPECT_EQ(translate_text(app.context(), fake.settings(), ENGLISH), PERSIAN);
 
   const auto requests = fake.server().requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, test::FakeTmdb::TRANSLATE_PATH);
   const std::map<std::string, std::string> expected{
-      {"client", "gtx"}, {"sl", "auto"}, {"tl", "fa"}, {"dt", "t"}, {"q", kEnglish}};
+      {"client", "gtx"}, {"sl", "auto"}, {"tl", "fa"}, {"dt", "t"}, {"q", ENGLISH}};
   EXPECT_EQ(requests[0].query, expected);
   EXPECT_TRUE(app.log_messages().empty());
 }
@@ -71,7 +71,7 @@ TEST(TranslateText, AnyFailureKeepsTheInputAndIsLogged) {
     TranslationOptions options;
     options.timeout = 300ms;
 
-    EXPECT_EQ(translate_text(app.context(), settings, kEnglish, options), kEnglish) << c.name;
+    EXPECT_EQ(translate_text(app.context(), settings, ENGLISH, options), ENGLISH) << c.name;
     const auto lines = app.log_lines();
     ASSERT_EQ(lines.size(), 1u) << c.name;
     EXPECT_NE(lines[0].find(" - ERROR - خطا در ترجمه: "), std::string::npos) << lines[0];
@@ -87,7 +87,7 @@ TEST(TranslateText, AnEmptyAnswerGivesTheInputBack) {
   base::Settings settings;
   settings.translate_url = server.base_url();
 
-  EXPECT_EQ(translate_text(app.context(), settings, kEnglish), kEnglish);
+  EXPECT_EQ(translate_text(app.context(), settings, ENGLISH), ENGLISH);
   EXPECT_TRUE(app.log_messages().empty());
 }
 

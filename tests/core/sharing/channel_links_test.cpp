@@ -10,7 +10,7 @@ namespace {
 
 using store::Json;
 
-constexpr std::string_view kDefaultGroup = "the default group link";
+constexpr std::string_view DEFAULT_GROUP = "the default group link";
 
 TEST(ChannelLinks, TruthValueOfAStoredSwitch) {
   const std::pair<const char*, bool> cases[] = {
@@ -26,9 +26,9 @@ TEST(ChannelLinks, TruthValueOfAStoredSwitch) {
 TEST(ChannelLinks, DefaultsWithoutASettingsFile) {
   test::TestApp app;
   const ChannelLinks links =
-      read_channel_links(store::load_user_settings(app.context()), kDefaultGroup);
+      read_channel_links(store::load_user_settings(app.context()), DEFAULT_GROUP);
   EXPECT_EQ(links.telegram_channel_link, std::string(TELEGRAM_LINK_HOST) + "/YourChannelHere");
-  EXPECT_EQ(links.whatsapp_group_link, kDefaultGroup);
+  EXPECT_EQ(links.whatsapp_group_link, DEFAULT_GROUP);
   EXPECT_TRUE(links.show_telegram_link);
   EXPECT_TRUE(links.show_whatsapp_link);
 }
@@ -37,9 +37,9 @@ TEST(ChannelLinks, StoredValuesAreUsedAsTheyStand) {
   const ChannelLinks links = read_channel_links(
       Json::parse(R"({"telegram_channel_link": "  not a link ", "whatsapp_group_link": 7,
                       "show_telegram_link": "false", "show_whatsapp_link": 0})"),
-      kDefaultGroup);
+      DEFAULT_GROUP);
   EXPECT_EQ(links.telegram_channel_link, "  not a link ");
-  EXPECT_EQ(links.whatsapp_group_link, kDefaultGroup) << "a link that is not text is absent";
+  EXPECT_EQ(links.whatsapp_group_link, DEFAULT_GROUP) << "a link that is not text is absent";
   EXPECT_TRUE(links.show_telegram_link);
   EXPECT_FALSE(links.show_whatsapp_link);
 }
@@ -48,7 +48,7 @@ TEST(ChannelLinks, EachChangeIsStoredAndOtherMembersSurvive) {
   test::TestApp app;
   store::save_user_settings(app.context(),
                             Json::parse(R"({"extra": {"kept": true}, "proxy": ""})"));
-  ChannelLinks links = read_channel_links(store::load_user_settings(app.context()), kDefaultGroup);
+  ChannelLinks links = read_channel_links(store::load_user_settings(app.context()), DEFAULT_GROUP);
 
   set_show_telegram_link(app.context(), links, false);
   set_telegram_channel_link(app.context(), links, "");
@@ -63,7 +63,7 @@ TEST(ChannelLinks, EachChangeIsStoredAndOtherMembersSurvive) {
                                     "whatsapp_group_link": "گروه ما",
                                     "show_whatsapp_link": true})"));
   // What a restart reads back.
-  const ChannelLinks restarted = read_channel_links(stored, kDefaultGroup);
+  const ChannelLinks restarted = read_channel_links(stored, DEFAULT_GROUP);
   EXPECT_FALSE(restarted.show_telegram_link);
   EXPECT_EQ(restarted.whatsapp_group_link, "گروه ما");
 }
@@ -89,7 +89,7 @@ TEST(ChannelLinks, ASettingsFileNestedTooDeeplyIsReplacedLikeACorruptOne) {
 TEST(ChannelLinks, AnUnwritableSettingsFileStillChangesTheValueInMemory) {
   test::TestApp app;
   std::filesystem::create_directory(app.context().paths.user_settings_file);
-  ChannelLinks links = read_channel_links(Json::object(), kDefaultGroup);
+  ChannelLinks links = read_channel_links(Json::object(), DEFAULT_GROUP);
   set_show_telegram_link(app.context(), links, false);
   EXPECT_FALSE(links.show_telegram_link);
 }

@@ -16,16 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using store::Json;
 
-constexpr const char* kTelegram = "https://reelnest.example/telegram";
-constexpr const char* kWhatsApp = "https://reelnest.example/whatsapp";
+constexpr const char* TELEGRAM = "https://reelnest.example/telegram";
+constexpr const char* WHATS_APP = "https://reelnest.example/whatsapp";
 
 // The record a batch run keeps after building `title` in `mode`.
 Json built(const Json& title, std::string_view mode) {
   return batch::make_last_movie_info(title, batch::make_info_dict(title), mode);
 }
 
-ChannelLinks links(bool show_telegram, bool show_whatsapp, std::string telegram = kTelegram) {
-  return {std::move(telegram), kWhatsApp, show_telegram, show_whatsapp};
+ChannelLinks links(bool show_telegram, bool show_whatsapp, std::string telegram = TELEGRAM) {
+  return {std::move(telegram), WHATS_APP, show_telegram, show_whatsapp};
 }
 
 std::string joined(std::initializer_list<std::string_view> lines) {
@@ -101,10 +101,10 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
                "━━━━━━━━━━━━━━",
                "",
                "📣 عضویت در کانال تلگرام:",
-               kTelegram,
+               TELEGRAM,
                "",
                "✅ لینک عضویت در گروه واتساپ:",
-               kWhatsApp,
+               WHATS_APP,
                "",
                "🍿𝐋𝐮𝐦𝐨𝐫𝐚-𝐌𝐨𝐯𝐢𝐞🎥",
                "@LumoraMovie",
@@ -132,7 +132,7 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
                "━━━━━━━━━━━━━━",
                "",
                "📣 عضویت در کانال تلگرام:",
-               kTelegram,
+               TELEGRAM,
                "",
                "🍿𝐋𝐮𝐦𝐨𝐫𝐚-𝐌𝐨𝐯𝐢𝐞🎥",
                "@LumoraMovie",
@@ -146,7 +146,7 @@ TEST(SocialPost, WholeTextsForRealisticTitles) {
                "👥 بازیگران: برایان کرانستون, آرون پال, آنا گان",
                "📄 خلاصه داستان: معلم شیمی دبیرستانی که به سرطان مبتلا شده، برای تأمین آینده "
                "خانواده‌اش به ساخت مواد مخدر روی می‌آورد.",
-               "", "━━━━━━━━━━━━━━", "", "✅ لینک عضویت در گروه واتساپ:", kWhatsApp, "",
+               "", "━━━━━━━━━━━━━━", "", "✅ لینک عضویت در گروه واتساپ:", WHATS_APP, "",
                "🍿𝐋𝐮𝐦𝐨𝐫𝐚-𝐌𝐨𝐯𝐢𝐞🎥", "@LumoraMovie", "",
                "#اکشن و ماجراجویی #درام #جنایی #سریال #LumoraMovie #فیلم2008"})},
       {"missing facts, both links off", missing_facts, links(false, false), "",

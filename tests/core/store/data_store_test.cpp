@@ -54,23 +54,23 @@ class DataStoreTest : public ::testing::Test {
 TEST_F(DataStoreTest, ThreadsAndProgramsAddingToTheHistoryAtOnceLoseNoTitle) {
   const base::Context other = second_program(app_.context(), app_.app_data_dir());
   DataStore second(other);
-  constexpr int kEach = 30;
+  constexpr int EACH = 30;
   std::latch start(3);
   const auto record = [&](TitleHistory& history, int first) {
     start.arrive_and_wait();
-    for (int n = first; n < first + kEach; ++n) {
+    for (int n = first; n < first + EACH; ++n) {
       history.add("فیلم", "Film", code(n), "2001");
     }
   };
   std::thread a(record, std::ref(store().history()), 0);
-  std::thread b(record, std::ref(store().history()), kEach);
-  std::thread c(record, std::ref(second.history()), 2 * kEach);
+  std::thread b(record, std::ref(store().history()), EACH);
+  std::thread c(record, std::ref(second.history()), 2 * EACH);
   a.join();
   b.join();
   c.join();
 
   std::set<std::string> expected;
-  for (int n = 0; n < 3 * kEach; ++n) {
+  for (int n = 0; n < 3 * EACH; ++n) {
     expected.insert(code(n));
   }
   EXPECT_EQ(codes_in(store().history().entries()), expected);

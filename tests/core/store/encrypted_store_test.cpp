@@ -10,22 +10,22 @@
 namespace reelnest::store {
 namespace {
 
-const Json kIndex = Json::parse(R"({"tt0111161": {"path": "/films/رستگاری", "mode": "dub"}})");
+const Json INDEX = Json::parse(R"({"tt0111161": {"path": "/films/رستگاری", "mode": "dub"}})");
 
-constexpr const char* kStamp = ".unreadable-20260314-150926";
+constexpr const char* STAMP = ".unreadable-20260314-150926";
 
 class EncryptedStore : public ::testing::Test {
  protected:
   std::filesystem::path key_file() const { return app_.app_data_dir() / ".key"; }
   std::filesystem::path document() const { return app_.app_data_dir() / "imdb_index.json"; }
   std::filesystem::path aside(const std::string& name, const std::string& suffix = "") const {
-    return app_.app_data_dir() / (name + kStamp + suffix);
+    return app_.app_data_dir() / (name + STAMP + suffix);
   }
   test::TestApp app_;
 };
 
 TEST_F(EncryptedStore, FirstSaveCreatesAKeyAndAnAsciiDocumentThatReadsBack) {
-  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
   const std::string key = test::read_text(key_file());
   EXPECT_EQ(key.size(), 44u);
   EXPECT_EQ(key.back(), '=');
@@ -34,7 +34,7 @@ TEST_F(EncryptedStore, FirstSaveCreatesAKeyAndAnAsciiDocumentThatReadsBack) {
   const std::string token = test::read_text(document());
   EXPECT_TRUE(std::all_of(token.begin(), token.end(),
                           [](char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; }));
-  EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
+  EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), INDEX);
   // The payload is ASCII JSON with spaced separators, Persian as \u escapes.
   EXPECT_EQ(fernet_decrypt(*FernetKey::from_base64(key), token),
             R"({"tt0111161": {"path": "/films/\u0631\u0633\u062a\u06af\u0627\u0631\u06cc", )"
@@ -51,7 +51,7 @@ TEST_F(EncryptedStore, TheKeyIsMadeAtStartAndAMissingDocumentIsAbsent) {
 }
 
 TEST_F(EncryptedStore, AKeyFileLostOrSpoiledDuringARunIsWrittenBackFromMemory) {
-  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
   const std::string key = test::read_text(key_file());
   const struct {
     const char* name;
@@ -63,8 +63,8 @@ TEST_F(EncryptedStore, AKeyFileLostOrSpoiledDuringARunIsWrittenBackFromMemory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.damage();
-    EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
-    save_encrypted_file(app_.context(), "update_info.json", kIndex);
+    EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), INDEX);
+    save_encrypted_file(app_.context(), "update_info.json", INDEX);
     EXPECT_EQ(test::read_text(key_file()), key);
     EXPECT_TRUE(std::filesystem::exists(document()));
   }
@@ -72,7 +72,7 @@ TEST_F(EncryptedStore, AKeyFileLostOrSpoiledDuringARunIsWrittenBackFromMemory) {
 }
 
 TEST_F(EncryptedStore, ADocumentUnderAKeyLostBeforeTheStartIsSetAsideNotOverwritten) {
-  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
   const std::string token = test::read_text(document());
   std::filesystem::remove(key_file());
   app_.reopen_store();
@@ -82,14 +82,14 @@ TEST_F(EncryptedStore, ADocumentUnderAKeyLostBeforeTheStartIsSetAsideNotOverwrit
   EXPECT_EQ(test::read_text(aside("imdb_index.json")), token);
   EXPECT_EQ(app_.take_notices(),
             std::vector<std::string>{"فایل imdb_index.json خوانا نبود و با نام imdb_index.json" +
-                                     std::string(kStamp) + " کنار گذاشته شد."});
+                                     std::string(STAMP) + " کنار گذاشته شد."});
   EXPECT_EQ(app_.log_lines().back().find(" - WARNING - فایل imdb_index.json خوانا نبود"), 23u);
-  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
-  EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
+  save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
+  EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), INDEX);
 }
 
 TEST_F(EncryptedStore, ChangedOrTruncatedDocumentsAreAbsent) {
-  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
   const std::string token = test::read_text(document());
   std::string changed = token;
   changed[30] = changed[30] == 'x' ? 'y' : 'x';
@@ -103,16 +103,16 @@ TEST_F(EncryptedStore, ChangedOrTruncatedDocumentsAreAbsent) {
   EXPECT_EQ(test::read_text(aside("imdb_index.json", "-2")), contents[1]);
   EXPECT_EQ(test::read_text(aside("imdb_index.json", "-3")), contents[2]);
   EXPECT_EQ(app_.take_notices().size(), 3u);
-  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
-  EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
+  save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
+  EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), INDEX);
 }
 
 TEST_F(EncryptedStore, AKeyWithWhiteSpaceAroundItIsTheSameKey) {
-  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
   const std::string key = test::read_text(key_file());
   for (const std::string& edited : {key + "\n", key + "\r\n", "  " + key + "\t\n\n"}) {
     test::write_text(key_file(), edited);
-    EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), kIndex);
+    EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), INDEX);
     EXPECT_EQ(test::read_text(key_file()), edited) << "a good key file is left as it is";
   }
   EXPECT_TRUE(app_.take_notices().empty());
@@ -123,7 +123,7 @@ TEST_F(EncryptedStore, AnInvalidKeyIsSetAsideWithItsIndexAndANewKeyIsMade) {
       "کلید رمزگذاری (.key) معتبر نیست؛ "
       "فهرست تکراری‌ها کنار گذاشته شد "
       "و از نو ساخته می‌شود.";
-  save_encrypted_file(app_.context(), "imdb_index.json", kIndex);
+  save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
   const std::string good_key = test::read_text(key_file());
   const std::string inner_space = good_key.substr(0, 20) + " " + good_key.substr(20);
   for (const std::string& bad_key :
@@ -131,15 +131,15 @@ TEST_F(EncryptedStore, AnInvalidKeyIsSetAsideWithItsIndexAndANewKeyIsMade) {
     SCOPED_TRACE(bad_key);
     test::TestApp app;
     const auto key_file = app.app_data_dir() / ".key";
-    save_encrypted_file(app.context(), "imdb_index.json", kIndex);
+    save_encrypted_file(app.context(), "imdb_index.json", INDEX);
     const std::string token = test::read_text(app.app_data_dir() / "imdb_index.json");
     test::write_text(key_file, bad_key);
     app.reopen_store();  // found at the next start
 
     EXPECT_EQ(load_encrypted_file(app.context(), "imdb_index.json"), std::nullopt);
 
-    EXPECT_EQ(test::read_text(app.app_data_dir() / (".key" + std::string(kStamp))), bad_key);
-    EXPECT_EQ(test::read_text(app.app_data_dir() / ("imdb_index.json" + std::string(kStamp))),
+    EXPECT_EQ(test::read_text(app.app_data_dir() / (".key" + std::string(STAMP))), bad_key);
+    EXPECT_EQ(test::read_text(app.app_data_dir() / ("imdb_index.json" + std::string(STAMP))),
               token);
     EXPECT_TRUE(FernetKey::from_base64(test::read_text(key_file)));
     const auto notices = app.take_notices();
@@ -149,8 +149,8 @@ TEST_F(EncryptedStore, AnInvalidKeyIsSetAsideWithItsIndexAndANewKeyIsMade) {
     EXPECT_TRUE(std::ranges::any_of(errors, [&](const std::string& line) {
       return line.ends_with(" - ERROR - " + invalid_key_text);
     }));
-    save_encrypted_file(app.context(), "imdb_index.json", kIndex);
-    EXPECT_EQ(load_encrypted_file(app.context(), "imdb_index.json"), kIndex);
+    save_encrypted_file(app.context(), "imdb_index.json", INDEX);
+    EXPECT_EQ(load_encrypted_file(app.context(), "imdb_index.json"), INDEX);
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(EncryptedStore, AnUnusableDirectoryFailsSavesAndReadsAsAbsent) {
   std::filesystem::remove_all(app_.app_data_dir());
   test::write_text(app_.app_data_dir(), "a file where the folder should be");
   EXPECT_ANY_THROW(get_encryption_key(app_.context()));
-  EXPECT_ANY_THROW(save_encrypted_file(app_.context(), "imdb_index.json", kIndex));
+  EXPECT_ANY_THROW(save_encrypted_file(app_.context(), "imdb_index.json", INDEX));
   EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), std::nullopt);
 }
 

@@ -15,7 +15,7 @@
 namespace reelnest::store {
 namespace {
 
-const std::string kScript = REELNEST_FIXTURES_DIR "/python/interop.py";
+const std::string SCRIPT = REELNEST_FIXTURES_DIR "/python/interop.py";
 
 std::string python_with_cryptography() {
   for (const char* candidate : {"/usr/bin/python3", "python3"}) {
@@ -32,7 +32,7 @@ struct PipeClose {
 };
 
 std::string run_python(const std::string& python, const std::string& args) {
-  const std::string command = python + " " + kScript + " " + args;
+  const std::string command = python + " " + SCRIPT + " " + args;
   std::unique_ptr<FILE, PipeClose> pipe(::popen(command.c_str(), "r"));
   std::string output;
   std::array<char, 4096> buffer{};

@@ -12,7 +12,7 @@ namespace {
 
 using test_support::TelegramFixture;
 
-constexpr const char* kChannel = "@filmchannel";
+constexpr const char* CHANNEL = "@filmchannel";
 
 std::string repeated(std::string_view piece, std::size_t times) {
   std::string text;
@@ -33,7 +33,7 @@ std::string long_post_text(int lines) {
 
 PostedMessages post(TelegramFixture& f, const TitlePost& title, const PostHooks& hooks = {}) {
   BotApiClient client(f.connection());
-  return post_title(f.app.context(), client, kChannel, title, hooks);
+  return post_title(f.app.context(), client, CHANNEL, title, hooks);
 }
 
 TEST(PostTitle, AlbumCarriesThePosterThenTheInfoPosterWithTheCaptionOnTheFirst) {
@@ -45,7 +45,7 @@ TEST(PostTitle, AlbumCarriesThePosterThenTheInfoPosterWithTheCaptionOnTheFirst) 
   const auto requests = f.api.requests();
   ASSERT_EQ(f.api.methods(), std::vector<std::string>{"sendMediaGroup"});
   const test::BotApiRequest& album = requests[0];
-  EXPECT_EQ(album.fields.at("chat_id"), kChannel);
+  EXPECT_EQ(album.fields.at("chat_id"), CHANNEL);
   EXPECT_NE(album.content_type.find("multipart/form-data"), std::string::npos);
   const store::Json media = store::Json::parse(album.fields.at("media"));
   ASSERT_EQ(media.size(), 2u);
@@ -157,7 +157,7 @@ TEST(PostTitle, AWrongTokenIsRefusedAndABadlyFormedOneIsNeverSent) {
   BotConnection wrong = f.connection();
   wrong.token = "987654321:AAnotTheRightOne";
   BotApiClient client(wrong);
-  EXPECT_THROW(post_title(f.app.context(), client, kChannel, TitlePost{"tt1", "", "x", {}, {}}),
+  EXPECT_THROW(post_title(f.app.context(), client, CHANNEL, TitlePost{"tt1", "", "x", {}, {}}),
                PostFailure);
   for (const char* token : {"", "123:abc/../sendMessage?x=", "abc:def", "123456:", "12 34:ab"}) {
     BotConnection bad = f.connection();
@@ -240,7 +240,7 @@ TEST(PostTitle, GoesThroughTheProxySetting) {
   through_proxy.http.proxy = f.api.base_url();
   BotApiClient client(through_proxy);
   const PostedMessages sent =
-      post_title(f.app.context(), client, kChannel, TitlePost{"tt1", "sub", "متن", {}, {}});
+      post_title(f.app.context(), client, CHANNEL, TitlePost{"tt1", "sub", "متن", {}, {}});
   EXPECT_EQ(sent.message_ids.size(), 1u);
   ASSERT_EQ(f.api.requests().size(), 1u);
   EXPECT_TRUE(f.api.requests()[0].via_proxy);
@@ -253,7 +253,7 @@ TEST(PostTitle, TheTokenIsInNoLogLineOrFailureText) {
   std::vector<std::string> texts;
   try {
     BotApiClient client(unreachable);
-    post_title(f.app.context(), client, kChannel, TitlePost{"tt1", "sub", "متن", {}, {}});
+    post_title(f.app.context(), client, CHANNEL, TitlePost{"tt1", "sub", "متن", {}, {}});
   } catch (const PostFailure& failure) {
     texts.emplace_back(failure.what());
   }

@@ -25,7 +25,7 @@ struct Unanswered {
   int status;
   std::string body;
 };
-const std::vector<Unanswered> kNoVersionAnswers = {
+const std::vector<Unanswered> NO_VERSION_ANSWERS = {
     {404, "6.5.3"},
     {500, "6.5.3"},
     {200, "<!DOCTYPE html>\n<html><body>Not here</body></html>\n"},
@@ -74,7 +74,7 @@ TEST_F(BackgroundCheck, AVersionThatIsNotNewerDeletesTheRecordAndClearsTheMarker
 TEST_F(BackgroundCheck, NoVersionAnswerOrFailureLeavesRecordAndTitleAndShowsNothing) {
   store_record("6.5.3");
   const std::string stored = test::read_text(record_file());
-  for (const Unanswered& answer : kNoVersionAnswers) {
+  for (const Unanswered& answer : NO_VERSION_ANSWERS) {
     serve_version(answer.body, answer.status);
     EXPECT_FALSE(check_updates_in_background(services())) << answer.body;
   }

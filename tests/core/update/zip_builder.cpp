@@ -7,7 +7,7 @@
 namespace reelnest::test {
 namespace {
 
-constexpr zip_uint32_t kSymbolicLinkAttributes = 0120777u << 16;
+constexpr zip_uint32_t SYMBOLIC_LINK_ATTRIBUTES = 0120777u << 16;
 
 zip_int64_t add_entry(zip_t* archive, const ZipEntry& entry) {
   if (entry.kind == ZipEntry::Kind::directory) {
@@ -25,7 +25,7 @@ zip_int64_t add_entry(zip_t* archive, const ZipEntry& entry) {
   }
   if (entry.kind == ZipEntry::Kind::symbolic_link &&
       zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                       kSymbolicLinkAttributes) != 0) {
+                                       SYMBOLIC_LINK_ATTRIBUTES) != 0) {
     return -1;
   }
   return index;

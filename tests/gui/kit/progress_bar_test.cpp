@@ -7,8 +7,8 @@
 namespace reelnest::gui::test {
 namespace {
 
-const QColor kFill(0x34, 0x98, 0xdb);
-const QColor kTrough(0xec, 0xf0, 0xf1);
+const QColor FILL(0x34, 0x98, 0xdb);
+const QColor TROUGH(0xec, 0xf0, 0xf1);
 
 // A bar whose canvas is 404 pixels wide: the fill has 400 pixels inside the trough.
 class ProgressBarTest : public ::testing::Test {
@@ -25,11 +25,11 @@ class ProgressBarTest : public ::testing::Test {
     const QImage image = bar_->canvas().grab().toImage();
     return image.pixelColor(x, 10);
   }
-  bool filled(int x) { return pixel(x) == kFill; }
+  bool filled(int x) { return pixel(x) == FILL; }
   bool any_fill() {
     const QImage image = bar_->canvas().grab().toImage();
     for (int x = 0; x < image.width(); ++x) {
-      if (image.pixelColor(x, 10) == kFill) {
+      if (image.pixelColor(x, 10) == FILL) {
         return true;
       }
     }
@@ -47,7 +47,7 @@ TEST_F(ProgressBarTest, DrawsTheShareOfTheInnerWidth) {
   EXPECT_TRUE(filled(4));
   EXPECT_TRUE(filled(199));
   EXPECT_FALSE(filled(206));
-  EXPECT_EQ(pixel(300), kTrough);
+  EXPECT_EQ(pixel(300), TROUGH);
 
   bar_->configure(4, std::nullopt);
   bar_->set(1);
@@ -68,7 +68,7 @@ TEST_F(ProgressBarTest, NothingButTheTroughWhenTheFillTruncatesToNothing) {
   for (const double value : {0.0, 0.2, -5.0}) {
     bar_->set(value);
     EXPECT_FALSE(any_fill()) << value;
-    EXPECT_EQ(pixel(200), kTrough) << value;
+    EXPECT_EQ(pixel(200), TROUGH) << value;
   }
   bar_->configure(0, 30);  // a maximum of 0 counts as none
   EXPECT_EQ(bar_->maximum(), std::nullopt);

@@ -49,7 +49,7 @@ QWidget* show_posted_title(MainWindow& window, DialogProvider& dialogs,
 }  // namespace
 
 std::optional<View> view_named(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, View>, 10> kNames{{
+  constexpr std::array<std::pair<std::string_view, View>, 10> NAMES{{
       {"startup", View::startup},
       {"light", View::light},
       {"dark", View::dark},
@@ -61,7 +61,7 @@ std::optional<View> view_named(std::string_view name) {
       {"help", View::help},
       {"building", View::building},
   }};
-  for (const auto& [known, view] : kNames) {
+  for (const auto& [known, view] : NAMES) {
     if (known == name) {
       return view;
     }

@@ -34,7 +34,7 @@ class HistoryWindowTest : public WindowTest {
   void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
-constexpr const char* kTwoTitles = R"([
+constexpr const char* TWO_TITLES = R"([
   {"title_fa": "آغاز", "title_en": "Inception", "imdb_code": "tt1375666", "year": "2010",
    "date": "2026-03-14 15:09:26"},
   {"title_fa": "بی‌نام", "title_en": "", "imdb_code": "tt0000002", "year": "",
@@ -43,7 +43,7 @@ constexpr const char* kTwoTitles = R"([
 ])";
 
 TEST_F(HistoryWindowTest, RowsAreNumberedAndLeaveOutEmptyParts) {
-  write_history(kTwoTitles);
+  write_history(TWO_TITLES);
   HistoryWindow* history = open();
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->windowTitle(), q("📜 تاریخچه فیلمها"));
@@ -54,7 +54,7 @@ TEST_F(HistoryWindowTest, RowsAreNumberedAndLeaveOutEmptyParts) {
 }
 
 TEST_F(HistoryWindowTest, ReturnPressesNoButtonAndLeavesTheWindowOpen) {
-  write_history(kTwoTitles);
+  write_history(TWO_TITLES);
   HistoryWindow* history = open();
   ASSERT_NE(history, nullptr);
   history->show();
@@ -91,7 +91,7 @@ TEST_F(HistoryWindowTest, AnEmptyOrMissingHistoryShowsTheInformationBox) {
 }
 
 TEST_F(HistoryWindowTest, AddToListFillsTheFirstBlankRowOrANewOne) {
-  write_history(kTwoTitles);
+  write_history(TWO_TITLES);
   LinkList& links = window().link_list();
   links.url_entries()[0].entry->setText(QStringLiteral("https://reelnest.example/a"));
   links.add_url_field().setText(QStringLiteral("   "));
@@ -126,7 +126,7 @@ TEST_F(HistoryWindowTest, AddToListFillsTheFirstBlankRowOrANewOne) {
 }
 
 TEST_F(HistoryWindowTest, DeleteAsksThenSavesAndReopens) {
-  write_history(kTwoTitles);
+  write_history(TWO_TITLES);
   HistoryWindow* history = open();
   history->list().setCurrentRow(0);
   dialogs_.answer_next(false);
@@ -158,7 +158,7 @@ TEST_F(HistoryWindowTest, DeleteAsksThenSavesAndReopens) {
 }
 
 TEST_F(HistoryWindowTest, ADeleteKeepsTheTitlesABuildRecordedWhileTheWindowWasOpen) {
-  write_history(kTwoTitles);
+  write_history(TWO_TITLES);
   HistoryWindow* history = open();
   // The build's worker records a title while the window shows its list.
   std::thread build([this] {
@@ -179,7 +179,7 @@ TEST_F(HistoryWindowTest, ADeleteKeepsTheTitlesABuildRecordedWhileTheWindowWasOp
 }
 
 TEST_F(HistoryWindowTest, ClearAsksThenLeavesAnEmptyArray) {
-  write_history(kTwoTitles);
+  write_history(TWO_TITLES);
   HistoryWindow* history = open();
   dialogs_.answer_next(false);
   history->clear_history();
