@@ -20,7 +20,6 @@ class QVBoxLayout;
 
 namespace reelnest::gui {
 
-class CustomPosterCard;
 class DialogProvider;
 class DirectDownloadCard;
 class DubSubCard;
@@ -29,7 +28,6 @@ class LinkList;
 class LinkScrollArea;
 class QtUserInterface;
 class RoundedProgressBar;
-class SaveCard;
 class TelegramPosting;
 
 // The main window "Reelnest 🎬": one column of cards for the links, the switches of a build,
