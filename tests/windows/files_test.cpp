@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "core/download/partial_file.h"
 #include "core/imaging/folder_shell_settings.h"
 #include "core/platform/executable.h"
+#include "core/platform/file_lock.h"
+#include "core/platform/file_stamp.h"
 #include "core/platform/platform.h"
 #include "core/platform/process.h"
 #include "core/store/atomic_file.h"
@@ -112,6 +115,43 @@ TEST(KeptFiles, AFileHeldLongerFailsAndStaysAsItWas) {
   ::CloseHandle(holder);
   EXPECT_EQ(store::read_whole_file(kept), "old");
   EXPECT_EQ(entries_in(folder.path()), 1u) << "the temporary file is removed";
+}
+
+TEST(KeptFiles, AKeyIsPublishedOnceAndNeverReplaced) {
+  PersianFolder folder;
+  const fs::path key = folder.path() / ".key";
+  EXPECT_TRUE(store::write_file_exclusively(key, "first"));
+  EXPECT_FALSE(store::write_file_exclusively(key, "second"));
+  EXPECT_EQ(store::read_whole_file(key), "first");
+  EXPECT_EQ(entries_in(folder.path()), 1u) << "the losing temporary file is removed";
+}
+
+TEST(KeptFiles, TwoHoldersOfALockFileTakeTurnsAndAReplacedFileHasANewStamp) {
+  PersianFolder folder;
+  const fs::path lock_file = folder.path() / base::path_from_utf8("تاریخچه.json.lock");
+  platform::FileLock first(lock_file);
+  platform::FileLock second(lock_file);
+  first.lock();
+  std::atomic<bool> second_has_it = false;
+  std::thread waiter([&] {
+    second.lock();
+    second_has_it = true;
+    second.unlock();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(second_has_it) << "the second holder waits";
+  first.unlock();
+  waiter.join();
+  EXPECT_TRUE(second_has_it);
+
+  const fs::path kept = folder.path() / "index.json";
+  store::write_file_atomically(kept, "same size 1");
+  const auto before = platform::file_stamp(kept);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  store::write_file_atomically(kept, "same size 2");
+  ASSERT_TRUE(before.has_value());
+  EXPECT_NE(platform::file_stamp(kept), before);
+  EXPECT_EQ(platform::file_stamp(folder.path() / "missing.json"), std::nullopt);
 }
 
 TEST(Download, ThePartFileIsHiddenWhileItGrows) {
