@@ -10,6 +10,7 @@
 #include "core/base/context.h"
 #include "core/batch/duplicate_index.h"
 #include "core/batch/imdb_index.h"
+#include "core/store/data_store.h"
 #include "core/store/encrypted_store.h"
 
 namespace {
@@ -35,7 +36,9 @@ struct BenchApp {
       : dir(std::filesystem::temp_directory_path() / "reelnest-bench"),
         paths(reelnest::base::AppPaths::inside(dir / ".cinefold")),
         log((std::filesystem::create_directories(paths.app_data_dir), paths.log_file), clock),
-        context{log, clock, paths} {}
+        context{log, clock, paths} {
+    context.store = std::make_shared<reelnest::store::DataStore>(context);
+  }
   ~BenchApp() { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
   reelnest::base::SystemClock clock;
@@ -61,6 +64,17 @@ void BM_LoadIndex(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadIndex)->Arg(100)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The read when the file changed since the store last read it (as a first read at start-up).
+void BM_LoadIndexFromDisk(benchmark::State& state) {
+  BenchApp app;
+  reelnest::store::save_encrypted_file(app.context, "imdb_index.json", index_of(state.range(0)));
+  for (auto _ : state) {
+    reelnest::store::DataStore fresh(app.context);
+    benchmark::DoNotOptimize(fresh.find(reelnest::store::IMDB_INDEX));
+  }
+}
+BENCHMARK(BM_LoadIndexFromDisk)->Arg(100)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 constexpr int BATCH_TITLES = 20;
 
