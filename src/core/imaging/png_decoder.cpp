@@ -149,7 +149,7 @@ bool read_rows(const Reader& reader, png_bytepp rows, std::size_t row_bytes) {
 
 Raster decode_png(std::string_view bytes) {
   require_png_chunks_inside(bytes);
-  const Reader reader(bytes);
+  Reader reader(bytes);  // not const: libpng's callbacks write into its input state
   if (!read_header(reader)) {
     reader.fail();
   }
