@@ -57,7 +57,8 @@ TEST(DebPackage, HoldsTheProgramsAndPassesLintian) {
   }
   // Depends as dpkg-shlibdeps computed it, with the fallback poster font beside the libraries.
   for (const char* dependency :
-       {"libc6", "libqt6widgets6", "libglib2.0-0", "libvips42", "libcurl4", "fonts-noto-core"}) {
+       {"libc6", "libqt6widgets6", "libglib2.0-0", "libpng16-16", "libwebp7", "libwebpdemux2",
+        "libjpeg62-turbo", "libcurl4", "fonts-noto-core"}) {
     EXPECT_NE(info.output.find(dependency), std::string::npos) << dependency << info.output;
   }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/log_file.h"
+#include "core/imaging/image_library_log.h"
 #include "core/imaging/raster.h"
 #include "core/imaging/resampling.h"
 
@@ -23,22 +23,10 @@ class ImageDecodeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// While one lives, the image library's warnings on this thread go to `log` (as WARNING lines);
-// without one they are dropped. Scopes nest.
-class ImageLibraryLog {
- public:
-  explicit ImageLibraryLog(base::LogFile& log);
-  ImageLibraryLog(const ImageLibraryLog&) = delete;
-  ImageLibraryLog& operator=(const ImageLibraryLog&) = delete;
-  ~ImageLibraryLog();
-
- private:
-  base::LogFile* previous_;
-};
-
 // JPEG, PNG, WebP and uncompressed BMP to 8 bits per channel; grey, grey with alpha, RGB and
-// RGBA keep their channels, other layouts (CMYK, 16-bit) become RGB or grey. Any other format
-// (GIF, TIFF, HEIF, ...) is refused by its signature before a decoder reads it.
+// RGBA keep their channels, other layouts become RGB, RGBA or grey (CMYK becomes RGB, a palette
+// RGB or RGBA, 16-bit samples 8-bit ones). Any other format (GIF, TIFF, HEIF, ...) is refused by
+// its signature before a decoder reads it. Each picture is decoded on the calling thread.
 Raster decode_image(std::string_view bytes);
 Raster read_image_file(const std::filesystem::path& path);
 

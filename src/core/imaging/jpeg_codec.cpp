@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 // jpeglib.h needs size_t and FILE declared first.
@@ -110,6 +111,25 @@ bool write_pixels(jpeg_compress_struct& encoder, ErrorManager& errors, const Ras
   return true;
 }
 
+// C, M, Y and K inks (0 none, 255 full) as RGB: each of R, G and B is what its ink and the
+// black leave of the light, (255 - ink) x (255 - K) / 255, rounded. Adobe's programs store each
+// ink inverted (255 - ink), and mark such files with their APP14 marker.
+Raster rgb_of_inks(const Raster& cmyk, bool inverted) {
+  Raster rgb(cmyk.width, cmyk.height, 3);
+  const std::size_t pixels =
+      static_cast<std::size_t>(cmyk.width) * static_cast<std::size_t>(cmyk.height);
+  const std::uint8_t* in = cmyk.pixels.data();
+  std::uint8_t* out = rgb.pixels.data();
+  for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 3) {
+    const unsigned light_k = inverted ? in[3] : 255U - in[3];
+    for (int c = 0; c < 3; ++c) {
+      const unsigned light = inverted ? in[c] : 255U - in[c];
+      out[c] = static_cast<std::uint8_t>((light * light_k + 127) / 255);
+    }
+  }
+  return rgb;
+}
+
 class Decoder {
  public:
   Decoder() {
@@ -134,11 +154,11 @@ class Decoder {
 
 }  // namespace
 
-std::optional<Raster> decode_jpeg(std::string_view bytes) {
+Raster decode_jpeg(std::string_view bytes) {
   if (bytes.size() < 3 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
       static_cast<unsigned char>(bytes[1]) != 0xD8 ||
       static_cast<unsigned char>(bytes[2]) != 0xFF) {
-    return std::nullopt;
+    throw ImageDecodeError("cannot identify image file: not a JPEG");
   }
   Decoder decoder;
   jpeg_decompress_struct& d = decoder.get();
@@ -152,8 +172,12 @@ std::optional<Raster> decode_jpeg(std::string_view bytes) {
   } else if (d.jpeg_color_space == JCS_YCbCr || d.jpeg_color_space == JCS_RGB) {
     d.out_color_space = JCS_RGB;
     bands = 3;
+  } else if (d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK) {
+    // libjpeg turns YCCK into CMYK itself; the inks become RGB below.
+    d.out_color_space = JCS_CMYK;
+    bands = 4;
   } else {
-    return std::nullopt;
+    throw ImageDecodeError("cannot identify image file: a JPEG colour space the program lacks");
   }
   if (static_cast<std::size_t>(d.image_width) * d.image_height > MAX_DECODED_PIXELS) {
     throw ImageDecodeError("image declares more than 50 megapixels");
@@ -165,6 +189,9 @@ std::optional<Raster> decode_jpeg(std::string_view bytes) {
   }
   if (decoder.errors().ended_early) {
     throw ImageDecodeError("image file is truncated");
+  }
+  if (bands == 4) {
+    return rgb_of_inks(image, d.saw_Adobe_marker != FALSE);
   }
   return image;
 }

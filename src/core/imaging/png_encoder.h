@@ -13,8 +13,7 @@ namespace reelnest::imaging {
 enum class PngDeflate { searched, quick };
 
 // An 8-bit PNG (grey, grey with alpha, RGB or RGBA, as the raster's channels), non-interlaced,
-// rows with the "up" filter, no metadata. Written with zlib or libdeflate directly: the images are
-// icons and masks, where the image library's pipeline set-up outweighs the work.
+// rows with the "up" filter, no metadata, deflated with zlib or libdeflate directly.
 std::string png_bytes(const Raster& image, PngDeflate deflate = PngDeflate::searched);
 
 }  // namespace reelnest::imaging

@@ -1,4 +1,3 @@
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +74,7 @@ std::string decode_error_of(std::string_view bytes) {
 TEST(ImageFiles, CutOffPicturesAreDecodeErrorsThatCarryOnlyTheirOwnMessage) {
   const std::string jpeg = encode_jpeg(varied(300, 300, 3), 85);
   EXPECT_EQ(decode_error_of(jpeg.substr(0, jpeg.size() * 6 / 10)), "image file is truncated");
-  // A PNG whose chunks are whole but whose picture data is broken reaches the image library.
+  // A PNG whose chunks are whole but whose picture data is broken reaches the PNG reader.
   std::string png = encode_png(varied(64, 64, 3));
   const std::size_t data = png.find("IDAT") + 4;
   std::fill(png.begin() + static_cast<std::ptrdiff_t>(data) + 2,
@@ -83,7 +82,7 @@ TEST(ImageFiles, CutOffPicturesAreDecodeErrorsThatCarryOnlyTheirOwnMessage) {
   const std::string cut_png = decode_error_of(png);
   EXPECT_FALSE(cut_png.empty());
   EXPECT_EQ(decode_error_of(png.substr(0, png.size() / 2)), "image file is truncated");
-  // The next failure's text is its own, not the image library's earlier message again.
+  // The next failure's text is its own, not the PNG reader's earlier message again.
   const std::string garbage = decode_error_of(std::string(2000, 'z'));
   EXPECT_EQ(garbage.find(cut_png.substr(cut_png.find(':') + 1)), std::string::npos)
       << cut_png << " / " << garbage;
@@ -102,20 +101,23 @@ TEST(ImageFiles, APngChunkLongerThanTheFileIsRefusedAsTruncated) {
   EXPECT_EQ(decode_error_of(long_first), "image file is truncated");
 }
 
-TEST(ImageFiles, TheImageLibrarysWarningsGoToTheLogOfTheScopeNeverToStandardError) {
+TEST(ImageFiles, TheDecodersWarningsGoToTheLogOfTheScopeNeverToStandardError) {
   test::TestApp app;
-  decode_image(encode_png(varied(4, 4, 3)));  // the image library is started
+  // A text chunk after the header whose CRC is wrong: libpng warns and skips it.
+  const std::string png = encode_png(varied(4, 4, 3));
+  const std::string warned =
+      png.substr(0, 33) + std::string("\0\0\0\x0atEXtComment\0hi", 18) + "CRC!" + png.substr(33);
   ::testing::internal::CaptureStderr();
   {
     const ImageLibraryLog scope(app.context().log);
-    g_log("VIPS", G_LOG_LEVEL_WARNING, "%s", "a warning while decoding");
+    EXPECT_EQ(decode_image(warned).pixels, varied(4, 4, 3).pixels);
   }
-  g_log("VIPS", G_LOG_LEVEL_WARNING, "%s", "outside any scope");
+  decode_image(warned);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(app.log_messages(), std::vector<std::string>{"VIPS: a warning while decoding"});
+  EXPECT_EQ(app.log_messages(), std::vector<std::string>{"libpng: tEXt: CRC error"});
 }
 
-// The image library would read these; only the formats the program offers are decoded.
+// Common picture formats the program does not offer are refused by their signature.
 TEST(ImageFiles, FormatsNothingAsksForAreRefusedBeforeDecoding) {
   for (const char* file : {"imaging/other_format.gif", "imaging/other_format.tif"}) {
     EXPECT_THROW(decode_image(test::fixture_bytes(file)), ImageDecodeError) << file;
