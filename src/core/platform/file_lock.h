@@ -9,7 +9,7 @@ namespace reelnest::platform {
 // POSIX, LockFileEx on Windows. Each FileLock is a holder of its own, so two of them on one
 // file exclude each other in one process as well. It guards nothing by itself: every writer of
 // what it protects takes it. The lock file is created (owner only) when first locked and
-// stays.
+// stays. On a file system that has no locks, locking does nothing.
 class FileLock {
  public:
   explicit FileLock(std::filesystem::path path) : path_(std::move(path)) {}

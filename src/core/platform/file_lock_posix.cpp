@@ -24,6 +24,11 @@ void FileLock::lock() {
     handle_ = fd;
   }
   while (::flock(static_cast<int>(handle_), LOCK_EX) != 0) {
+    // A file system without locks (some network and FUSE ones) still lets this program's
+    // threads take turns, which the caller's own mutex already makes them do.
+    if (errno == ENOLCK || errno == EOPNOTSUPP) {
+      return;
+    }
     if (errno != EINTR) {
       throw std::system_error(errno, std::generic_category(), "cannot lock " + path_.string());
     }
