@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <latch>
 #include <set>
@@ -75,6 +77,34 @@ TEST_F(DataStoreTest, ThreadsAndProgramsAddingToTheHistoryAtOnceLoseNoTitle) {
   }
   EXPECT_EQ(codes_in(store().history().entries()), expected);
   EXPECT_EQ(codes_in(second.history().entries()), expected);
+}
+
+TEST_F(DataStoreTest, TwoProcessesAddingToTheHistoryAndTheIndexLoseNothing) {
+  constexpr int EACH = 40;
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      DataStore own(second_program(app_.context(), app_.app_data_dir()));
+      for (int n = process * EACH; n < (process + 1) * EACH; ++n) {
+        own.history().add("فیلم", "Film", code(n));
+        own.update(IMDB_INDEX, [&](Json& index) {
+          index[code(n)] = Json::array();
+          return true;
+        });
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(store().history().entries().size(), 2u * EACH);
+  EXPECT_EQ(store().read(IMDB_INDEX).size(), 2u * EACH);
 }
 
 TEST_F(DataStoreTest, TwoProgramsStartingOnAFreshFolderShareOneKey) {
