@@ -14,7 +14,6 @@
 #include "gui/batch/batch_window.h"
 #include "gui/batch/direct_download_card.h"
 #include "gui/batch/save_card.h"
-#include "gui/kit/background_task.h"
 #include "gui/kit/job_runner.h"
 #include "gui/kit/link_list.h"
 #include "gui/telegram/telegram_posting.h"
@@ -29,18 +28,19 @@ using TitleBuilt = std::function<void(const std::string&, const store::Json&)>;
 // the batch's worker (the queue takes jobs from any thread).
 TitleBuilt automatic_posting(BatchWindow& window, telegram::TelegramTarget target,
                              sharing::ChannelLinks links) {
-  const QPointer<QObject> guard(&window.widget());
-  return [&window, guard, target = std::move(target), links = std::move(links)](
+  // The queue's thread hands its lines over through the window's job runner, which the window
+  // destroys only after the queue (and so after the queue's thread has ended).
+  return [&window, target = std::move(target), links = std::move(links)](
              const std::string& imdb_code, const store::Json& last_movie_info) {
     telegram::PostJob job;
     job.target = target;
     job.post = telegram::title_post_of(
         last_movie_info, imdb_code, sharing::format_last_movie_for_social(last_movie_info, links));
-    job.status = [&window, guard](const std::string& line) {
-      deliver_to_gui(guard, [&window, line] { window.log_message(line); });
+    job.status = [&window](const std::string& line) {
+      window.jobs().post_to_window([&window, line] { window.log_message(line); });
     };
-    job.done = [&window, guard](const telegram::PostReport& report) {
-      deliver_to_gui(guard, [&window, line = report.line] { window.log_message(line); });
+    job.done = [&window](const telegram::PostReport& report) {
+      window.jobs().post_to_window([&window, line = report.line] { window.log_message(line); });
     };
     window.telegram().queue().enqueue(std::move(job));
   };

@@ -1,6 +1,5 @@
 #include "gui/kit/job_runner.h"
 
-#include <QMetaObject>
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -18,7 +17,7 @@ struct JobRunner::Job {
 };
 
 JobRunner::JobRunner(QtUserInterface& window_ui, QObject* parent) : QObject(parent) {
-  channel_.receiver = this;
+  channel_.calls = &calls_;
   channel_.window_ui = &window_ui;
   channel_.boxes = &boxes_;
 }
@@ -66,8 +65,7 @@ std::uint64_t JobRunner::launch(Work work) {
     }
     ui.run_posted_tasks();
     // Queued after everything the job reported, so it reaches the window last.
-    QMetaObject::invokeMethod(
-        this, [this, id] { end_job(id); }, Qt::QueuedConnection);
+    calls_.post([this, id] { end_job(id); });
   });
   jobs_.push_back(std::move(job));
   return id;

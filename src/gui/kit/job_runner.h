@@ -5,8 +5,10 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <utility>
 
 #include "gui/kit/box_queue.h"
+#include "gui/kit/gui_calls.h"
 #include "gui/kit/job_user_interface.h"
 
 namespace reelnest::gui {
@@ -40,6 +42,8 @@ class JobRunner : public QObject {
   void shut_down();
   // Jobs of any kind not yet ended.
   std::size_t job_count() const { return jobs_.size(); }
+  // Runs `call` on the GUI thread soon, after the calls posted before it; from any thread.
+  void post_to_window(std::function<void()> call) { calls_.post(std::move(call)); }
 
  signals:
   void started();
@@ -51,6 +55,7 @@ class JobRunner : public QObject {
   std::uint64_t launch(Work work);
   void end_job(std::uint64_t id);
 
+  GuiCalls calls_;
   JobChannel channel_;
   BoxQueue boxes_;
   std::list<std::unique_ptr<Job>> jobs_;

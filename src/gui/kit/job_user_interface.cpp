@@ -1,7 +1,6 @@
 #include "gui/kit/job_user_interface.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 #include <chrono>
 #include <future>
@@ -11,6 +10,7 @@
 #include "core/base/progress_geometry.h"
 #include "gui/kit/box_queue.h"
 #include "gui/kit/download_progress_window.h"
+#include "gui/kit/gui_calls.h"
 #include "gui/kit/qt_user_interface.h"
 
 namespace reelnest::gui {
@@ -100,9 +100,7 @@ JobUserInterface::JobUserInterface(JobChannel channel, std::stop_source stop)
       }) {}
 
 void JobUserInterface::post(std::function<void(QtUserInterface&)> call) const {
-  QMetaObject::invokeMethod(
-      channel_.receiver, [ui = channel_.window_ui, call = std::move(call)] { call(*ui); },
-      Qt::QueuedConnection);
+  channel_.calls->post([ui = channel_.window_ui, call = std::move(call)] { call(*ui); });
 }
 
 bool JobUserInterface::wait_for_box(std::function<bool(QtUserInterface&)> box) const {

@@ -13,6 +13,7 @@
 namespace reelnest::gui {
 
 class BoxQueue;
+class GuiCalls;
 class QtUserInterface;
 
 // The progress bar as a job sees it: the values stay here, so get() answers at once, and every
@@ -33,10 +34,10 @@ class JobProgressBar final : public base::ProgressBar {
   std::optional<double> value_;
 };
 
-// What the jobs of one window share on the GUI thread: the object their calls are queued to,
-// the window's own interface that carries them out there, and the queue of boxes.
+// What the jobs of one window share on the GUI thread: the queue their calls go through, the
+// window's own interface that carries them out there, and the queue of boxes.
 struct JobChannel {
-  QObject* receiver = nullptr;  // outlives every job of the channel
+  GuiCalls* calls = nullptr;  // outlives every job of the channel
   QtUserInterface* window_ui = nullptr;
   BoxQueue* boxes = nullptr;
   // Set when the window shuts its jobs down: a job waiting for an answer then gets no.

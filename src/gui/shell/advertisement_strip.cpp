@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QUrl>
@@ -85,14 +84,11 @@ QFrame* load_advertisement(MainWindow& window, const base::Context& context,
     const QString text =
         QString::fromStdString(advertisement::fetch_advertisement_text(context, settings));
     // The label lives on the GUI thread: the text is handed over there, if the label still is.
-    QMetaObject::invokeMethod(
-        jobs,
-        [label, text] {
-          if (label) {
-            label->setText(text);
-          }
-        },
-        Qt::QueuedConnection);
+    jobs->post_to_window([label, text] {
+      if (label) {
+        label->setText(text);
+      }
+    });
   });
   return strip;
 }

@@ -12,6 +12,15 @@ namespace {
 
 using ResponsivenessTest = BuildWindowTest;
 
+// ThreadSanitizer slows the GUI thread's own work several times over, so there the bound only
+// tells a thread that kept handling events from one that waited on the network (every image
+// takes 2 s).
+#ifdef REELNEST_TSAN
+constexpr qint64 LONGEST_STALL_MS = 1000;
+#else
+constexpr qint64 LONGEST_STALL_MS = 100;
+#endif
+
 // A timer on the GUI thread that notes the longest gap between two of its ticks: the longest
 // stretch in which the thread handled no events.
 class StallProbe {
@@ -58,7 +67,7 @@ TEST_F(ResponsivenessTest, TheWindowKeepsHandlingEventsThroughASlowBuild) {
   std::cout << "longest stretch without handling events: " << probe.longest_ms() << " ms over "
             << took << " ms (" << probe.ticks() << " probe ticks)\n";
   RecordProperty("longest_stall_ms", static_cast<int>(probe.longest_ms()));
-  EXPECT_LT(probe.longest_ms(), 100);
+  EXPECT_LT(probe.longest_ms(), LONGEST_STALL_MS);
 }
 
 }  // namespace
