@@ -55,6 +55,11 @@ class FakeUserInterface final : public base::UserInterface {
   // (after recording it), or at once with an empty text.
   void stop_when_logged(std::string text);
   void request_stop() { stop_.request_stop(); }
+  // A new operation that has not been asked to stop, as the next press of the build button.
+  void clear_stop() {
+    stop_ = std::stop_source();
+    stop_text_.reset();
+  }
 
   const std::vector<UiCall>& calls() const { return calls_; }
   // The texts of the operation-log lines, in order.

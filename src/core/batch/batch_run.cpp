@@ -10,6 +10,7 @@
 #include "core/batch/counting_pass.h"
 #include "core/batch/failure_report.h"
 #include "core/batch/imdb_code.h"
+#include "core/batch/leftover_sweep.h"
 #include "core/batch/poster_jobs.h"
 #include "core/batch/prefetch_queue.h"
 #include "core/batch/run_lookups.h"
@@ -62,14 +63,18 @@ void report_end_of_run(const BatchServices& services, const BatchOutcome& outcom
   if (outcome.stopped) {
     ui.log_message("⏹ عملیات متوقف شد: " + std::to_string(outcome.built) + " از " +
                    std::to_string(links) + " فیلم ساخته شد");
-  } else if (outcome.failed == 0) {
+  } else if (outcome.failed == 0 && outcome.failed_steps.empty()) {
     ui.log_message("✅ عملیات موفق: پوشه فیلمها ساخته شد!");
     ui.log_message("عملیات با موفقیت انجام شد.");
   } else if (outcome.built == 0) {
     ui.log_message("❌ هیچ فیلمی ساخته نشد");
   } else {
+    // A title built with a failed step is one of the cases with errors, as the summary of the
+    // command line counts it.
+    const std::size_t with_errors =
+        static_cast<std::size_t>(outcome.failed) + outcome.failed_steps.size();
     ui.log_message("⚠️ عملیات پایان یافت: " + std::to_string(outcome.built) +
-                   " فیلم ساخته شد، " + std::to_string(outcome.failed) + " مورد با خطا");
+                   " فیلم ساخته شد، " + std::to_string(with_errors) + " مورد با خطا");
   }
 }
 
@@ -153,6 +158,8 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     ui.show_save_location(target_dir);
     base::show_user_notices(*services.context.notices, ui);
     ui.progress_bar().set(0);
+    where = "save_movies > sweep the destination";
+    sweep_destination(services.context, target_dir);
     // Before the counting pass, so that a new installation caches its first lookups.
     where = "save_movies > setup_cache";
     metadata::setup_cache(services.context);

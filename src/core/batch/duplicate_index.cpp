@@ -24,13 +24,15 @@ std::vector<ImdbIndexEntry> DuplicateIndex::items(std::string_view imdb_code) {
   return imdb_items_in(members()[found->second].second);
 }
 
-void DuplicateIndex::add_built_folder(std::string_view imdb_code,
+bool DuplicateIndex::add_built_folder(std::string_view imdb_code,
                                       const std::filesystem::path& folder_path,
                                       const std::optional<std::string>& mode) {
   try {
     change_and_store({std::string(imdb_code), base::utf8_of(folder_path), mode, false});
+    return true;
   } catch (const std::exception& e) {
     context_.log.debug(std::string("بهروزرسانی imdb_index ناموفق: ") + e.what());
+    return false;
   }
 }
 

@@ -29,8 +29,8 @@ class DuplicateIndex {
   // As get_imdb_items on the stored index.
   std::vector<ImdbIndexEntry> items(std::string_view imdb_code);
 
-  // As add_imdb_to_index: never throws (DEBUG log line).
-  void add_built_folder(std::string_view imdb_code, const std::filesystem::path& folder_path,
+  // As add_imdb_to_index: never throws (DEBUG log line). Answers whether it was stored.
+  bool add_built_folder(std::string_view imdb_code, const std::filesystem::path& folder_path,
                         const std::optional<std::string>& mode);
 
   // As add_found_folder_to_index, with `items` the code's entries; store failures reach the

@@ -15,9 +15,11 @@
 #include "core/batch/imdb_code.h"
 #include "core/batch/imdb_index.h"
 #include "core/batch/last_title_record.h"
+#include "core/batch/leftover_sweep.h"
 #include "core/batch/marker_scan.h"
 #include "core/batch/poster_jobs.h"
 #include "core/batch/season_folders.h"
+#include "core/batch/title_folder_making.h"
 #include "core/batch/title_folder_name.h"
 #include "core/batch/title_markers.h"
 #include "core/batch/title_record_lists.h"
@@ -28,6 +30,8 @@
 #include "core/imaging/folder_icon.h"
 #include "core/imaging/folder_shell_settings.h"
 #include "core/imaging/trailer_shortcut.h"
+#include "core/platform/file_replace.h"
+#include "core/store/data_store.h"
 #include "core/store/plain_text.h"
 #include "core/store/title_history.h"
 
@@ -99,22 +103,74 @@ std::optional<std::string> release_year_of(const metadata::TitleInfo& info) {
   return store::text_of(*year);
 }
 
-void record_in_history(const BatchServices& services, const metadata::TitleInfo& info,
+// Answers whether the history holds the title (its failure is logged by the history).
+bool record_in_history(const BatchServices& services, const metadata::TitleInfo& info,
                        const std::string& imdb_code) {
-  try {
-    store::save_to_history(services.context, member_text(info, "title_fa"),
-                           member_text(info, "title_en"), imdb_code, release_year_of(info));
-  } catch (const std::exception& error) {
-    services.context.log.debug(std::string("خطا در ذخیره تاریخچه: ") + error.what());
+  return services.context.store->history().add(member_text(info, "title_fa"),
+                                               member_text(info, "title_en"), imdb_code,
+                                               release_year_of(info));
+}
+
+bool lists_folder(const std::vector<ImdbIndexEntry>& items, const std::filesystem::path& folder) {
+  const std::string path = base::utf8_of(folder);
+  return std::any_of(items.begin(), items.end(),
+                     [&](const ImdbIndexEntry& item) { return item.path == path; });
+}
+
+// A folder of this build's mode that a cut run left unfinished: it has the markers but no
+// completion marker, and is not in the index (older versions listed a folder there as soon as
+// they made it, so such a folder is theirs and complete).
+std::optional<std::filesystem::path> unfinished_folder(const std::vector<FoundTitleFolder>& found,
+                                                       const std::vector<ImdbIndexEntry>& items,
+                                                       std::string_view mode) {
+  for (const FoundTitleFolder& folder : found) {
+    if (!folder.completion && folder.mode == mode && !lists_folder(items, folder.path)) {
+      return folder.path;
+    }
+  }
+  return std::nullopt;
+}
+
+// A complete folder of this build's mode whose build had failed steps, which a build of the
+// title again retries in place.
+std::optional<std::filesystem::path> folder_with_failed_steps(
+    const std::vector<FoundTitleFolder>& found, std::string_view mode) {
+  for (const FoundTitleFolder& folder : found) {
+    if (folder.completion && !folder.completion->empty() && folder.mode == mode) {
+      return folder.path;
+    }
+  }
+  return std::nullopt;
+}
+
+// The marker scan repairs an index that lost track of a complete folder; an unfinished one is
+// no built title.
+void index_found_folders(TitleRun& run, const std::string& imdb_code,
+                         std::vector<ImdbIndexEntry>& items,
+                         const std::vector<FoundTitleFolder>& found) {
+  for (const FoundTitleFolder& folder : found) {
+    if (folder.completion) {
+      run.duplicate_index.add_found_folder(imdb_code, items, folder.path);
+    }
   }
 }
 
-void write_markers(const BatchServices& services, const std::filesystem::path& folder,
-                   const std::string& imdb_code, std::string_view mode) {
+// The title's files are on the disk before its completion marker, and the marker before its
+// index entry: a cut at any moment leaves a folder that the next run finishes.
+void record_completion(TitleRun& run, const std::filesystem::path& folder,
+                       const std::string& imdb_code, const std::string& mode) {
   try {
-    write_title_markers(folder, imdb_code, mode);
+    platform::flush_folder_tree(folder);
+    write_completion_marker(folder, run.failed_steps);
   } catch (const std::exception& error) {
-    services.context.log.debug(std::string("نوشتن فایلهای نشانگر ناموفق: ") + error.what());
+    const std::string line = std::string("ثبت پایان ساخت پوشه ناموفق: ") + error.what();
+    run.services.context.log.error(line);
+    run.services.ui.log_message(line);
+    note_failed_step(run, "completion");
+    return;
+  }
+  if (!run.duplicate_index.add_built_folder(imdb_code, folder, mode)) {
+    note_failed_step(run, "index");
   }
 }
 
@@ -136,7 +192,7 @@ bool hand_off_direct_download(const BatchServices& services, std::string_view li
   }
 }
 
-void write_trailer_shortcut(const TitleRun& run, const metadata::TitleInfo& info,
+void write_trailer_shortcut(TitleRun& run, const metadata::TitleInfo& info,
                             const std::filesystem::path& folder) {
   const std::vector<std::string> trailers = text_list(info, "trailer_urls");
   if (!run.request.trailer || trailers.empty()) {
@@ -151,6 +207,7 @@ void write_trailer_shortcut(const TitleRun& run, const metadata::TitleInfo& info
     const std::string line = std::string("خطا در ساخت فایل تیزر: ") + error.what();
     run.services.context.log.error(line);
     run.services.ui.log_message(line);
+    note_failed_step(run, "trailer");
   }
 }
 
@@ -209,14 +266,19 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   where = "save_movies > duplicate index";
   std::vector<ImdbIndexEntry> items = run.duplicate_index.items(imdb_code);
-  if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
-    claim.keep();
-    return LinkOutcome::skipped;
-  }
   where = "save_movies > find_existing_folder_by_imdb";
-  if (const auto existing =
-          find_existing_folder_by_imdb(services.context, run.target_dir, imdb_code)) {
-    run.duplicate_index.add_found_folder(imdb_code, items, *existing);
+  const std::vector<FoundTitleFolder> found_folders =
+      find_title_folders(services.context, run.target_dir, imdb_code);
+  // An unfinished folder of this title is finished in place, with no question: it was never
+  // built.
+  std::optional<std::filesystem::path> resumed = unfinished_folder(found_folders, items, mode);
+  if (!resumed) {
+    if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
+      claim.keep();
+      return LinkOutcome::skipped;
+    }
+    index_found_folders(run, imdb_code, items, found_folders);
+    resumed = folder_with_failed_steps(found_folders, mode);
   }
 
   stop_point(services);
@@ -233,14 +295,22 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
 
   stop_point(services);
   where = "save_movies > create the title folder";
-  const std::filesystem::path folder = title_folder_for(services, run.target_dir, info, mode);
-  ui.log_message("در حال ساخت پوشه: " + title_en);
-  std::filesystem::create_directories(folder);
+  std::filesystem::path folder;
+  if (resumed) {
+    folder = *resumed;
+    ui.log_message("ادامه ساخت پوشه نیمه‌کاره: " +
+                   base::utf8_of(folder.filename()));
+    sweep_title_folder(services.context, folder);
+  } else {
+    ui.log_message("در حال ساخت پوشه: " + title_en);
+    folder =
+        make_title_folder(title_folder_for(services, run.target_dir, info, mode), imdb_code, mode);
+  }
   claim.keep();
   // Only a title whose folder exists goes into the history.
-  record_in_history(services, info, imdb_code);
-  write_markers(services, folder, imdb_code, mode);
-  run.duplicate_index.add_built_folder(imdb_code, folder, mode);
+  if (!record_in_history(services, info, imdb_code)) {
+    note_failed_step(run, "history");
+  }
   services.state.last_movie_folder = folder;
 
   stop_point(services);
@@ -274,6 +344,9 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   stop_point(services);
   where = "save_movies > trailer shortcut";
   write_trailer_shortcut(run, info, folder);
+
+  where = "save_movies > completion";
+  record_completion(run, folder, imdb_code, mode);
   return LinkOutcome::built;
 }
 

@@ -29,6 +29,38 @@ std::optional<std::string> read_marker(const std::filesystem::path& folder,
   }
 }
 
+void write_completion_marker(const std::filesystem::path& folder,
+                             const std::vector<std::string>& failed_steps) {
+  std::string content;
+  for (const std::string& step : failed_steps) {
+    content += step + "\n";
+  }
+  store::write_file_atomically(folder / COMPLETION_MARKER, content);
+}
+
+std::optional<std::vector<std::string>> read_completion_marker(
+    const std::filesystem::path& folder) {
+  const std::optional<std::string> content = read_marker(folder, COMPLETION_MARKER);
+  if (!content) {
+    return std::nullopt;
+  }
+  std::vector<std::string> steps;
+  std::size_t start = 0;
+  while (start < content->size()) {
+    std::size_t end = content->find('\n', start);
+    if (end == std::string::npos) {
+      end = content->size();
+    }
+    const std::string_view step =
+        store::strip_white_space(std::string_view(*content).substr(start, end - start));
+    if (!step.empty()) {
+      steps.emplace_back(step);
+    }
+    start = end + 1;
+  }
+  return steps;
+}
+
 std::optional<std::string> read_mode_from_folder(const std::filesystem::path& folder) {
   return read_marker(folder, MODE_MARKER);
 }

@@ -4,20 +4,35 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every title folder a build creates carries two marker files, UTF-8 text without a line break:
 //   .imdb_id   the IMDb code, for example tt0111161
 //   .mode      the kind of the build, "dub" or "sub"
-// Readers strip the white space around the content.
+// Readers strip the white space around the content. A third marker is written last, once every
+// other file of the title is on the disk:
+//   .reelnest-done   the steps of the build that failed, one name per line ("poster",
+//                    "icon"...), empty when none did
+// A folder with the first two and without it is unfinished (a stop, a crash or a power cut came
+// first); older versions write and read no such marker.
 namespace reelnest::batch {
 
 inline constexpr std::string_view IMDB_ID_MARKER = ".imdb_id";
 inline constexpr std::string_view MODE_MARKER = ".mode";
+inline constexpr std::string_view COMPLETION_MARKER = ".reelnest-done";
 
 // Writes both markers into `folder`. Throws std::system_error or
 // std::filesystem::filesystem_error when one cannot be written.
 void write_title_markers(const std::filesystem::path& folder, std::string_view imdb_code,
                          std::string_view mode);
+
+// Writes the completion marker, flushed to the disk. Throws as write_title_markers.
+void write_completion_marker(const std::filesystem::path& folder,
+                             const std::vector<std::string>& failed_steps);
+
+// The failed steps the completion marker lists; nothing when the folder has no completion
+// marker (or it cannot be read).
+std::optional<std::vector<std::string>> read_completion_marker(const std::filesystem::path& folder);
 
 // The stripped content of the marker `marker_name` in `folder`; nothing when the marker is
 // missing, cannot be read or is not UTF-8 text.

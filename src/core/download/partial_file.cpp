@@ -49,6 +49,16 @@ void set_attributes_if_possible(const std::filesystem::path& path,
 
 }  // namespace
 
+bool is_partial_download_name(std::string_view name) {
+  constexpr std::string_view HEAD = ".reelnest-download-";
+  constexpr std::string_view TAIL = ".part";
+  constexpr std::size_t DIGITS = 16;
+  return name.size() == HEAD.size() + DIGITS + TAIL.size() && name.starts_with(HEAD) &&
+         name.ends_with(TAIL) &&
+         name.substr(HEAD.size(), DIGITS).find_first_not_of("0123456789abcdef") ==
+             std::string_view::npos;
+}
+
 PartialFile::PartialFile(std::filesystem::path target)
     : target_(std::move(target)), temporary_(unused_temporary_path(target_.parent_path())) {
   errno = 0;

@@ -9,6 +9,10 @@ namespace reelnest::download {
 // A file being downloaded. It grows under a temporary name in its target's folder and takes the
 // target's name only once it is complete, replacing a file of that name; a download that ends
 // any other way leaves no file behind, and an earlier file under the target name untouched.
+// Whether `name` is the temporary name of a download in progress (".reelnest-download-<16 hex
+// digits>.part"); one older than a while belongs to a download that was cut.
+bool is_partial_download_name(std::string_view name);
+
 class PartialFile {
  public:
   // Throws std::system_error when the temporary file cannot be created.

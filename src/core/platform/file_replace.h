@@ -16,4 +16,12 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
 // publish at once exactly one wins. Throws std::system_error for any other failure.
 bool publish_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The same for a folder: `from` takes the name `to` unless something of that name exists.
+bool publish_folder(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Flushes to the disk the data of every file in `folder` and its subfolders, then the folders
+// themselves (their entries), so that what they hold survives a power cut. Throws
+// std::system_error.
+void flush_folder_tree(const std::filesystem::path& folder);
+
 }  // namespace reelnest::platform

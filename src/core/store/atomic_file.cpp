@@ -48,8 +48,9 @@ void write_file_plainly(const std::filesystem::path& path, std::string_view byte
   }
 }
 
-// "<name>.<12 hex digits>.tmp", as temporary_sibling makes them.
-bool is_temporary_name(std::string_view name) {
+}  // namespace
+
+bool is_temporary_file_name(std::string_view name) {
   constexpr std::string_view TAIL = ".tmp";
   constexpr std::size_t DIGITS = 12;
   if (name.size() < DIGITS + 1 + TAIL.size() + 1 || !name.ends_with(TAIL)) {
@@ -60,14 +61,12 @@ bool is_temporary_name(std::string_view name) {
          digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-}  // namespace
-
 void remove_stale_temporary_files(const std::filesystem::path& folder) {
   const auto now = std::filesystem::file_time_type::clock::now();
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (!is_temporary_name(entry->path().filename().string())) {
+    if (!is_temporary_file_name(entry->path().filename().string())) {
       continue;
     }
     std::error_code ignored;

@@ -32,6 +32,9 @@ bool write_file_exclusively(const std::filesystem::path& target, std::string_vie
 // belong to a write in progress.
 inline constexpr std::chrono::minutes STALE_TEMPORARY_AGE{10};
 
+// Whether `name` is one of the writer's temporary files: "<name>.<12 hex digits>.tmp".
+bool is_temporary_file_name(std::string_view name);
+
 // Removes the writer's temporary files ("<name>.<12 hex digits>.tmp") in `folder` that are older
 // than STALE_TEMPORARY_AGE. Never fails.
 void remove_stale_temporary_files(const std::filesystem::path& folder);

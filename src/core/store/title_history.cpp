@@ -31,18 +31,20 @@ std::string_view code_of(const Json& entry) {
 
 }  // namespace
 
-void TitleHistory::change(const std::function<bool(Json&)>& edit) {
+bool TitleHistory::change(const std::function<bool(Json&)>& edit) {
   try {
     store_.update(HISTORY, edit);
+    return true;
   } catch (const std::exception& e) {
     context_.log.error(std::string(SAVE_ERROR) + e.what());
+    return false;
   }
 }
 
-void TitleHistory::add(std::string_view title_fa, std::string_view title_en,
+bool TitleHistory::add(std::string_view title_fa, std::string_view title_en,
                        std::string_view imdb_code, const std::optional<std::string>& year) {
   Json entry = history_entry(context_, title_fa, title_en, imdb_code, year);
-  change([&](Json& history) {
+  return change([&](Json& history) {
     Json updated = Json::array();
     updated.push_back(std::move(entry));
     for (const Json& kept : history) {
@@ -58,8 +60,8 @@ void TitleHistory::add(std::string_view title_fa, std::string_view title_en,
   });
 }
 
-void TitleHistory::remove(std::string_view imdb_code) {
-  change([&](Json& history) {
+bool TitleHistory::remove(std::string_view imdb_code) {
+  return change([&](Json& history) {
     const std::size_t before = history.size();
     Json kept = Json::array();
     for (const Json& entry : history) {
@@ -72,8 +74,8 @@ void TitleHistory::remove(std::string_view imdb_code) {
   });
 }
 
-void TitleHistory::clear() {
-  change([](Json& history) {
+bool TitleHistory::clear() {
+  return change([](Json& history) {
     history = Json::array();
     return true;
   });

@@ -21,22 +21,22 @@ inline constexpr std::size_t MAX_HISTORY_ENTRIES = 100;
 // The history as the data store keeps it. Every change is one read-modify-write of the file
 // under the store's locks, so a window that deletes an entry keeps what a build recorded
 // meanwhile. A change that fails leaves the file as it was (ERROR "خطا در ذخیره تاریخچه: {e}");
-// none throws.
+// none throws, each answers whether the file holds the change.
 class TitleHistory {
  public:
   TitleHistory(DataStore& store, const base::Context& context) : store_(store), context_(context) {}
 
   // Puts the title at the front, dropping its earlier entry and anything past the 100th.
-  void add(std::string_view title_fa, std::string_view title_en, std::string_view imdb_code,
+  bool add(std::string_view title_fa, std::string_view title_en, std::string_view imdb_code,
            const std::optional<std::string>& year = std::nullopt);
   // Drops the entries of `imdb_code` (an entry without a code has the code "").
-  void remove(std::string_view imdb_code);
-  void clear();
+  bool remove(std::string_view imdb_code);
+  bool clear();
   // What the file holds; an empty array when it is missing or unreadable.
   Json entries();
 
  private:
-  void change(const std::function<bool(Json&)>& edit);
+  bool change(const std::function<bool(Json&)>& edit);
 
   DataStore& store_;
   const base::Context& context_;

@@ -151,14 +151,36 @@ TEST(BatchFaults, ATitleBuiltWithAFailedStepIsNoFullSuccess) {
         "(The Goonies_1.jpg): ");
   }));
   EXPECT_TRUE(contains(lines, "هیچ پوستری با موفقیت دانلود نشد"));
-  // Every link was built: the end of the run says so.
-  EXPECT_TRUE(contains(lines, "✅ عملیات موفق: پوشه فیلمها ساخته شد!"));
+  // Every link was built, two with failed steps: the end of the run does not call it a success.
+  EXPECT_FALSE(contains(lines, "✅ عملیات موفق: پوشه فیلمها ساخته شد!"));
+  EXPECT_TRUE(contains(
+      lines,
+      "⚠️ عملیات پایان یافت: 2 فیلم ساخته شد، 2 مورد با "
+      "خطا"));
 
   // A title without any image has nothing to download: that is no failed step.
   f.request.direct_link.clear();
   f.state.processed_imdb_ids.clear();
   f.ui.answer_next(true);
   EXPECT_TRUE(f.run({imdb_link(test_support::NO_IMAGES)}).all_succeeded());
+}
+
+TEST(BatchFaults, AFailedStepIsRecordedAndRetriedInPlaceWhenTheTitleIsBuiltAgain) {
+  BatchRunFixture f;
+  f.request.direct_link = f.tmdb.server().url("/files/gone.zip");
+  EXPECT_EQ(f.run({imdb_link(test_support::GOONIES)}).failed_steps,
+            (std::vector<std::string>{"The Goonies: download"}));
+  const auto goonies = f.title_folder("The Goonies");
+  EXPECT_EQ(test::read_text(goonies / ".reelnest-done"), "download\n");
+
+  f.request.direct_link.clear();
+  f.state.processed_imdb_ids.clear();
+  f.ui.answer_next(true);
+  EXPECT_TRUE(f.run({imdb_link(test_support::GOONIES)}).all_succeeded());
+  EXPECT_EQ(f.ui.calls_of("ask").size(), 1u) << "a complete title is asked about";
+  EXPECT_EQ(f.folder_names().size(), 1u) << "built again in its own folder";
+  EXPECT_EQ(test::read_text(goonies / ".reelnest-done"), "");
+  EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218").size(), 1u);
 }
 
 TEST(BatchFaults, SomeLinksFailingIsSaidAtTheEnd) {

@@ -224,6 +224,7 @@ TEST(BatchRun, AFolderKnownOnlyByItsMarkerJoinsTheIndexWithoutAQuestion) {
   std::filesystem::create_directories(marked);
   test::write_text(marked / ".imdb_id", "tt0089218");
   test::write_text(marked / ".mode", "dub");
+  test::write_text(marked / ".reelnest-done", "");
   f.run({imdb_link(test_support::GOONIES)});
   EXPECT_TRUE(f.ui.calls_of("ask").empty());
   const auto built = under(f.target, GOONIES_FOLDER + " (2)");
@@ -231,6 +232,31 @@ TEST(BatchRun, AFolderKnownOnlyByItsMarkerJoinsTheIndexWithoutAQuestion) {
   EXPECT_EQ(
       get_imdb_items(load_imdb_index(f.app.context()), "tt0089218"),
       (std::vector<ImdbIndexEntry>{{base::utf8_of(marked), "dub"}, {base::utf8_of(built), "sub"}}));
+}
+
+TEST(BatchRun, AnUnfinishedFolderIsFinishedInPlaceAndOneOfAnotherKindIsNoBuiltTitle) {
+  BatchRunFixture f;
+  const auto unfinished = under(f.target, GOONIES_FOLDER);
+  std::filesystem::create_directories(unfinished);
+  test::write_text(unfinished / ".imdb_id", "tt0089218");
+  test::write_text(unfinished / ".mode", "sub");
+  const auto dubbed = f.target / "The Goonies dubbed, cut short";
+  std::filesystem::create_directories(dubbed);
+  test::write_text(dubbed / ".imdb_id", "tt0089218");
+  test::write_text(dubbed / ".mode", "dub");
+
+  EXPECT_TRUE(f.run({imdb_link(test_support::GOONIES)}).all_succeeded());
+
+  EXPECT_TRUE(f.ui.calls_of("ask").empty());
+  EXPECT_TRUE(contains(f.ui.log_lines(),
+                       "ادامه ساخت پوشه نیمه‌کاره: " + GOONIES_FOLDER));
+  EXPECT_FALSE(std::filesystem::exists(under(f.target, GOONIES_FOLDER + " (2)")));
+  EXPECT_TRUE(std::filesystem::exists(unfinished / "The Goonies_1.jpg"));
+  EXPECT_EQ(test::read_text(unfinished / ".reelnest-done"), "");
+  EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218"),
+            (std::vector<ImdbIndexEntry>{{base::utf8_of(unfinished), "sub"}}))
+      << "the cut dubbed folder is not listed as built";
+  EXPECT_FALSE(std::filesystem::exists(dubbed / ".reelnest-done"));
 }
 
 TEST(BatchRun, TheCustomPosterServesEveryTitleForOneRun) {

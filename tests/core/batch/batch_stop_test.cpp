@@ -50,7 +50,9 @@ TEST(BatchStop, TheTitleInProgressKeepsWhatItWroteAndNoLaterTitleStarts) {
   EXPECT_EQ(test::read_text(matrix / ".mode"), "sub");
   EXPECT_FALSE(std::filesystem::exists(matrix / "The Matrix_1.jpg"));
   EXPECT_FALSE(std::filesystem::exists(matrix / "foldericon.ico"));
-  EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0133093").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(matrix / ".reelnest-done"));
+  EXPECT_TRUE(get_imdb_items(load_imdb_index(f.app.context()), "tt0133093").empty())
+      << "a stopped title is not built";
   EXPECT_EQ(store::load_history(f.app.context()).size(), 2u);
   EXPECT_EQ(f.state.last_movie_folder, matrix);
   // The title after is never started.
@@ -73,6 +75,19 @@ TEST(BatchStop, TheTitleInProgressKeepsWhatItWroteAndNoLaterTitleStarts) {
   EXPECT_FALSE(f.state.custom_poster_path.has_value());
   EXPECT_EQ(f.ui.calls_of("no_custom_poster").size(), 1u);
   EXPECT_TRUE(f.ui.calls_of("error").empty()) << "a stop is no failure";
+
+  // The same batch again, answering no to every duplicate: the stopped title is finished in
+  // its own folder, the built one skipped.
+  f.state.processed_imdb_ids.clear();
+  f.ui.clear_stop();
+  f.ui.answer_next(false);
+  const BatchOutcome again =
+      f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX), third});
+  EXPECT_EQ(again.skipped, 1);
+  EXPECT_EQ(again.built, 2);
+  EXPECT_TRUE(std::filesystem::exists(matrix / "The Matrix_1.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(matrix / ".reelnest-done"));
+  EXPECT_EQ(f.folder_names().size(), 3u) << "no \"(2)\" folder";
 }
 
 TEST(BatchStop, AStopCutsThePosterRetryWaitsShort) {

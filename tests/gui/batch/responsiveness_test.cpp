@@ -62,7 +62,11 @@ TEST_F(ResponsivenessTest, TheWindowKeepsHandlingEventsThroughASlowBuild) {
   ASSERT_TRUE(wait_for_jobs(120000));
   const qint64 took = run.elapsed();
 
-  ASSERT_TRUE(logged(q("عملیات با موفقیت انجام شد."))) << log_lines().join(q("\n")).toStdString();
+  // The refused posters are a failed step of one title.
+  ASSERT_TRUE(
+      logged(q("⚠️ عملیات پایان یافت: 2 فیلم ساخته شد، 1 مورد با "
+               "خطا")))
+      << log_lines().join(q("\n")).toStdString();
   EXPECT_GT(took, 6000) << "the build really waited on the network";
   std::cout << "longest stretch without handling events: " << probe.longest_ms() << " ms over "
             << took << " ms (" << probe.ticks() << " probe ticks)\n";
