@@ -101,9 +101,11 @@ TEST(ReelnestCli, ATitleWithAFailedStepFailsTheRunAndIsNamed) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.out.find("✅ عملیات موفق"), std::string::npos);
-  EXPECT_NE(run.out.find("⚠️ عملیات پایان یافت: 1 فیلم ساخته شد، 1 مورد با "
-                         "خطا"),
-            std::string::npos);
+  EXPECT_NE(
+      run.out.find(
+          "⚠️ عملیات پایان یافت: 1 فیلم ساخته شد، 1 مورد با "
+          "خطا"),
+      std::string::npos);
 
   const CliRun not_an_image =
       run_cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " --poster stdin.txt tt1");

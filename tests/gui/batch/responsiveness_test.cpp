@@ -63,9 +63,9 @@ TEST_F(ResponsivenessTest, TheWindowKeepsHandlingEventsThroughASlowBuild) {
   const qint64 took = run.elapsed();
 
   // The refused posters are a failed step of one title.
-  ASSERT_TRUE(
-      logged(q("⚠️ عملیات پایان یافت: 2 فیلم ساخته شد، 1 مورد با "
-               "خطا")))
+  ASSERT_TRUE(logged(
+      q("⚠️ عملیات پایان یافت: 2 فیلم ساخته شد، 1 مورد با "
+        "خطا")))
       << log_lines().join(q("\n")).toStdString();
   EXPECT_GT(took, 6000) << "the build really waited on the network";
   std::cout << "longest stretch without handling events: " << probe.longest_ms() << " ms over "
