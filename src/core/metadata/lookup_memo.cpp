@@ -12,7 +12,7 @@ std::optional<LookupResult> LookupMemo::find(const LookupKey& key) {
 }
 
 void LookupMemo::store(const LookupKey& key, LookupResult result) {
-  if (capacity_ == 0) {
+  if (capacity_ == 0 || !result.is_final()) {
     return;
   }
   if (const auto found = index_.find(key); found != index_.end()) {

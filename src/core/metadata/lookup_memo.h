@@ -21,8 +21,9 @@ struct LookupKey {
 };
 
 // The results of the last distinct lookup calls for the life of the process, least recently
-// used out first. It keeps not-found results too, and hands out the stored record itself.
-// Owned by the thread that looks titles up; not thread-safe.
+// used out first. It keeps not-found results too, and hands out the stored record itself. A
+// result that is not final (a part of its record failed) is not kept. Owned by the thread that
+// looks titles up; not thread-safe.
 class LookupMemo {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 100;
@@ -33,6 +34,7 @@ class LookupMemo {
   std::optional<LookupResult> find(const LookupKey& key);
   // Whether the call is held, leaving the order of use as it is.
   bool holds(const LookupKey& key) const { return index_.contains(key); }
+  // Keeps the result unless it is not final, which leaves the memo as it was.
   void store(const LookupKey& key, LookupResult result);
   std::size_t size() const { return order_.size(); }
 

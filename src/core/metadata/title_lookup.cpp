@@ -27,15 +27,18 @@ struct Lookup {
   const LookupLimits& limits;
 };
 
+// A TMDB id: a whole number that is not negative, or its digits as text.
+bool is_tmdb_id(const store::Json& id) {
+  return id.is_number_unsigned() || (id.is_number_integer() && id.get<long long>() >= 0) ||
+         (id.is_string() && !id.get<std::string>().empty() &&
+          id.get<std::string>().find_first_not_of("0123456789") == std::string::npos);
+}
+
 std::string id_text(const store::Json& id) {
-  if (id.is_number_unsigned() || (id.is_number_integer() && id.get<long long>() >= 0)) {
-    return std::to_string(id.get<long long>());
+  if (!is_tmdb_id(id)) {
+    throw std::runtime_error("the find result's entry has no TMDB id: " + id.dump());
   }
-  if (id.is_string() && !id.get<std::string>().empty() &&
-      id.get<std::string>().find_first_not_of("0123456789") == std::string::npos) {
-    return id.get<std::string>();
-  }
-  throw std::runtime_error("the find result's entry has no TMDB id: " + id.dump());
+  return id.is_string() ? id.get<std::string>() : std::to_string(id.get<long long>());
 }
 
 std::optional<Match> match_of(const store::Json& find_result) {
@@ -87,8 +90,35 @@ std::vector<net::Outcome> fetch_id_keyed(const Lookup& lookup, const Match& matc
                              tmdb_url(settings, title_path(match, "/images"), "&language=fa")});
 }
 
+// The details are the title's only when both answers carry an id and one of them a title: TMDB's
+// error object or an empty object, answered with status 200, would otherwise make a record of
+// defaults ("Unknown").
+void require_title_details(const Match& match, const store::Json& details_fa,
+                           const store::Json& details_en) {
+  const auto refuse = [&](const std::string& what, const store::Json& details) {
+    std::string text = "TMDB's details of " + match.media_type + " " + match.movie_id + " " + what;
+    if (const store::Json& code = member(details, "status_code"); !code.is_null()) {
+      text += " (status_code " + code.dump();
+      if (const auto message = text_member(details, "status_message")) {
+        text += ": " + *message;
+      }
+      text += ")";
+    }
+    throw std::runtime_error(text);
+  };
+  for (const store::Json* details : {&details_en, &details_fa}) {
+    if (!is_tmdb_id(member(*details, "id"))) {
+      refuse(std::string("in ") + (details == &details_en ? "English" : "Persian") + " have no id",
+             *details);
+    }
+  }
+  if (!title_of(details_en) && !title_of(details_fa)) {
+    refuse("have no title in either language", details_en);
+  }
+}
+
 std::string plot_summary(const Lookup& lookup, const store::Json& details_fa,
-                         const store::Json& details_en) {
+                         const store::Json& details_en, FailedParts& failed) {
   if (auto persian = overview_of(details_fa)) {
     return *persian;
   }
@@ -99,6 +129,7 @@ std::string plot_summary(const Lookup& lookup, const store::Json& details_fa,
     std::optional<std::string> translated =
         try_translate_text(lookup.context, lookup.settings, *english, options);
     if (!translated) {
+      failed.translation = true;
       return *english;
     }
     lookup.context.log.info("خلاصه داستان انگلیسی به فارسی ترجمه شد: " + lookup.imdb_id);
@@ -109,13 +140,25 @@ std::string plot_summary(const Lookup& lookup, const store::Json& details_fa,
 }
 
 // The Persian images answer, or null after logging when it cannot be had.
-store::Json persian_images(const Lookup& lookup, const net::Outcome& answer) {
+store::Json persian_images(const Lookup& lookup, const net::Outcome& answer, FailedParts& failed) {
   try {
     return decode_tmdb_json(answer.get());
   } catch (const std::exception& error) {
     lookup.context.log.error("خطا در دریافت پوسترهای فارسی: " + net::redact_api_keys(error.what()));
+    failed.persian_posters = true;
     return store::Json();
   }
+}
+
+// Caches a record that is whole; one that lacks a part is left for the next lookup to make.
+void keep_in_cache(const Lookup& lookup, const LookupResult& result) {
+  if (!result.is_final()) {
+    lookup.context.log.info("اطلاعات فیلم " + lookup.imdb_id +
+                            " کامل دریافت نشد و در کش ذخیره نشد");
+    return;
+  }
+  save_to_cache(lookup.context, "movie_info_" + lookup.imdb_id, *result);
+  lookup.context.log.info("اطلاعات فیلم " + lookup.imdb_id + " در کش ذخیره شد");
 }
 
 std::string resolved_persian_title(const Lookup& lookup, const store::Json& details_fa,
@@ -148,20 +191,21 @@ LookupResult fetch_title(const Lookup& lookup) {
   const store::Json images = decode_tmdb_json(answers[IMAGES_EN].get());
   parts.credits = decode_tmdb_json(answers[CREDITS].get());
   parts.videos = decode_tmdb_json(answers[VIDEOS].get());
+  require_title_details(*match, parts.details_fa, parts.details_en);
 
-  parts.overview = plot_summary(lookup, parts.details_fa, parts.details_en);
-  parts.poster_urls =
-      poster_links(persian_images(lookup, answers[IMAGES_FA]), images, settings.tmdb_image_base);
+  FailedParts failed;
+  parts.overview = plot_summary(lookup, parts.details_fa, parts.details_en, failed);
+  parts.poster_urls = poster_links(persian_images(lookup, answers[IMAGES_FA], failed), images,
+                                   settings.tmdb_image_base);
   if (parts.poster_urls.empty()) {
     lookup.context.log.warning("هیچ پوستری برای " + lookup.imdb_id +
                                " یافت نشد، از پوستر پیشفرض استفاده میشود");
   }
   parts.title_fa = resolved_persian_title(lookup, parts.details_fa, parts.details_en);
 
-  auto record = std::make_shared<const TitleInfo>(assemble_title_info(parts));
-  save_to_cache(lookup.context, "movie_info_" + lookup.imdb_id, *record);
-  lookup.context.log.info("اطلاعات فیلم " + lookup.imdb_id + " در کش ذخیره شد");
-  return record;
+  LookupResult result(std::make_shared<const TitleInfo>(assemble_title_info(parts)), failed);
+  keep_in_cache(lookup, result);
+  return result;
 }
 
 }  // namespace
@@ -175,10 +219,14 @@ LookupResult look_up_title(const base::Context& context, const base::Settings& s
                            std::string_view imdb_id, const std::optional<net::Proxies>& proxies,
                            const LookupLimits& limits) {
   const std::string id(imdb_id);
-  if (auto cached = get_from_cache(context, "movie_info_" + id);
-      cached && cached->is_object() && !cached->empty()) {
-    context.log.info("اطلاعات فیلم " + id + " از کش بازیابی شد");
-    return std::make_shared<const TitleInfo>(std::move(*cached));
+  if (auto cached = get_from_cache(context, "movie_info_" + id)) {
+    if (is_complete_title_info(*cached)) {
+      context.log.info("اطلاعات فیلم " + id + " از کش بازیابی شد");
+      return std::make_shared<const TitleInfo>(std::move(*cached));
+    }
+    // The entry is read again from TMDB, and the fresh record replaces it.
+    context.log.error("خطا در خواندن کش: the entry movie_info_" + id +
+                      " holds no complete title record");
   }
   if (settings.tmdb_api_key.empty()) {
     const MissingApiKeyError missing;

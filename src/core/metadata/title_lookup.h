@@ -36,10 +36,14 @@ class MissingApiKeyError : public std::runtime_error {
 
 // The TitleInfo record of an IMDb code, or null when TMDB knows no film or series under it (a
 // film wins over a series). Answered by the memo when it holds the same call, else by a fresh
-// entry of the metadata cache, else by TMDB (the record then goes into the cache). Failures are
-// logged and thrown: net::HttpError for the network (time-outs, connection, throttling that did
-// not end), MissingApiKeyError, or std::exception for an answer that cannot be read. Failed
-// calls leave no trace in the memo.
+// entry of the metadata cache that holds a complete record, else by TMDB (the record then goes
+// into the cache). Each TMDB and translation request is sent once more after a server error, a
+// time-out or a dropped connection. A record whose translation or Persian posters could not be
+// had is given with those parts named (LookupResult::failed_parts) and goes neither into the
+// cache nor into the memo, so that the next lookup asks again. Failures are logged and thrown:
+// net::HttpError for the network (time-outs, connection, throttling that did not end),
+// MissingApiKeyError, or std::exception for an answer that cannot be read or details that name
+// no title (no id, or no title in either language). Failed calls leave no trace in the memo.
 LookupResult get_movie_or_tv_info(const LookupServices& services, std::string_view imdb_id,
                                   const std::optional<net::Proxies>& proxies = std::nullopt);
 

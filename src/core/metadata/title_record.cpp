@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::size_t BACKDROP_POSTERS = 3;
 constexpr std::size_t LISTED_ACTORS = 5;
+// Members of a record that hold text, and members that hold TMDB's value (or "-").
+constexpr std::string_view TEXT_FACTS[] = {"country", "language", "production_company", "director",
+                                           "actors"};
+constexpr std::string_view TMDB_VALUES[] = {"budget", "revenue", "runtime", "vote_count"};
 
 bool is_blank(std::string_view text) {
   return base::strip_unicode_space(text).empty();
@@ -127,27 +131,25 @@ store::Json as_json_list(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::string english_title(const store::Json& details_en) {
-  if (const auto title = text_member(details_en, "title")) {
-    return *title;
+std::optional<std::string> title_of(const store::Json& details) {
+  auto title = text_member(details, "title");
+  if (!title) {
+    title = text_member(details, "name");
   }
-  return text_or_missing(text_member(details_en, "name"), "Unknown");
+  return title && !is_blank(*title) ? title : std::nullopt;
+}
+
+std::string english_title(const store::Json& details_en) {
+  return text_or_missing(title_of(details_en), "Unknown");
 }
 
 std::optional<std::string> persian_title(const store::Json& details_fa) {
-  auto title = text_member(details_fa, "title");
-  if (!title) {
-    title = text_member(details_fa, "name");
-  }
-  if (!title || is_blank(*title)) {
-    return std::nullopt;
-  }
-  return title;
+  return title_of(details_fa);
 }
 
 std::optional<std::string> overview_of(const store::Json& details) {
   auto overview = text_member(details, "overview");
-  return overview && !overview->empty() ? overview : std::nullopt;
+  return overview && !is_blank(*overview) ? overview : std::nullopt;
 }
 
 std::vector<std::string> image_links(const store::Json& entries, std::string_view image_base) {
@@ -220,6 +222,26 @@ TitleInfo assemble_title_info(const TitleParts& parts) {
   record["media_type"] = parts.media_type;
   record["credits_data"] = parts.credits;
   return record;
+}
+
+bool is_complete_title_info(const TitleInfo& record) {
+  if (!record.is_object()) {
+    return false;
+  }
+  const auto non_blank = [&](std::string_view name) {
+    const auto text = text_member(record, name);
+    return text && !is_blank(*text);
+  };
+  const auto is_text = [&](std::string_view name) { return member(record, name).is_string(); };
+  const auto is_list = [&](std::string_view name) { return member(record, name).is_array(); };
+  const auto present = [&](std::string_view name) { return record.contains(std::string(name)); };
+  const auto media_type = text_member(record, "media_type");
+  return non_blank("title_en") && non_blank("title_fa") && non_blank("overview") &&
+         is_list("genres") && is_list("poster_urls") && is_list("trailer_urls") &&
+         is_text("release_year") && member(record, "rating").is_number() &&
+         std::ranges::all_of(TEXT_FACTS, is_text) && std::ranges::all_of(TMDB_VALUES, present) &&
+         (media_type == "movie" || (media_type == "tv" && present("number_of_seasons"))) &&
+         present("credits_data");
 }
 
 }  // namespace reelnest::metadata

@@ -24,11 +24,14 @@ struct TitleParts {
   std::string title_fa;  // already resolved (the English title when TMDB has no Persian one)
 };
 
-// "title", else "name", else "Unknown".
+// A details answer's "title" (a film's), else its "name" (a series'); nothing when that is
+// missing or blank.
+std::optional<std::string> title_of(const store::Json& details);
+// title_of, else "Unknown".
 std::string english_title(const store::Json& details_en);
-// "title", else "name"; nothing when that is empty or all blank.
+// title_of the Persian details.
 std::optional<std::string> persian_title(const store::Json& details_fa);
-// A non-empty "overview", or nothing.
+// The "overview" unless it is missing or blank.
 std::optional<std::string> overview_of(const store::Json& details);
 
 // "{image base}/t/p/w500{file_path}" for every entry of the list that has a file path.
@@ -41,5 +44,10 @@ std::vector<std::string> poster_links(const store::Json& persian_images, const s
 std::vector<std::string> trailer_links(const store::Json& videos);
 
 TitleInfo assemble_title_info(const TitleParts& parts);
+
+// Whether a record holds every member a lookup writes, of the type it writes: titles and summary
+// that are not blank, the lists, the text and TMDB's values, a media type of "movie" or "tv"
+// (with number_of_seasons for "tv") and the credits. A cached record that is not is no record.
+bool is_complete_title_info(const TitleInfo& record);
 
 }  // namespace reelnest::metadata

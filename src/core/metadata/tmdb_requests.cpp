@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "core/net/secret_redaction.h"
+#include "core/net/transient_failure.h"
 #include "core/net/url_encoding.h"
 
 namespace reelnest::metadata {
@@ -102,27 +104,39 @@ std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
   }
   wait_for_gate(limits, requests.size());
   std::vector<net::Outcome> outcomes = net::http_get_all(requests);
-  for (int attempt = 1; attempt < limits.tries_when_throttled; ++attempt) {
-    std::vector<std::size_t> throttled;
-    std::chrono::milliseconds wait{0};
+  std::vector<int> throttled_tries(requests.size(), 1);
+  std::vector<bool> asked_again(requests.size(), false);
+  while (true) {
+    std::vector<std::size_t> again;
+    std::optional<std::chrono::milliseconds> throttled_wait;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
       if (is_throttled(outcomes[i])) {
-        throttled.push_back(i);
-        wait = std::max(wait, throttle_wait(outcomes[i].get().headers, limits));
+        if (throttled_tries[i] < limits.tries_when_throttled) {
+          ++throttled_tries[i];
+          again.push_back(i);
+          throttled_wait = std::max(throttled_wait.value_or(std::chrono::milliseconds(0)),
+                                    throttle_wait(outcomes[i].get().headers, limits));
+        }
+      } else if (!asked_again[i] && net::is_transient(outcomes[i])) {
+        asked_again[i] = true;
+        again.push_back(i);
       }
     }
-    if (throttled.empty()) {
+    if (again.empty()) {
       break;
     }
-    wait_out_throttle(limits, wait);
-    std::vector<net::Request> again;
-    for (const std::size_t i : throttled) {
-      again.push_back(requests[i]);
+    if (throttled_wait) {
+      wait_out_throttle(limits, *throttled_wait);
     }
-    wait_for_gate(limits, again.size());
-    std::vector<net::Outcome> retried = net::http_get_all(again);
-    for (std::size_t j = 0; j < throttled.size(); ++j) {
-      outcomes[throttled[j]] = std::move(retried[j]);
+    // Each request again in full: its time-outs and its deadline count anew.
+    std::vector<net::Request> retries;
+    for (const std::size_t i : again) {
+      retries.push_back(requests[i]);
+    }
+    wait_for_gate(limits, retries.size());
+    std::vector<net::Outcome> retried = net::http_get_all(retries);
+    for (std::size_t j = 0; j < again.size(); ++j) {
+      outcomes[again[j]] = std::move(retried[j]);
     }
   }
   for (net::Outcome& outcome : outcomes) {

@@ -41,7 +41,9 @@ std::chrono::milliseconds throttle_wait(const net::HttpHeaders& headers, const T
 
 // Fetches the URLs side by side, each once the gate lets it start, and gives their outcomes in
 // order. A throttled answer pauses the gate. A request still throttled after its last try fails
-// as HttpError(kind status, status 429).
+// as HttpError(kind status, status 429). A request that met a server error, a time-out or a
+// dropped connection is sent once more (a GET asks for nothing to change), as a new request with
+// its own time-outs and deadline; the outcome is that of its last try.
 std::vector<net::Outcome> tmdb_get_all(const std::vector<std::string>& urls,
                                        const net::RequestOptions& options,
                                        const TmdbLimits& limits);

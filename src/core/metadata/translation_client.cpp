@@ -4,6 +4,7 @@
 
 #include "core/base/unicode_space.h"
 #include "core/net/secret_redaction.h"
+#include "core/net/transient_failure.h"
 #include "core/net/url_encoding.h"
 #include "core/store/json_text.h"
 
@@ -24,6 +25,19 @@ std::string without_trailing_slash(std::string url) {
 std::string translation_url(const base::Settings& settings, std::string_view text) {
   return without_trailing_slash(settings.translate_url) +
          "/translate_a/single?client=gtx&sl=auto&tl=fa&dt=t&q=" + net::percent_encode(text);
+}
+
+// The service's answer; a server error, a time-out or a dropped connection is asked once more,
+// with time-outs and a deadline of its own.
+net::Response fetch_translation(const std::string& url, const net::RequestOptions& request) {
+  try {
+    return net::http_get(url, request);
+  } catch (const net::HttpError& error) {
+    if (!net::is_transient(error)) {
+      throw;
+    }
+  }
+  return net::http_get(url, request);
 }
 
 }  // namespace
@@ -59,9 +73,12 @@ std::optional<std::string> try_translate_text(const base::Context& context,
     request.proxies = options.proxies;
     request.fail_on_http_error = true;
     request.max_body_bytes = 4 * 1024 * 1024;
-    const net::Response answer = net::http_get(translation_url(settings, text), request);
-    const std::string translated = read_translation_answer(answer.body);
-    return translated.empty() ? std::string(text) : translated;
+    const net::Response answer = fetch_translation(translation_url(settings, text), request);
+    std::string translated = read_translation_answer(answer.body);
+    if (is_blank(translated)) {
+      throw std::runtime_error("the translation service answered without a translated text");
+    }
+    return translated;
   } catch (const std::exception& error) {
     context.log.error("خطا در ترجمه: " + net::redact_api_keys(error.what()));
     return std::nullopt;

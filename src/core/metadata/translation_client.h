@@ -19,14 +19,16 @@ struct TranslationOptions {
 };
 
 // Translates `text` into Persian through the Google Translate web service at
-// settings.translate_url (source language detected). Empty or all-blank text gives empty text;
-// an empty answer gives the input back. Never throws: a failure writes "خطا در ترجمه: {e}" and
-// gives the input back.
+// settings.translate_url (source language detected). Empty or all-blank text gives empty text
+// and asks nothing. A server error, a time-out or a dropped connection is asked once more. Never
+// throws: a failure, including an answer without text, writes "خطا در ترجمه: {e}" and gives the
+// input back.
 std::string translate_text(const base::Context& context, const base::Settings& settings,
                            std::string_view text, const TranslationOptions& options = {});
 
 // The same, but nothing (after the same log line) when the service could not translate, so a
-// caller can tell a translation from the input given back.
+// caller can tell a translation from the input given back. A translation it gives is never
+// blank, unless `text` was.
 std::optional<std::string> try_translate_text(const base::Context& context,
                                               const base::Settings& settings, std::string_view text,
                                               const TranslationOptions& options = {});

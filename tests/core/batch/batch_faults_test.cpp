@@ -57,8 +57,9 @@ TEST(BatchFaults, AnErrorAnswerToALookupFailsTheLinkLeavesNoTraceAndIsTriedAgain
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     BatchRunFixture f;
-    // Answers badly once: the counting pass meets it, the link's own turn remembers it.
-    f.tmdb.server().serve(c.path, answer(c.status, c.body, 1), c.query);
+    // Answers badly for one lookup (a server error is asked twice): the counting pass meets it,
+    // the link's own turn remembers it.
+    f.tmdb.server().serve(c.path, answer(c.status, c.body, c.status >= 500 ? 2 : 1), c.query);
     const std::string link = imdb_link(test_support::GOONIES);
 
     const BatchOutcome failed = f.run({link, link});
@@ -90,9 +91,10 @@ TEST(BatchFaults, AnErrorAnswerToALookupFailsTheLinkLeavesNoTraceAndIsTriedAgain
 
 TEST(BatchFaults, ATimeOutInTheCountingPassIsWaitedForOnce) {
   BatchRunFixture f;
+  f.lookup_limits.tmdb.timeout = std::chrono::seconds(2);
   f.tmdb.server().drop_path("/3/movie/603/videos");
   f.run({imdb_link(test_support::MATRIX)});
-  EXPECT_EQ(f.tmdb.server().request_count("/3/movie/603/videos"), 1);
+  EXPECT_EQ(f.tmdb.server().request_count("/3/movie/603/videos"), 2) << "one lookup's two tries";
   EXPECT_EQ(f.ui.calls_of("error").size(), 1u);
 }
 

@@ -65,6 +65,7 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
     services.lookups_ahead = *lookups_ahead;
   }
   services.path_limit = path_limit;
+  services.lookup_limits = lookup_limits;
   return save_movies(services, request);
 }
 

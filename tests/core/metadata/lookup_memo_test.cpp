@@ -49,5 +49,15 @@ TEST(LookupMemo, AfterAHundredOtherCodesTheFirstIsGoneUnlessItWasAskedAgain) {
       << "asking again made it the most recently used";
 }
 
+TEST(LookupMemo, ARecordWithAFailedPartIsNotKept) {
+  LookupMemo memo;
+  const LookupResult untranslated(std::make_shared<const TitleInfo>(TitleInfo{{"title_en", "x"}}),
+                                  FailedParts{.translation = true});
+  memo.store({"tt0000001", std::nullopt}, untranslated);
+
+  EXPECT_FALSE(memo.holds({"tt0000001", std::nullopt}));
+  EXPECT_EQ(memo.size(), 0u);
+}
+
 }  // namespace
 }  // namespace reelnest::metadata

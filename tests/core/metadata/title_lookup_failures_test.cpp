@@ -14,10 +14,11 @@ std::string log_text(const LookupFixture& f) {
   return test::read_text(f.app.context().paths.log_file);
 }
 
-test::FakeRoute answer(std::string body, int status = 200) {
+test::FakeRoute answer(std::string body, int status = 200, int answers = -1) {
   test::FakeRoute route;
   route.status = status;
   route.body = std::move(body);
+  route.answers = answers;
   return route;
 }
 
@@ -56,7 +57,8 @@ TEST(TitleLookupFailures, ASilentDetailRequestFailsWithinItsTimeout) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(f.look_up("tt0133093"), net::HttpError);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-  EXPECT_EQ(f.fake.tmdb_requests(), 7) << "the find, then the six keyed by the id, each once";
+  EXPECT_EQ(f.fake.tmdb_requests(), 8)
+      << "the find, then the six keyed by the id, and the silent one once more";
 }
 
 TEST(TitleLookupFailures, APersianImagesFailureOnlyCostsThePersianPosters) {
@@ -71,6 +73,7 @@ TEST(TitleLookupFailures, APersianImagesFailureOnlyCostsThePersianPosters) {
 
   ASSERT_NE(record, nullptr);
   EXPECT_EQ((*record)["poster_urls"].size(), 3u);
+  EXPECT_EQ(f.fake.server().request_count("/3/movie/603/images"), 3) << "the Persian one twice";
   const auto errors = f.messages_with("خطا در دریافت پوسترهای فارسی: ");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].find(test::FakeTmdb::API_KEY), std::string::npos) << errors[0];
@@ -118,6 +121,46 @@ TEST(TitleLookupFailures, ARejectedKeyIsItsOwnFailureAndIsNotMemoised) {
   EXPECT_EQ(f.messages_with("پیدا نشد").size(), 0u);
   EXPECT_EQ(f.memo.size(), 0u);
   EXPECT_NE(f.look_up("tt0133093"), nullptr) << "the next lookup asks TMDB again";
+}
+
+// One server error, dropped connection or time-out costs a request, not the title.
+TEST(TitleLookupFailures, EachRequestIsAskedOnceMoreAfterATransientFailure) {
+  test::FakeRoute dropped_once;
+  dropped_once.drop = true;
+  dropped_once.answers = 1;
+  test::FakeRoute cut_once = answer(test::fixture_bytes("tmdb/tt0089218/details_en.json"));
+  cut_once.close_mid_body = true;
+  cut_once.answers = 1;
+  const struct {
+    const char* path;
+    std::map<std::string, std::string> query;
+    test::FakeRoute failure;
+  } cases[] = {
+      {"/3/find/tt0089218", {}, answer("busy", 503, 1)},
+      {"/3/movie/9340", {{"language", "fa"}}, dropped_once},
+      {"/3/movie/9340", {{"language", "en"}}, cut_once},
+      {"/3/movie/9340/images", {{"language", "en"}}, answer("{}", 500, 1)},
+      {"/3/movie/9340/credits", {{"language", "fa"}}, answer("", 502, 1)},
+      {"/3/movie/9340/videos", {{"language", "en"}}, dropped_once},
+      {"/3/movie/9340/images", {{"language", "fa"}}, answer("busy", 500, 1)},
+      {test::FakeTmdb::TRANSLATE_PATH, {}, cut_once},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + std::string(c.query.empty() ? "" : " " + c.query.begin()->second));
+    LookupFixture f;
+    f.fake.server().serve(c.path, c.failure, c.query);
+
+    const LookupResult record = f.look_up("tt0089218");
+
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record.is_final());
+    EXPECT_EQ((*record)["title_en"], "The Goonies");
+    EXPECT_EQ((*record)["overview"].get<std::string>().rfind("یک نوجوان", 0), 0u) << "translated";
+    EXPECT_EQ(f.fake.server().total_requests(), 9) << "the eight requests, one of them twice";
+    EXPECT_EQ(f.messages_with("خطا").size(), 0u);
+    EXPECT_TRUE(f.memo.holds({"tt0089218", std::nullopt}));
+    EXPECT_TRUE(std::filesystem::exists(get_cache_path(f.app.context(), "movie_info_tt0089218")));
+  }
 }
 
 TEST(TitleLookupFailures, AnErrorStatusOfARequiredAnswerIsANetworkFailure) {
@@ -196,7 +239,7 @@ TEST(TitleLookupFailures, BodiesOfUnexpectedShapes) {
        R"({"movie_results": [{"id": "603"}]})",
        true,
        false},
-      {"English details are a list", "/3/movie/603", {{"language", "en"}}, "[1, 2]", true, false},
+      {"English details are a list", "/3/movie/603", {{"language", "en"}}, "[1, 2]", false, true},
       {"credits are null", "/3/movie/603/credits", {{"language", "fa"}}, "null", true, false},
       {"videos are numbers as text",
        "/3/movie/603/videos",

@@ -157,6 +157,44 @@ TEST(TitleLookup, AnUnreachableTranslatorKeepsTheEnglishSummary) {
   EXPECT_EQ(std::ranges::count(messages, "خلاصه داستان انگلیسی به فارسی ترجمه شد: tt0089218"), 0);
 }
 
+// A summary of white space only is no summary: nothing is sent to the translator for it, and
+// the info poster gets the fixed text instead of nothing.
+TEST(TitleLookup, ABlankSummaryCountsAsMissing) {
+  const struct {
+    const char* persian;
+    const char* english;
+    const char* overview_starts;
+    int translations;
+  } cases[] = {
+      {"", " \n\t ", "خلاصه داستان در دسترس نیست.", 0},
+      {" \u00a0", "", "خلاصه داستان در دسترس نیست.", 0},
+      {"  ", "The kids find a treasure.", "یک نوجوان", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.persian) + "|" + c.english);
+    LookupFixture f;
+    for (const auto& [language, overview] : {std::pair{"fa", c.persian}, {"en", c.english}}) {
+      Json details = fixture_json(std::string("tmdb/tt0089218/details_") + language + ".json");
+      details["overview"] = overview;
+      test::FakeRoute route;
+      route.body = details.dump();
+      f.fake.server().serve("/3/movie/9340", route, {{"language", language}});
+    }
+
+    const LookupResult record = f.look_up("tt0089218");
+
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ((*record)["overview"].get<std::string>().rfind(c.overview_starts, 0), 0u)
+        << (*record)["overview"];
+    EXPECT_EQ(f.fake.server().request_count(test::FakeTmdb::TRANSLATE_PATH), c.translations);
+    EXPECT_EQ(f.messages_with("خلاصه داستان انگلیسی به فارسی ترجمه شد").size(),
+              static_cast<std::size_t>(c.translations));
+    EXPECT_EQ(f.messages_with("هیچ خلاصه داستانی برای tt0089218 یافت نشد").size(),
+              static_cast<std::size_t>(1 - c.translations));
+    EXPECT_TRUE(record.is_final());
+  }
+}
+
 TEST(TitleLookup, ASeries) {
   LookupFixture f;
   const LookupResult record = f.look_up("tt0903747");

@@ -73,5 +73,57 @@ TEST(TmdbGetAll, AThrottleThatDoesNotEndFailsAsANetworkFailureAfterThreeTries) {
   EXPECT_EQ(server.request_count("/3/movie/1"), 3);
 }
 
+// A server error, a dropped connection or a time-out is asked once more, with a deadline of its
+// own; an answer that would be the same again is not.
+TEST(TmdbGetAll, AsksOnceMoreAfterATransientFailureOnly) {
+  test::FakeRoute busy;
+  busy.status = 503;
+  busy.body = "busy";
+  test::FakeRoute cut;
+  cut.body = R"({"ok": "cut short"})";
+  cut.close_mid_body = true;
+  test::FakeRoute silent;
+  silent.drop = true;
+  test::FakeRoute missing;
+  missing.status = 404;
+  missing.body = R"({"status_code": 34})";
+  const struct {
+    const char* name;
+    test::FakeRoute failure;
+    int failures;  // answers of `failure` before the good one
+    long status;   // of the answer; 0: a failure
+    int requests;
+  } cases[] = {
+      {"503 once", busy, 1, 200, 2},      {"cut short once", cut, 1, 200, 2},
+      {"silent once", silent, 1, 200, 2}, {"503 twice", busy, 2, 503, 2},
+      {"404", missing, 1, 404, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FakeHttpServer server;
+    test::FakeRoute fine;
+    fine.body = R"({"ok": true})";
+    // Within its own deadline, not within what the first try left of one.
+    fine.delay = 200ms;
+    server.serve("/3/movie/1", fine);
+    test::FakeRoute failure = c.failure;
+    failure.answers = c.failures;
+    server.serve("/3/movie/1", failure);
+    test::FakeRoute other;
+    other.body = "{}";
+    server.serve("/3/movie/2", other);
+    net::RequestOptions options;
+    options.read_timeout = 1s;
+    options.deadline = 300ms;
+
+    const auto outcomes =
+        tmdb_get_all({server.url("/3/movie/1"), server.url("/3/movie/2")}, options, TmdbLimits{});
+
+    EXPECT_EQ(outcomes.at(0).ok() ? outcomes[0].get().status : 0, c.status);
+    EXPECT_EQ(server.request_count("/3/movie/1"), c.requests);
+    EXPECT_EQ(server.request_count("/3/movie/2"), 1) << "the answered request is not asked again";
+  }
+}
+
 }  // namespace
 }  // namespace reelnest::metadata

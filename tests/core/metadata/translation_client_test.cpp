@@ -52,11 +52,13 @@ TEST(TranslateText, AnyFailureKeepsTheInputAndIsLogged) {
     int status;
     const char* body;
     bool drop;
+    bool retried;
   } cases[] = {
-      {"server error", 503, "<html>busy</html>", false},
-      {"not JSON", 200, "<html>ok</html>", false},
-      {"unexpected shape", 200, R"({"sentences": []})", false},
-      {"silent server", 200, "", true},
+      {"server error", 503, "<html>busy</html>", false, true},
+      {"refused", 403, "<html>no</html>", false, false},
+      {"not JSON", 200, "<html>ok</html>", false, false},
+      {"unexpected shape", 200, R"({"sentences": []})", false, false},
+      {"silent server", 200, "", true, true},
   };
   for (const auto& c : cases) {
     test::TestApp app;
@@ -72,23 +74,53 @@ TEST(TranslateText, AnyFailureKeepsTheInputAndIsLogged) {
     options.timeout = 300ms;
 
     EXPECT_EQ(translate_text(app.context(), settings, ENGLISH, options), ENGLISH) << c.name;
+    EXPECT_EQ(server.request_count(test::FakeTmdb::TRANSLATE_PATH), c.retried ? 2 : 1) << c.name;
     const auto lines = app.log_lines();
     ASSERT_EQ(lines.size(), 1u) << c.name;
     EXPECT_NE(lines[0].find(" - ERROR - خطا در ترجمه: "), std::string::npos) << lines[0];
   }
 }
 
-TEST(TranslateText, AnEmptyAnswerGivesTheInputBack) {
-  test::TestApp app;
-  test::FakeHttpServer server;
-  test::FakeRoute route;
-  route.body = R"([[], null, "en"])";
-  server.serve(test::FakeTmdb::TRANSLATE_PATH, route);
-  base::Settings settings;
-  settings.translate_url = server.base_url();
+// An empty answer translated nothing: the input comes back, and the caller learns that it failed.
+TEST(TranslateText, AnEmptyAnswerIsAFailedTranslation) {
+  for (const char* body : {R"([[], null, "en"])", R"([[[" ", "x"]], null, "en"])"}) {
+    test::TestApp app;
+    test::FakeHttpServer server;
+    test::FakeRoute route;
+    route.body = body;
+    server.serve(test::FakeTmdb::TRANSLATE_PATH, route);
+    base::Settings settings;
+    settings.translate_url = server.base_url();
 
-  EXPECT_EQ(translate_text(app.context(), settings, ENGLISH), ENGLISH);
-  EXPECT_TRUE(app.log_messages().empty());
+    EXPECT_EQ(try_translate_text(app.context(), settings, ENGLISH), std::nullopt) << body;
+    EXPECT_EQ(translate_text(app.context(), settings, ENGLISH), ENGLISH) << body;
+    const auto lines = app.log_lines();
+    ASSERT_EQ(lines.size(), 2u) << body;
+    EXPECT_NE(lines[0].find(" - ERROR - خطا در ترجمه: "), std::string::npos) << lines[0];
+    EXPECT_EQ(server.request_count(test::FakeTmdb::TRANSLATE_PATH), 2)
+        << "an empty answer is not asked for again";
+  }
+}
+
+TEST(TranslateText, AServerErrorOrADroppedAnswerIsAskedOnceMore) {
+  test::FakeRoute busy;
+  busy.status = 503;
+  busy.body = "busy";
+  test::FakeRoute silent;
+  silent.drop = true;
+  for (const test::FakeRoute& failure : {busy, silent}) {
+    test::TestApp app;
+    test::FakeTmdb fake;
+    test::FakeRoute once = failure;
+    once.answers = 1;
+    fake.server().serve(test::FakeTmdb::TRANSLATE_PATH, once);
+    TranslationOptions options;
+    options.timeout = 300ms;
+
+    EXPECT_EQ(translate_text(app.context(), fake.settings(), ENGLISH, options), PERSIAN);
+    EXPECT_EQ(fake.server().request_count(test::FakeTmdb::TRANSLATE_PATH), 2);
+    EXPECT_TRUE(app.log_messages().empty());
+  }
 }
 
 TEST(ReadTranslationAnswer, SkipsSegmentsWithoutTextAndRefusesOtherShapes) {
