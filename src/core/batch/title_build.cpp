@@ -290,8 +290,15 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   }
   const metadata::TitleInfo& info = *found;
   const std::string title_en = member_text(info, "title_en");
-  ui.log_message("اطلاعات فیلم دریافت شد: " + title_en + " / " + member_text(info, "title_fa"));
   run.title_en = title_en;
+  // Built all the same, with the English summary or without the Persian posters.
+  if (found.failed_parts().translation) {
+    note_failed_step(run, "translation");
+  }
+  if (found.failed_parts().persian_posters) {
+    note_failed_step(run, "persian posters");
+  }
+  ui.log_message("اطلاعات فیلم دریافت شد: " + title_en + " / " + member_text(info, "title_fa"));
 
   stop_point(services);
   where = "save_movies > create the title folder";

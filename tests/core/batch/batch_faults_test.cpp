@@ -185,6 +185,25 @@ TEST(BatchFaults, AFailedStepIsRecordedAndRetriedInPlaceWhenTheTitleIsBuiltAgain
   EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218").size(), 1u);
 }
 
+TEST(BatchFaults, AFailedTranslationIsAFailedStepAndIsAskedForAgainByTheNextRun) {
+  BatchRunFixture f;
+  // Answers 500 four times: the first try and its one retry, in the counting pass and at the
+  // title's turn, which asks again since nothing partial is kept.
+  f.tmdb.server().serve(test::FakeTmdb::TRANSLATE_PATH, answer(500, "busy", 4));
+  const BatchOutcome first = f.run({imdb_link(test_support::GOONIES)});
+  EXPECT_EQ(first.built, 1);
+  EXPECT_EQ(first.failed_steps, (std::vector<std::string>{"The Goonies: translation"}));
+  EXPECT_EQ(test::read_text(f.title_folder("The Goonies") / ".reelnest-done"), "translation\n");
+  EXPECT_FALSE(
+      std::filesystem::exists(metadata::get_cache_path(f.app.context(), "movie_info_tt0089218")))
+      << "a record with a failed part is not cached";
+
+  f.state.processed_imdb_ids.clear();
+  f.ui.answer_next(true);
+  EXPECT_TRUE(f.run({imdb_link(test_support::GOONIES)}).all_succeeded());
+  EXPECT_EQ(test::read_text(f.title_folder("The Goonies") / ".reelnest-done"), "");
+}
+
 TEST(BatchFaults, SomeLinksFailingIsSaidAtTheEnd) {
   BatchRunFixture f;
   const BatchOutcome outcome =
