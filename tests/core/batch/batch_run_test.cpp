@@ -272,9 +272,26 @@ TEST(BatchRun, SwitchesOffAndDubMode) {
   EXPECT_TRUE(std::filesystem::is_directory(series / "Breaking Bad Dub S03"));
   EXPECT_FALSE(std::filesystem::exists(series / "foldericon.ico"));
   EXPECT_FALSE(std::filesystem::exists(series / "Breaking Bad Dub S01" / "foldericon.jpg"));
-  // The poster job writes the shortcut whatever the switch; the run adds none of its own.
-  EXPECT_TRUE(std::filesystem::exists(under(series, "بریکینگ بد - تیزر.url")));
+  EXPECT_FALSE(std::filesystem::exists(under(series, "بریکینگ بد - تیزر.url")));
   EXPECT_FALSE(contains(f.ui.log_lines(), "فایل تیزر با موفقیت ساخته شد."));
+}
+
+// Neither the poster job, done ahead or at the title's turn, nor the run's own step writes a
+// shortcut while the switch is off.
+TEST(BatchRun, TheTrailerSwitchOffWritesNoShortcutAtAll) {
+  for (const int prefetch : {0, 4}) {
+    SCOPED_TRACE(prefetch);
+    BatchRunFixture f;
+    f.settings.prefetch_titles = prefetch;
+    f.request.trailer = false;
+    ASSERT_EQ(f.run({imdb_link(test_support::BREAKING_BAD), imdb_link(test_support::MATRIX)}).built,
+              2);
+    for (const char* title : {"Breaking Bad", "The Matrix"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(f.title_folder(title))) {
+        EXPECT_NE(entry.path().extension(), std::filesystem::path(".url")) << entry.path();
+      }
+    }
+  }
 }
 
 TEST(BatchRun, TheDirectLinkGoesIntoEveryTitleFolder) {
