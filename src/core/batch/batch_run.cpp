@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "core/base/unicode_space.h"
-#include "core/base/utf8_path.h"
 #include "core/batch/counting_pass.h"
 #include "core/batch/failure_report.h"
 #include "core/batch/imdb_code.h"
@@ -14,11 +13,11 @@
 #include "core/batch/poster_jobs.h"
 #include "core/batch/prefetch_queue.h"
 #include "core/batch/run_lookups.h"
+#include "core/batch/save_location.h"
 #include "core/batch/title_build.h"
 #include "core/batch/title_record_lists.h"
 #include "core/imaging/image_codec.h"
 #include "core/metadata/metadata_cache.h"
-#include "core/store/plain_text.h"
 
 namespace reelnest::batch {
 namespace {
@@ -143,13 +142,12 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     ui.show_error("خطا", "لطفاً لینکهای فیلم را وارد کنید.");
     return outcome;
   }
-  const std::string folder_text(store::strip_white_space(request.save_path));
-  const std::filesystem::path target_dir = base::path_from_utf8(folder_text);
-  std::error_code missing;
-  if (folder_text.empty() || !std::filesystem::exists(target_dir, missing)) {
-    ui.show_error("خطا", "لطفاً یک مسیر معتبر برای ذخیره فایلها انتخاب کنید.");
+  const SaveLocation location = check_save_location(request.save_path);
+  if (!location.refusal.empty()) {
+    ui.show_error("خطا", location.refusal);
     return outcome;
   }
+  const std::filesystem::path& target_dir = location.folder;
   outcome.started = true;
   const imaging::ImageLibraryLog image_log(services.context.log);
 

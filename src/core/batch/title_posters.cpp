@@ -82,7 +82,9 @@ std::vector<artwork::PosterRequest> poster_requests(
         request.second_poster = source->decoded;
       }
       request.extra_posters_urls = thumbnail_posters(poster_urls);
-      request.trailer_urls = text_list(info, "trailer_urls");
+      if (plan.trailer) {
+        request.trailer_urls = text_list(info, "trailer_urls");
+      }
       request.title = member_text(info, "title_fa");
       if (const store::Json* credits = store::find_member(info, "credits_data")) {
         request.credits_data = *credits;
@@ -261,7 +263,7 @@ void commit_prepared_posters(TitleRun& run, const PosterPlan& plan, PreparedTitl
 bool PosterPlan::operator==(const PosterPlan& other) const {
   return info && other.info && (info == other.info || *info == *other.info) &&
          folder == other.folder && mode == other.mode && custom_poster == other.custom_poster &&
-         make_icon == other.make_icon && seed == other.seed;
+         make_icon == other.make_icon && trailer == other.trailer && seed == other.seed;
 }
 
 PosterPlan poster_plan(const BatchServices& services, const BatchRequest& request,
@@ -275,6 +277,7 @@ PosterPlan poster_plan(const BatchServices& services, const BatchRequest& reques
     plan.custom_poster = services.state.custom_poster_path;
   }
   plan.make_icon = request.make_icon;
+  plan.trailer = request.trailer;
   plan.seed = seed;
   return plan;
 }

@@ -33,6 +33,7 @@ struct PosterPlan {
   std::string mode;
   std::optional<std::filesystem::path> custom_poster;  // chosen, and its file there
   bool make_icon = true;
+  bool trailer = true;  // the poster job writes the trailer shortcut too
   // The title's own random source is seeded with this, so that its drawings do not depend on
   // which titles were drawn before it, or when.
   std::uint32_t seed = 0;

@@ -47,6 +47,10 @@ std::string summary_words(std::string_view summary) {
   return joined;
 }
 
+WrappedLines summary_lines(std::string_view summary, const PosterFont& font, double width) {
+  return wrap_with_gaps(font, summary_words(summary), width, WORD_BREAKS, true);
+}
+
 class Column {
  public:
   Column(FontSizes& fonts, const PanelArea& area) : fonts_(fonts), area_(area), y_(area.top) {}
@@ -60,8 +64,8 @@ class Column {
                        block.breaks, block.wrap_at_min_size};
     const FittedText fitted = fit_text(fonts_, text, rule);
     const int step = line_step(fitted.size);
-    const std::size_t kept = place_lines(fitted.lines, fitted.sources, fonts_.at(fitted.size), y_,
-                                         step, width, block.shadow);
+    const std::size_t kept = place_lines(fitted.lines, {fitted.sources, fitted.gaps},
+                                         fonts_.at(fitted.size), y_, step, width, block.shadow);
     if (kept == 0) {
       return false;
     }
@@ -74,10 +78,10 @@ class Column {
     const int first_y = heading_y + HEADING_BLOCK.step;
     const PosterFont& font = fonts_.at(SUMMARY_BLOCK.size);
     const double width = width_at(first_y);
-    const std::vector<std::string> sources = wrap_summary(summary, font, width);
+    const WrappedLines sources = summary_lines(summary, font, width);
     std::vector<std::string> lines;
-    lines.reserve(sources.size());
-    for (const std::string& source : sources) {
+    lines.reserve(sources.lines.size());
+    for (const std::string& source : sources.lines) {
       lines.push_back(prepare_persian_text(source));
     }
     // The heading goes only with at least one line of the summary under it.
@@ -110,9 +114,9 @@ class Column {
 
   // Places the lines from `y` on while their ink stays above the bottom; when some are left
   // out, the last one placed ends with "…". Returns the number placed.
-  std::size_t place_lines(const std::vector<std::string>& lines,
-                          const std::vector<std::string>& sources, const PosterFont& font, int y,
-                          int step, double width, SoftShadow shadow) {
+  std::size_t place_lines(const std::vector<std::string>& lines, const WrappedLines& sources,
+                          const PosterFont& font, int y, int step, double width,
+                          SoftShadow shadow) {
     std::size_t kept = 0;
     for (; kept < lines.size(); ++kept) {
       PlacedText line = right_aligned(font, lines[kept], y + static_cast<int>(kept) * step, shadow);
@@ -123,9 +127,9 @@ class Column {
     }
     if (kept > 0 && kept < lines.size()) {
       PlacedText& last = placed_.back();
-      last = right_aligned(
-          font, cut_with_ellipsis(font, sources[kept - 1] + " " + sources[kept], width, true),
-          last.y, shadow);
+      // Joined as they stand in the text: a fact row broken at ", " keeps it.
+      const std::string rest = sources.lines[kept - 1] + sources.gaps[kept] + sources.lines[kept];
+      last = right_aligned(font, cut_with_ellipsis(font, rest, width, true), last.y, shadow);
     }
     return kept;
   }
@@ -148,7 +152,7 @@ std::string text_of(const store::Json& info_dict, std::string_view key) {
 
 std::vector<std::string> wrap_summary(std::string_view summary, const PosterFont& font,
                                       double width) {
-  return wrap_lines(font, summary_words(summary), width, WORD_BREAKS, true);
+  return summary_lines(summary, font, width).lines;
 }
 
 std::vector<PlacedText> layout_info_panel(FontSizes& fonts, const store::Json& info_dict,

@@ -26,6 +26,14 @@ std::vector<std::string_view> split_at(std::string_view text, std::string_view s
   return parts;
 }
 
+std::vector<std::string_view> levels_of(std::span<const std::string_view> breaks) {
+  std::vector<std::string_view> levels(breaks.begin(), breaks.end());
+  if (std::find(levels.begin(), levels.end(), SPACE) == levels.end()) {
+    levels.push_back(SPACE);
+  }
+  return levels;
+}
+
 // Greedy line filling. Pieces joined by a separator that neither shapes nor kerns with its
 // neighbours measure as the sum of their widths; pieces cut between characters are measured
 // whole, since their letters change form.
@@ -48,11 +56,12 @@ class LineFiller {
     }
     if (!current_.empty() && piece_width <= width_) {
       close();
+      dropped_ += glue;
       append({}, piece, piece_width);
       return;
     }
     if (levels.empty()) {
-      add_characters(piece);
+      add_characters(piece, glue);
       return;
     }
     const std::vector<std::string_view> parts = split_at(piece, levels.front());
@@ -61,9 +70,9 @@ class LineFiller {
     }
   }
 
-  std::vector<std::string> finish() {
+  WrappedLines finish() {
     close();
-    return std::move(lines_);
+    return {std::move(lines_), std::move(gaps_)};
   }
 
  private:
@@ -72,35 +81,46 @@ class LineFiller {
   }
 
   void append(std::string_view glue, std::string_view piece, double width) {
-    if (!current_.empty()) {
+    if (current_.empty()) {
+      dropped_ += glue;  // a line does not start with its separator
+    } else {
       current_ += glue;
     }
-    current_ += piece;
+    extend(piece);
     current_width_ = width;
+  }
+
+  void extend(std::string_view text) {
+    if (current_.empty() && !text.empty()) {
+      gap_ = std::exchange(dropped_, {});
+    }
+    current_ += text;
   }
 
   void close() {
     if (!current_.empty()) {
       lines_.push_back(std::move(current_));
+      gaps_.push_back(std::move(gap_));
     }
     current_.clear();
+    gap_.clear();
     current_width_ = 0;
   }
 
   // A word too wide for any line starts a line of its own and is broken between characters.
-  void add_characters(std::string_view piece) {
+  void add_characters(std::string_view piece, std::string_view glue) {
     close();
+    dropped_ += glue;
     for (const char32_t c : code_points_of(piece)) {
       const std::string character = utf8_of_code_points(std::u32string_view(&c, 1));
-      const std::string candidate = current_ + character;
-      const double width = measure(candidate);
-      if (current_.empty() || width <= width_) {
-        current_ = candidate;
-        current_width_ = width;
-      } else {
+      const double width = measure(current_ + character);
+      if (!current_.empty() && width > width_) {
         close();
-        current_ = character;
+        extend(character);
         current_width_ = measure(character);
+      } else {
+        extend(character);
+        current_width_ = width;
       }
     }
   }
@@ -109,17 +129,12 @@ class LineFiller {
   double width_;
   bool prepare_;
   std::vector<std::string> lines_;
+  std::vector<std::string> gaps_;
   std::string current_;
+  std::string gap_;      // dropped before the current line
+  std::string dropped_;  // dropped since the last line closed, before any new line starts
   double current_width_ = 0;
 };
-
-std::vector<std::string_view> levels_of(std::span<const std::string_view> breaks) {
-  std::vector<std::string_view> levels(breaks.begin(), breaks.end());
-  if (std::find(levels.begin(), levels.end(), SPACE) == levels.end()) {
-    levels.push_back(SPACE);
-  }
-  return levels;
-}
 
 std::vector<std::string> prepared_lines(const std::vector<std::string>& lines, bool prepare) {
   std::vector<std::string> out;
@@ -149,11 +164,10 @@ int line_step(int size) {
   return static_cast<int>(std::lround(1.25 * size));
 }
 
-std::vector<std::string> wrap_lines(const PosterFont& font, std::string_view text, double width,
-                                    std::span<const std::string_view> breaks, bool prepare) {
-  const std::vector<std::string_view> levels = levels_of(breaks);
+WrappedLines wrap_with_gaps(const PosterFont& font, std::string_view text, double width,
+                            std::span<const std::string_view> breaks, bool prepare) {
   LineFiller filler(font, width, prepare);
-  filler.add(text, {}, levels);
+  filler.add(text, {}, levels_of(breaks));
   return filler.finish();
 }
 
@@ -193,16 +207,19 @@ std::string cut_with_ellipsis(const PosterFont& font, std::string_view text, dou
 
 FittedText fit_text(FontSizes& fonts, std::string_view text, const FitRule& rule) {
   const auto width_at = [&](int size) { return fonts.at(size).measure(shown(text, rule.prepare)); };
+  const auto one_line = [&](int size) {
+    return FittedText{size, {shown(text, rule.prepare)}, {std::string(text)}, false, {""}};
+  };
   const double full = width_at(rule.size);
   if (full <= rule.width) {
-    return {rule.size, {shown(text, rule.prepare)}, {std::string(text)}, false};
+    return one_line(rule.size);
   }
   // Advance widths scale with the size (the glyphs are not hinted): start from the estimate.
   int size = std::min(rule.size - 1,
                       static_cast<int>(std::floor(rule.size * std::max(rule.width, 0.0) / full)));
   for (size = std::max(size, rule.min_size); size >= rule.min_size; --size) {
     if (width_at(size) <= rule.width) {
-      return {size, {shown(text, rule.prepare)}, {std::string(text)}, false};
+      return one_line(size);
     }
   }
   const std::span<const std::string_view> breaks = rule.breaks;
@@ -214,21 +231,25 @@ FittedText fit_text(FontSizes& fonts, std::string_view text, const FitRule& rule
                                           ? std::min(rule.size, rule.wrapped_max_size)
                                           : rule.size);
     for (int s = largest; s >= rule.min_size; --s) {
-      const auto lines = wrap_lines(fonts.at(s), text, rule.width, breaks, rule.prepare);
-      if (static_cast<int>(lines.size()) <= rule.max_lines) {
-        return {s, prepared_lines(lines, rule.prepare), lines, false};
+      WrappedLines wrapped = wrap_with_gaps(fonts.at(s), text, rule.width, breaks, rule.prepare);
+      if (static_cast<int>(wrapped.lines.size()) <= rule.max_lines) {
+        return {s, prepared_lines(wrapped.lines, rule.prepare), wrapped.lines, false,
+                std::move(wrapped.gaps)};
       }
     }
   }
   const PosterFont& font = fonts.at(rule.min_size);
-  std::vector<std::string> lines = wrap_lines(font, text, rule.width, breaks, rule.prepare);
+  WrappedLines wrapped = wrap_with_gaps(font, text, rule.width, breaks, rule.prepare);
   const auto kept = static_cast<std::size_t>(std::max(rule.max_lines, 1) - 1);
+  // The rest as it stands in the text, so that the cut keeps the separators between items.
   std::string rest;
-  for (std::size_t i = kept; i < lines.size(); ++i) {
-    rest += (rest.empty() ? "" : " ") + lines[i];
+  for (std::size_t i = kept; i < wrapped.lines.size(); ++i) {
+    rest += (i == kept ? std::string() : wrapped.gaps[i]) + wrapped.lines[i];
   }
-  lines.resize(kept);
-  FittedText fitted{rule.min_size, prepared_lines(lines, rule.prepare), lines, true};
+  wrapped.lines.resize(kept);
+  wrapped.gaps.resize(kept + 1);
+  FittedText fitted{rule.min_size, prepared_lines(wrapped.lines, rule.prepare), wrapped.lines, true,
+                    std::move(wrapped.gaps)};
   fitted.lines.push_back(cut_with_ellipsis(font, rest, rule.width, rule.prepare));
   fitted.sources.push_back(rest);
   return fitted;

@@ -47,16 +47,26 @@ struct FittedText {
   std::vector<std::string> lines;    // ready to draw, left to right
   std::vector<std::string> sources;  // the same lines before preparation
   bool cut = false;                  // the last line ends with "…" and text was left out
+  // The separator dropped at the break before each line ("" before the first): the text reads
+  // gaps[i] + sources[i] for i in turn.
+  std::vector<std::string> gaps;
 };
 
 FittedText fit_text(FontSizes& fonts, std::string_view text, const FitRule& rule);
 
+// Lines as wrapped, with the separator dropped at the break before each (gaps[0] is what came
+// before the first line, usually nothing): the gaps and lines in turn are the text again.
+struct WrappedLines {
+  std::vector<std::string> lines;
+  std::vector<std::string> gaps;
+};
+
 // The text broken into lines no wider than `width`, greedily, at the separators of `breaks`
 // (most preferred first), then at spaces, then between characters; separators at a break are
-// dropped. Lines are returned as given (not prepared); they are measured prepared when
-// `prepare` is set.
-std::vector<std::string> wrap_lines(const PosterFont& font, std::string_view text, double width,
-                                    std::span<const std::string_view> breaks, bool prepare);
+// dropped from the lines and kept in the gaps. Lines are returned as given (not prepared); they
+// are measured prepared when `prepare` is set.
+WrappedLines wrap_with_gaps(const PosterFont& font, std::string_view text, double width,
+                            std::span<const std::string_view> breaks, bool prepare);
 
 // The longest start of `text` that fits `width` with "…" after it, cut after a whole word
 // where one fits; prepared when `prepare` is set.

@@ -5,15 +5,11 @@
 #include "core/base/unicode_space.h"
 #include "core/store/atomic_file.h"
 #include "core/store/data_documents.h"
+#include "core/store/invalid_key_notice.h"
 #include "core/store/unreadable_file.h"
 
 namespace reelnest::store {
 namespace {
-
-constexpr std::string_view INVALID_KEY =
-    "کلید رمزگذاری (.key) معتبر نیست؛ "
-    "فهرست تکراری‌ها کنار گذاشته شد "
-    "و از نو ساخته می‌شود.";
 
 constexpr std::string_view KEY_WRITTEN_BACK =
     "کلید رمزگذاری (.key) معتبر نبود؛ کلیدی که برنامه در حافظه داشت دوباره نوشته شد.";
@@ -61,8 +57,9 @@ FernetKey EncryptionKey::obtain() {
         context_.log.error(std::string(KEY_WRITTEN_BACK));
       } else {
         // Documents under the lost key no longer decrypt and are set aside when read next.
-        context_.log.error(std::string(INVALID_KEY));
-        context_.notices->add(std::string(INVALID_KEY));
+        const std::string notice = invalid_key_notice(context_.paths.app_data_dir);
+        context_.log.error(notice);
+        context_.notices->add(notice);
       }
       if (!set_aside_unreadable_file(context_, path_)) {
         throw std::runtime_error("the key file .key is invalid and cannot be set aside");

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/store/base64url.h"
+#include "core/store/plain_text.h"
 
 namespace reelnest::store {
 namespace {
@@ -114,7 +115,8 @@ std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
 }
 
 std::optional<std::string> fernet_decrypt(const FernetKey& key, std::string_view token) {
-  const auto raw = base64url_decode(token);
+  // Python's Fernet reads past white space around a token (an editor's final line break).
+  const auto raw = base64url_decode(strip_white_space(token));
   if (!raw || raw->size() < HEADER_SIZE + BLOCK_SIZE + MAC_SIZE ||
       static_cast<unsigned char>((*raw)[0]) != VERSION ||
       (raw->size() - HEADER_SIZE - MAC_SIZE) % BLOCK_SIZE != 0) {

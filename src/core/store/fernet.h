@@ -38,7 +38,8 @@ std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
 std::string fernet_encrypt(const FernetKey& key, std::string_view plaintext,
                            std::int64_t unix_seconds);
 
-// The plaintext of an authentic token of any age, or nothing.
+// The plaintext of an authentic token of any age, or nothing. White space around the token (a
+// final line break) is passed over.
 std::optional<std::string> fernet_decrypt(const FernetKey& key, std::string_view token);
 
 }  // namespace reelnest::store

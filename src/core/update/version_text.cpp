@@ -11,9 +11,31 @@ bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool is_version_character(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-         c == '-' || c == '_' || c == '+';
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_suffix_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) || c == '.' || c == '-' ||
+         c == '_' || c == '+';
+}
+
+// `digits(.digits)*` at the start of `text`: how long it is, or 0 when a part has no digit.
+std::size_t numbers_length(std::string_view text) {
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t part = at;
+    while (at < text.size() && is_digit(text[at])) {
+      ++at;
+    }
+    if (at == part) {
+      return 0;
+    }
+    if (at == text.size() || text[at] != '.') {
+      return at;
+    }
+    ++at;
+  }
 }
 
 }  // namespace
@@ -29,8 +51,19 @@ std::string trim_version_text(std::string_view body) {
 }
 
 bool is_version_text(std::string_view text) {
-  return !text.empty() && text.size() <= MAX_VERSION_LENGTH &&
-         std::all_of(text.begin(), text.end(), is_version_character);
+  if (text.size() > MAX_VERSION_LENGTH) {
+    return false;
+  }
+  const std::size_t numbers = numbers_length(text);
+  if (numbers == 0) {
+    return false;
+  }
+  if (numbers == text.size()) {
+    return true;
+  }
+  const std::string_view suffix = text.substr(numbers + 1);
+  return text[numbers] == '-' && !suffix.empty() &&
+         std::all_of(suffix.begin(), suffix.end(), is_suffix_character);
 }
 
 bool is_newer_version(std::string_view server_version, std::string_view current_version) {

@@ -9,8 +9,10 @@ namespace reelnest::update {
 // The version file's body without the white space around it.
 std::string trim_version_text(std::string_view body);
 
-// A version text is 1 to 64 ASCII letters, digits and ". - _ +". The text goes into the
-// archive's URL and file name, so nothing else (an HTML page, a path) may pass.
+// A version text is a whole version of at most 64 characters: numbers joined by "." ("6.5.3"),
+// optionally followed by "-" and a suffix of ASCII letters, digits and ". - _ +" ("6.5.3-beta").
+// A cut-off "6." or anything after the version is refused. The text goes into the archive's URL
+// and file name, so nothing else (an HTML page, a path) may pass.
 bool is_version_text(std::string_view text);
 
 // Plain text order, code point by code point; a text that extends the other is greater. It is

@@ -50,6 +50,23 @@ void expect_folder_icon(const std::filesystem::path& folder) {
             std::string::npos);
 }
 
+const std::string A_PLAIN_FILE = REELNEST_FIXTURES_DIR "/batch/inception.json";
+
+// The process's working folder is `folder` while the object lives.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder)
+      : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+  ~WorkingFolder() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
 TEST(BatchRun, StartChecksStopTheRunBeforeAnything) {
   struct Case {
     std::vector<std::string> links;
@@ -65,6 +82,9 @@ TEST(BatchRun, StartChecksStopTheRunBeforeAnything) {
       {{imdb_link(test_support::GOONIES)},
        "/no/such/folder",
        "لطفاً یک مسیر معتبر برای ذخیره فایلها انتخاب کنید."},
+      {{imdb_link(test_support::GOONIES)},
+       " " + A_PLAIN_FILE + " ",
+       "مسیر ذخیره یک فایل است، نه پوشه: " + A_PLAIN_FILE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -79,6 +99,25 @@ TEST(BatchRun, StartChecksStopTheRunBeforeAnything) {
     EXPECT_TRUE(f.state.custom_poster_path.has_value());
     EXPECT_TRUE(f.folder_names().empty());
     EXPECT_EQ(f.tmdb.tmdb_requests(), 0);
+  }
+}
+
+// The index keeps full paths: a folder named relative to the working folder would be another
+// folder for a run started elsewhere.
+TEST(BatchRun, ARelativeSaveLocationIsMadeAbsoluteAtTheStart) {
+  for (const std::string typed : {"films", " ./films/../films/ "}) {
+    SCOPED_TRACE(typed);
+    BatchRunFixture f;
+    f.request.save_path = typed;
+    {
+      const WorkingFolder in_root(f.app.root());
+      ASSERT_EQ(f.run({imdb_link(test_support::GOONIES)}).built, 1);
+    }
+    const auto built = under(f.target, GOONIES_FOLDER);
+    ASSERT_TRUE(built.is_absolute());
+    EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218"),
+              (std::vector<ImdbIndexEntry>{{base::utf8_of(built), "sub"}}));
+    EXPECT_EQ(f.state.last_movie_folder, built);
   }
 }
 
@@ -298,9 +337,26 @@ TEST(BatchRun, SwitchesOffAndDubMode) {
   EXPECT_TRUE(std::filesystem::is_directory(series / "Breaking Bad Dub S03"));
   EXPECT_FALSE(std::filesystem::exists(series / "foldericon.ico"));
   EXPECT_FALSE(std::filesystem::exists(series / "Breaking Bad Dub S01" / "foldericon.jpg"));
-  // The poster job writes the shortcut whatever the switch; the run adds none of its own.
-  EXPECT_TRUE(std::filesystem::exists(under(series, "بریکینگ بد - تیزر.url")));
+  EXPECT_FALSE(std::filesystem::exists(under(series, "بریکینگ بد - تیزر.url")));
   EXPECT_FALSE(contains(f.ui.log_lines(), "فایل تیزر با موفقیت ساخته شد."));
+}
+
+// Neither the poster job, done ahead or at the title's turn, nor the run's own step writes a
+// shortcut while the switch is off.
+TEST(BatchRun, TheTrailerSwitchOffWritesNoShortcutAtAll) {
+  for (const int prefetch : {0, 4}) {
+    SCOPED_TRACE(prefetch);
+    BatchRunFixture f;
+    f.settings.prefetch_titles = prefetch;
+    f.request.trailer = false;
+    ASSERT_EQ(f.run({imdb_link(test_support::BREAKING_BAD), imdb_link(test_support::MATRIX)}).built,
+              2);
+    for (const char* title : {"Breaking Bad", "The Matrix"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(f.title_folder(title))) {
+        EXPECT_NE(entry.path().extension(), std::filesystem::path(".url")) << entry.path();
+      }
+    }
+  }
 }
 
 TEST(BatchRun, TheDirectLinkGoesIntoEveryTitleFolder) {

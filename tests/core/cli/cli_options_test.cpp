@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "cli/build_command.h"
@@ -25,6 +26,14 @@ TEST(CliOptions, ReadsTheBuildSwitches) {
   EXPECT_EQ(options.answer, false);
   EXPECT_EQ(options.request.links, (std::vector<std::string>{"tt1", "--odd"}));
   EXPECT_EQ(options.link_files, (std::vector<std::string>{"list.txt"}));
+}
+
+TEST(CliOptions, WithoutSwitchesTheBuildMakesEverything) {
+  const CliOptions options = parse_cli_options({"build", "tt1"});
+  EXPECT_TRUE(options.request.trailer);
+  EXPECT_TRUE(options.request.make_icon);
+  EXPECT_EQ(options.request.dubsub_mode, "sub");
+  EXPECT_TRUE(std::filesystem::path(options.request.save_path).is_absolute());
 }
 
 TEST(CliOptions, RefusesWhatItCannotUnderstand) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/base/fact_keys.h"
 #include "core/imaging/composite_poster.h"
 #include "core/imaging/folder_icon.h"
 #include "core/imaging/folder_mask.h"
@@ -127,6 +128,30 @@ TEST_F(CompositeLayout, LongTextsShrinkWrapAndEndWithAnEllipsis) {
   for (const PlacedText& line : plain.panel) {
     EXPECT_FALSE(has_ellipsis(line)) << describe(line);
     EXPECT_LE(line.box.x1, 1282);
+  }
+}
+
+// A fact row whose second line falls below the bottom ends its first line with "…"; the text
+// carried over from the second line follows the ", " it broke at, at any column width.
+TEST_F(CompositeLayout, AFactRowCutAtTheBottomKeepsTheSeparatorsBetweenItsItems) {
+  const store::Json info_dict = {
+      {std::string(base::INFO_COMPANY),
+       "Warner Bros. Pictures, Amblin Entertainment, Animation, Year of the Rat Pictures, "
+       "Legendary Entertainment, Metro-Goldwyn-Mayer Studios, Village Roadshow Pictures"}};
+  const char* const merged[] = {"Pictures Amblin",    "Entertainment Animation", "Animation Year",
+                                "Pictures Legendary", "Entertainment Metro",     "Studios Village"};
+  for (int width = 500; width <= 1200; width += 20) {
+    SCOPED_TRACE(width);
+    PanelArea area;
+    area.left = area.right - width;
+    area.branding = {0, -200, 0, -150};  // clear of the column
+    area.bottom = area.top + 55;         // room for one line of the row
+    const std::vector<PlacedText> panel = layout_info_panel(fonts_, info_dict, "", area);
+    ASSERT_EQ(panel.size(), 1u);
+    EXPECT_NE(panel[0].text.find(ELLIPSIS), std::string::npos) << panel[0].text;
+    for (const char* pair : merged) {
+      EXPECT_EQ(panel[0].text.find(pair), std::string::npos) << panel[0].text;
+    }
   }
 }
 

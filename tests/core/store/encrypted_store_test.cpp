@@ -118,11 +118,23 @@ TEST_F(EncryptedStore, AKeyWithWhiteSpaceAroundItIsTheSameKey) {
   EXPECT_TRUE(app_.take_notices().empty());
 }
 
+// The notice of a key file that holds no valid key, naming the documents set aside (if any).
+std::string invalid_key_text(const std::string& names) {
+  const std::string new_key =
+      "کلید رمزگذاری (.key) معتبر نیست "
+      "و کلید تازه‌ای ساخته می‌شود";
+  if (names.empty()) {
+    return new_key + ".";
+  }
+  return new_key +
+         "؛ این داده‌ها که با کلید پیشین "
+         "رمزگذاری شده‌اند "
+         "کنار گذاشته می‌شوند: " +
+         names + ".";
+}
+
 TEST_F(EncryptedStore, AnInvalidKeyIsSetAsideWithItsIndexAndANewKeyIsMade) {
-  const std::string invalid_key_text =
-      "کلید رمزگذاری (.key) معتبر نیست؛ "
-      "فهرست تکراری‌ها کنار گذاشته شد "
-      "و از نو ساخته می‌شود.";
+  const std::string notice = invalid_key_text("فهرست تکراری‌ها");
   save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
   const std::string good_key = test::read_text(key_file());
   const std::string inner_space = good_key.substr(0, 20) + " " + good_key.substr(20);
@@ -144,13 +156,45 @@ TEST_F(EncryptedStore, AnInvalidKeyIsSetAsideWithItsIndexAndANewKeyIsMade) {
     EXPECT_TRUE(FernetKey::from_base64(test::read_text(key_file)));
     const auto notices = app.take_notices();
     ASSERT_EQ(notices.size(), 3u);
-    EXPECT_EQ(notices[0], invalid_key_text);
+    EXPECT_EQ(notices[0], notice);
     const auto errors = app.log_lines();
-    EXPECT_TRUE(std::ranges::any_of(errors, [&](const std::string& line) {
-      return line.ends_with(" - ERROR - " + invalid_key_text);
-    }));
+    EXPECT_TRUE(std::ranges::any_of(
+        errors, [&](const std::string& line) { return line.ends_with(" - ERROR - " + notice); }));
     save_encrypted_file(app.context(), "imdb_index.json", INDEX);
     EXPECT_EQ(load_encrypted_file(app.context(), "imdb_index.json"), INDEX);
+  }
+}
+
+// Every encrypted document there when the bad key is found no longer decrypts: the notice
+// names each one, and each is set aside when it is read.
+TEST_F(EncryptedStore, TheInvalidKeyNoticeNamesEveryDocumentThatIsSetAside) {
+  struct Case {
+    std::vector<std::string> documents;
+    std::string names;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"update_info.json"}, "اطلاع آپدیت"},
+      {{"imdb_index.json", "telegram_bot.json", "telegram_posts.json", "update_info.json"},
+       "فهرست تکراری‌ها، توکن ربات تلگرام، "
+       "فهرست ارسالهای تلگرام، اطلاع آپدیت"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names);
+    test::TestApp app;
+    for (const std::string& document : c.documents) {
+      save_encrypted_file(app.context(), document, INDEX);
+    }
+    test::write_text(app.app_data_dir() / ".key", "short=");
+    app.reopen_store();
+    get_encryption_key(app.context());
+    const auto notices = app.take_notices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices[0], invalid_key_text(c.names));
+    for (const std::string& document : c.documents) {
+      EXPECT_EQ(load_encrypted_file(app.context(), document), std::nullopt) << document;
+      EXPECT_TRUE(std::filesystem::exists(app.app_data_dir() / (document + STAMP))) << document;
+    }
   }
 }
 

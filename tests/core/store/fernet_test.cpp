@@ -82,6 +82,7 @@ TEST(Fernet, RefusesEveryTokenThatIsNotAuthentic) {
       {"truncated", v.token.substr(0, v.token.size() - 8)},
       {"too short", base64url_encode(raw.substr(0, 40))},
       {"not Base64", "%%%%" + v.token.substr(4)},
+      {"a line break inside", v.token.substr(0, 20) + "\n" + v.token.substr(20)},
       {"empty", ""},
       {"wrong version", signed_token(v, wrong_version)},
       {"partial block", signed_token(v, partial_block)},
@@ -90,6 +91,15 @@ TEST(Fernet, RefusesEveryTokenThatIsNotAuthentic) {
   };
   for (const auto& [name, token] : cases) {
     EXPECT_EQ(fernet_decrypt(key, token), std::nullopt) << name;
+  }
+}
+
+// As Python's Fernet reads them: a token file an editor ended with a line break is the token.
+TEST(Fernet, WhiteSpaceAroundATokenIsPassedOver) {
+  const Vector v = generation_vector();
+  const FernetKey key = *FernetKey::from_base64(v.secret);
+  for (const std::string& token : {v.token + "\n", v.token + "\r\n", " " + v.token + "\t\n\n"}) {
+    EXPECT_EQ(fernet_decrypt(key, token), v.src) << token;
   }
 }
 

@@ -74,6 +74,24 @@ TEST_F(PythonInterop, PythonReadsOurDocumentsAndWeReadPython) {
   EXPECT_EQ(load_encrypted_file(app_.context(), "update_info.json"), parse_json(payload));
 }
 
+// A document file that an editor ended with a line break still reads in Python; so it does here,
+// and it is not set aside.
+TEST_F(PythonInterop, ADocumentEndingInALineBreakReadsAsInPython) {
+  const Json document = Json::parse(R"({"available": true, "new_version": "6.6.0"})");
+  save_encrypted_file(app_.context(), "update_info.json", document);
+  const auto path = app_.app_data_dir() / "update_info.json";
+  const std::string key = (app_.app_data_dir() / ".key").string();
+  const std::string token = test::read_text(path);
+  for (const char* ending : {"\n", "\r\n"}) {
+    test::write_text(path, token + ending);
+    EXPECT_EQ(parse_json(run_python(python_, "fernet-decrypt " + key + " " + path.string())),
+              document);
+    EXPECT_EQ(load_encrypted_file(app_.context(), "update_info.json"), document);
+    EXPECT_TRUE(std::filesystem::exists(path));
+  }
+  EXPECT_TRUE(app_.take_notices().empty());
+}
+
 TEST_F(PythonInterop, EveryJsonLayoutMatchesPythonByteForByte) {
   const std::string source = REELNEST_FIXTURES_DIR "/python/documents.json";
   const Json document = parse_json(test::read_text(source));

@@ -32,6 +32,8 @@ const std::vector<Unanswered> NO_VERSION_ANSWERS = {
     {200, "../../../etc/passwd"},
     {200, ""},
     {200, std::string(65, '7')},
+    {200, "6.\n"},       // cut off: reads as older than 6.5.2
+    {200, "6.5.3beta"},  // text after the version: reads as newer
 };
 
 using BackgroundCheck = UpdateFixture;
@@ -124,11 +126,16 @@ TEST_F(InteractiveCheck, NothingNewShowsNothingAtAll) {
 }
 
 TEST_F(InteractiveCheck, AnAnswerThatIsNoVersionTextIsAnErrorLineNotAnOffer) {
-  serve_version("<html><head><title>Welcome</title></head></html>");
-  EXPECT_FALSE(check_for_updates(services()));
   const std::string error = "خطا در بررسی آپدیت: پاسخ سرور آپدیت شماره نسخه معتبری نیست";
-  EXPECT_EQ(ui_.calls(), (std::vector<UiCall>{{"log", "", error}}));
-  EXPECT_EQ(log_messages_at(app_, "ERROR"), std::vector<std::string>{error});
+  std::vector<UiCall> lines;
+  for (const char* body :
+       {"<html><head><title>Welcome</title></head></html>", "6.", "6.5.3-", "6.5.3beta"}) {
+    serve_version(body);
+    EXPECT_FALSE(check_for_updates(services())) << body;
+    lines.push_back({"log", "", error});
+  }
+  EXPECT_EQ(ui_.calls(), lines);
+  EXPECT_EQ(log_messages_at(app_, "ERROR"), std::vector<std::string>(lines.size(), error));
 }
 
 TEST_F(InteractiveCheck, AnUpdateServerWithoutHttpsIsRefusedWithAnErrorLine) {

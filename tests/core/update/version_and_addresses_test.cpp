@@ -27,15 +27,20 @@ TEST(VersionText, NewerMeansLaterInPlainTextOrder) {
   }
 }
 
-TEST(VersionText, OnlyShortTextsOfLettersDigitsAndFourMarksAreVersions) {
+TEST(VersionText, OnlyWholeVersionsWithAnOptionalSuffixAreVersions) {
   for (const std::string& good :
-       {std::string("6.5.3"), std::string("7.0.0-rc_1+build2"), std::string(64, '9')}) {
+       {std::string("6.5.3"), std::string("7"), std::string("7.0.0-rc_1+build2"),
+        std::string("6.5.2-beta.2"), std::string(64, '9')}) {
     EXPECT_TRUE(is_version_text(good)) << good;
   }
   for (const std::string& bad :
        {std::string(), std::string(65, '9'), std::string("<html><body>6.5.3</body></html>"),
         std::string("../../evil"), std::string("6.5.3/x"), std::string("6.5 3"),
-        std::string("6.5\\3"), std::string("۶.۵.۳"), std::string("6.5.3?x=1")}) {
+        std::string("6.5\\3"), std::string("۶.۵.۳"), std::string("6.5.3?x=1"),
+        // cut off, or with text after the version
+        std::string("6."), std::string("6.5."), std::string("6..5"), std::string(".6"),
+        std::string("6.5.3-"), std::string("6.5.3beta"), std::string("v6.6"),
+        std::string("6.5.3_x"), std::string("6.5.3+x")}) {
     EXPECT_FALSE(is_version_text(bad)) << bad;
   }
 }

@@ -28,6 +28,16 @@ TEST_F(BatchActionsTest, TheBuildButtonChecksTheLinksFirst) {
   EXPECT_EQ(dialogs_.shown()[0].text, q("لطفاً لینکهای فیلم را وارد کنید."));
 }
 
+TEST_F(BatchActionsTest, TheRequestTakesTheSwitchesAsTheWindowShowsThem) {
+  EXPECT_TRUE(batch_request_of(window()).trailer);
+  EXPECT_TRUE(batch_request_of(window()).make_icon);
+  find<QCheckBox>("var_trailer").click();
+  EXPECT_FALSE(batch_request_of(window()).trailer);
+  EXPECT_TRUE(batch_request_of(window()).make_icon);
+  find<QCheckBox>("var_trailer").click();
+  EXPECT_TRUE(batch_request_of(window()).trailer);
+}
+
 TEST_F(BatchActionsTest, ARunBuildsFromTheWindowAndTheDownloadsFollowItsFolder) {
   reelnest::test::FakeTmdb tmdb;
   const base::Settings settings = tmdb.settings();
