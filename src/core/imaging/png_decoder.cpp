@@ -83,6 +83,9 @@ class Reader {
       throw std::bad_alloc();
     }
     png_set_read_fn(png_, &input_, read_input);
+    // libpng's own cap is a million pixels a side; the program's is the pixel count
+    // (MAX_DECODED_PIXELS), which a picture a few rows high and millions wide is within.
+    png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;

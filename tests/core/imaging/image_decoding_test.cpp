@@ -218,6 +218,17 @@ TEST(PictureDecoding, PicturesDeclaringMoreThanTheBoundsAreRefusedBeforeDecoding
   }
 }
 
+TEST(PictureDecoding, AVeryWidePictureWithinThePixelBoundDecodesAgainFromItsPng) {
+  // Two million pixels wide and a few rows high, from the image fuzz target: libpng's own cap of
+  // a million pixels a side refused the PNG the program had just written of it.
+  const Raster wide = decode_image(test::fixture_bytes("imaging/wide_canvas.webp"));
+  ASSERT_GT(wide.width, 1'000'000);
+  const Raster again = decode_image(encode_png(wide));
+  EXPECT_EQ(again.width, wide.width);
+  EXPECT_EQ(again.height, wide.height);
+  EXPECT_EQ(again.bands, wide.bands);
+}
+
 TEST(PictureDecoding, ACutOffWebpIsTruncated) {
   for (const char* file : {"imaging/lossy.webp", "imaging/lossless_alpha.webp"}) {
     const std::string webp = test::fixture_bytes(file);
