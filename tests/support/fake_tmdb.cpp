@@ -39,11 +39,32 @@ std::vector<std::string> image_paths_of(const std::filesystem::path& title) {
   return paths;
 }
 
+// The cast portraits that one title's credits name, as the image server serves them.
+std::vector<std::string> portrait_paths_of(const std::filesystem::path& title) {
+  std::vector<std::string> paths;
+  const auto credits = title / "credits.json";
+  if (!std::filesystem::exists(credits)) {
+    return paths;
+  }
+  const store::Json cast =
+      store::parse_json(store::read_whole_file(credits)).value("cast", store::Json::array());
+  for (const auto& member : cast) {
+    const auto profile = member.find("profile_path");
+    if (profile != member.end() && profile->is_string()) {
+      paths.push_back("/t/p/w185" + profile->get<std::string>());
+    }
+  }
+  return paths;
+}
+
+// Every poster and portrait path of the fixtures.
 std::vector<std::string> all_image_paths() {
   std::vector<std::string> paths;
   for (const auto& title : std::filesystem::directory_iterator(tmdb_fixtures())) {
-    for (std::string& path : image_paths_of(title.path())) {
-      paths.push_back(std::move(path));
+    for (const auto& of : {image_paths_of, portrait_paths_of}) {
+      for (std::string& path : of(title.path())) {
+        paths.push_back(std::move(path));
+      }
     }
   }
   return paths;

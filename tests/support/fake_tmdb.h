@@ -33,7 +33,8 @@ class FakeTmdb {
   // Requests to TMDB's API paths (under /3/), summed.
   int tmdb_requests() const;
 
-  // Serves `image` (any bytes) for every poster path the fixtures' image lists name.
+  // Serves `image` (any bytes) for every poster path the fixtures' image lists name and every
+  // portrait path (w185) their credits name.
   void serve_images(const FakeRoute& image);
   // Every image answers only after `delay`.
   void delay_images(std::chrono::milliseconds delay);

@@ -90,6 +90,14 @@ void FakeUserInterface::log_message(std::string_view message) {
   if (stop_text_ && message.find(*stop_text_) != std::string_view::npos) {
     stop_.request_stop();
   }
+  if (when_logged_ && message.find(when_logged_text_) != std::string_view::npos) {
+    std::exchange(when_logged_, nullptr)();
+  }
+}
+
+void FakeUserInterface::when_logged(std::string text, std::function<void()> action) {
+  when_logged_text_ = std::move(text);
+  when_logged_ = std::move(action);
 }
 
 void FakeUserInterface::stop_when_logged(std::string text) {

@@ -54,6 +54,9 @@ class FakeUserInterface final : public base::UserInterface {
   // Asks the operation to stop as soon as an operation-log line containing `text` is logged
   // (after recording it), or at once with an empty text.
   void stop_when_logged(std::string text);
+  // Runs `action` once, when the next operation-log line containing `text` is logged (after
+  // recording it): a change to the world between two steps of the operation.
+  void when_logged(std::string text, std::function<void()> action);
   void request_stop() { stop_.request_stop(); }
   // A new operation that has not been asked to stop, as the next press of the build button.
   void clear_stop() {
@@ -97,6 +100,8 @@ class FakeUserInterface final : public base::UserInterface {
   std::vector<std::function<void()>> posted_;
   FakeProgressBar progress_bar_;
   std::optional<std::string> stop_text_;
+  std::string when_logged_text_;
+  std::function<void()> when_logged_;
   std::stop_source stop_;
 };
 

@@ -42,7 +42,8 @@ const std::string* HeldFiles::bytes_of(const std::filesystem::path& path) const 
   return nullptr;
 }
 
-void HeldFiles::commit(const base::Context& ctx) {
+int HeldFiles::commit(const base::Context& ctx) {
+  int failed_icons = 0;
   std::size_t passed = 0;
   for (const Held& held : files_) {
     log_.pass_held_to(ctx.log, held.lines_before - passed);
@@ -60,11 +61,14 @@ void HeldFiles::commit(const base::Context& ctx) {
         std::filesystem::create_directories(held.path);
         break;
       case Kind::folder_icon:
-        imaging::set_folder_icon(ctx, held.path, imaging::FOLDER_ICON_FILE);
+        if (!imaging::set_folder_icon(ctx, held.path, imaging::FOLDER_ICON_FILE)) {
+          ++failed_icons;
+        }
         break;
     }
   }
   log_.pass_held_to(ctx.log);
+  return failed_icons;
 }
 
 }  // namespace reelnest::artwork

@@ -36,9 +36,10 @@ class HeldFiles {
   const std::string* bytes_of(const std::filesystem::path& path) const;
 
   // Writes the files, each after the log lines that came before it, then the remaining lines,
-  // to `ctx`'s log. Throws at the first file that cannot be written: the rest of the files and
-  // lines stay unwritten.
-  void commit(const base::Context& ctx);
+  // to `ctx`'s log. Answers how many folders could not be given their icon (each logged by
+  // imaging::set_folder_icon). Throws at the first file that cannot be written: the rest of the
+  // files and lines stay unwritten.
+  [[nodiscard]] int commit(const base::Context& ctx);
 
  private:
   enum class Kind { file, trailer, folder, folder_icon };

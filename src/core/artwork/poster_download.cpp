@@ -232,6 +232,7 @@ class PosterJob {
     ctx_.log.info("اطلاعات موجود: " + flags);
     outcome_.composite = false;
     const auto path = request_.full_path / base::path_from_utf8(composite_file_name(filename_));
+    imaging::MissingPictures missing;
     try {
       const std::shared_ptr<const imaging::Raster> second_poster = load_second_poster();
       ctx_.log.info("مسیر ذخیره پوستر ترکیبی: " + base::utf8_of(path));
@@ -241,14 +242,16 @@ class PosterJob {
             request_.transfer_slots, request_.images.get());
         share_decoded_picture(images, request_.extra_posters.front(), second_poster);
         if (held_ != nullptr) {
-          held_->write(path, imaging::encode_jpeg(imaging::render_composite_poster(
-                                                      ctx_, studio_, poster, *second_poster,
-                                                      request_.info_dict, request_.summary, images),
-                                                  base::IMAGE_QUALITY));
+          held_->write(path, imaging::encode_jpeg(
+                                 imaging::render_composite_poster(
+                                     ctx_, studio_, poster, *second_poster, request_.info_dict,
+                                     request_.summary, images, &missing),
+                                 base::IMAGE_QUALITY));
         } else {
           std::filesystem::create_directories(path.parent_path());
           imaging::create_composite_poster(ctx_, studio_, poster, *second_poster,
-                                           request_.info_dict, request_.summary, path, images);
+                                           request_.info_dict, request_.summary, path, images,
+                                           &missing);
         }
       } catch (const std::exception& e) {
         ctx_.log.error(std::string("خطا در ساخت پوستر ترکیبی: ") + e.what());
@@ -259,6 +262,7 @@ class PosterJob {
       }
       ctx_.log.info("پوستر ترکیبی با موفقیت ساخته شد");
       outcome_.composite = true;
+      outcome_.missing_pictures = missing;
     } catch (const std::exception& e) {
       ctx_.log.error(std::string("خطا در فرآیند ساخت پوستر ترکیبی: ") + e.what());
     }

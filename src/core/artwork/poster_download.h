@@ -10,6 +10,7 @@
 #include "core/artwork/title_images.h"
 #include "core/base/context.h"
 #include "core/base/name_fitting.h"
+#include "core/imaging/composite_poster.h"
 #include "core/imaging/poster_studio.h"
 #include "core/imaging/raster.h"
 #include "core/net/http_client.h"
@@ -50,6 +51,9 @@ struct PosterOutcome {
   std::string failure;             // why it is not, for the operation log (empty when saved)
   bool custom_unreadable = false;  // the chosen custom poster could not be read
   std::optional<bool> composite;   // made or failed; nothing when it was not to be made
+  // The made composite's further pictures it was drawn without (TMDB named them, they did not
+  // come or did not decode); none for pictures TMDB does not have.
+  imaging::MissingPictures missing_pictures;
   explicit operator bool() const { return saved; }
 };
 

@@ -81,8 +81,7 @@ bool write_season_art(const base::Context& ctx, const std::filesystem::path& sea
     ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());
     return false;
   }
-  imaging::set_folder_icon(ctx, season_folder, imaging::FOLDER_ICON_FILE);
-  return true;
+  return imaging::set_folder_icon(ctx, season_folder, imaging::FOLDER_ICON_FILE);
 }
 
 int season_folders(const BatchServices& services, const base::Context& ctx,
@@ -193,8 +192,7 @@ int create_season_folders(const BatchServices& services, const imaging::PosterAs
                           const artwork::TitleImages* images, PreparedSeasons* prepared) {
   if (prepared != nullptr) {
     try {
-      prepared->files.commit(services.context);
-      return prepared->failed_icons;
+      return prepared->failed_icons + prepared->files.commit(services.context);
     } catch (const std::exception&) {
       // Done again now, where a file that cannot be written is met and reported as always.
     }

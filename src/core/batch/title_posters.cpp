@@ -131,6 +131,16 @@ void report_poster_outcome(TitleRun& run, std::size_t number,
     ui.log_message("پوستر ترکیبی ساخته نشد؛ جزئیات در فایل لاگ");
     note_failed_step(run, "composite");
   }
+  const imaging::MissingPictures& missing = outcome.missing_pictures;
+  if (missing.thumbnails > 0 || missing.portraits > 0) {
+    ui.log_message("پوستر ترکیبی بدون برخی عکسهایش ساخته شد؛ جزئیات در فایل لاگ");
+  }
+  if (missing.thumbnails > 0) {
+    note_failed_step(run, "composite: thumbnails");
+  }
+  if (missing.portraits > 0) {
+    note_failed_step(run, "composite: portraits");
+  }
 }
 
 void report_poster_failure(const BatchServices& services, std::size_t number) {
@@ -165,12 +175,10 @@ void take_poster_results(TitleRun& run, const PosterPlan& plan,
           if (services.state.last_movie_info) {
             attach_first_poster(*services.state.last_movie_info, poster_file, plan.folder);
           }
-          if (run.request.make_icon) {
-            if (make_icon(poster_file)) {
-              imaging::set_folder_icon(services.context, plan.folder, imaging::FOLDER_ICON_FILE);
-            } else {
-              note_failed_step(run, "icon");
-            }
+          if (run.request.make_icon &&
+              !(make_icon(poster_file) && imaging::set_folder_icon(services.context, plan.folder,
+                                                                   imaging::FOLDER_ICON_FILE))) {
+            note_failed_step(run, "icon");
           }
         }
       }
@@ -235,7 +243,9 @@ void commit_prepared_posters(TitleRun& run, const PosterPlan& plan, PreparedTitl
   report_composite_source(run, plan, prepared.source);
   announce_downloads(run, prepared.requests.size());
   try {
-    prepared.files.commit(run.services.context);
+    if (prepared.files.commit(run.services.context) > 0) {
+      note_failed_step(run, "icon");
+    }
   } catch (const std::exception&) {
     // A file that cannot be written now is met again, and handled as it always is, by the jobs
     // done at the turn (with the same random seed, so the same pictures).

@@ -203,8 +203,10 @@ std::optional<std::string_view> usable_body(const FetchedImage& image) {
   return image.body;
 }
 
-void draw_thumbnails(const base::Context& ctx, Raster& canvas,
-                     std::span<const FetchedImage> thumbnails) {
+// Answers how many of the thumbnails could not be drawn.
+int draw_thumbnails(const base::Context& ctx, Raster& canvas,
+                    std::span<const FetchedImage> thumbnails) {
+  int missing = 0;
   const int n = static_cast<int>(thumbnails.size());
   const int row_width = n * 236 + (n - 1) * 30;
   const int x0 = static_cast<int>(std::floor((COMPOSITE_WIDTH - row_width) / 2.0));
@@ -214,6 +216,7 @@ void draw_thumbnails(const base::Context& ctx, Raster& canvas,
       const auto body = usable_body(thumbnails[static_cast<std::size_t>(i)]);
       if (!body) {
         ctx.log.warning("پوستر کوچک دریافتی خیلی کوچک یا خالی است.");
+        ++missing;
         continue;
       }
       const FetchedImage& fetched = thumbnails[static_cast<std::size_t>(i)];
@@ -232,8 +235,10 @@ void draw_thumbnails(const base::Context& ctx, Raster& canvas,
                          rings);
     } catch (const std::exception& e) {
       ctx.log.error(std::string("خطا در باز کردن یا تبدیل عکس کوچک: ") + e.what());
+      ++missing;
     }
   }
+  return missing;
 }
 
 struct Portrait {
@@ -261,6 +266,7 @@ void draw_actors(Raster& canvas, const std::vector<Portrait>& portraits, const N
   }
 }
 
+// The portraits that decode, in the cast's order; the others are logged and left out.
 std::vector<Portrait> decode_portraits(const base::Context& ctx,
                                        const std::vector<CompositeImages::Portrait>& cast) {
   std::vector<Portrait> portraits;
@@ -268,6 +274,8 @@ std::vector<Portrait> decode_portraits(const base::Context& ctx,
     try {
       if (const auto body = usable_body(member.image)) {
         portraits.push_back({as_rgb_or_rgba(decode_image(*body)), member.name});
+      } else {
+        ctx.log.warning("عکس بازیگر " + member.name + " خیلی کوچک یا خالی است.");
       }
     } catch (const std::exception& e) {
       ctx.log.error("خطا در دریافت عکس بازیگر " + member.name + ": " + e.what());
@@ -318,9 +326,9 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,
-                               const CompositeImages& images) {
-  Raster finished =
-      render_composite_poster(ctx, studio, poster1_img, poster2_img, info_dict, summary, images);
+                               const CompositeImages& images, MissingPictures* missing) {
+  Raster finished = render_composite_poster(ctx, studio, poster1_img, poster2_img, info_dict,
+                                            summary, images, missing);
   save_composite(ctx, finished, output_path);
   return finished;
 }
@@ -328,7 +336,7 @@ Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
 Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
-                               const CompositeImages& images) {
+                               const CompositeImages& images, MissingPictures* missing) {
   const std::size_t thumbnails = std::min<std::size_t>(5, images.thumbnails.size());
   const std::vector<Portrait> portraits = decode_portraits(ctx, images.cast);
   std::vector<std::string> names;
@@ -345,9 +353,13 @@ Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
   draw_rings(canvas, on_canvas({10, 50, 1300, 1025}));
   draw_panel_text(canvas, text.panel);
   draw_branding(studio, canvas, text.branding);
-  draw_thumbnails(ctx, canvas, std::span(images.thumbnails).first(thumbnails));
+  const int missing_thumbnails =
+      draw_thumbnails(ctx, canvas, std::span(images.thumbnails).first(thumbnails));
   draw_actors(canvas, portraits, text.cast_row, text.names);
   draw_neon_frame(canvas, BORDER, BORDER_COLOR);
+  if (missing != nullptr) {
+    *missing = {missing_thumbnails, static_cast<int>(images.cast.size() - portraits.size())};
+  }
   return canvas;
 }
 

@@ -40,22 +40,33 @@ struct CompositeImages {
   std::vector<Portrait> cast;
 };
 
+// How many of the further pictures an info poster was given it could not draw: not fetched, a
+// body of 1024 bytes or less, or one that does not decode. Each is logged where it is met.
+struct MissingPictures {
+  int thumbnails = 0;
+  int portraits = 0;
+  friend bool operator==(const MissingPictures&, const MissingPictures&) = default;
+};
+
 // Renders the 2024 x 1524 info poster (the main poster blown up and darkened behind, the
 // second poster on the right, the facts and summary in a framed panel on the left, the
 // branding, up to five further posters and four actor portraits along the bottom) and saves it
-// as JPEG at `output_path`. `poster1_img` is the branded main poster before its frame. Throws
-// on failure, leaving no file behind.
+// as JPEG at `output_path`. `poster1_img` is the branded main poster before its frame. The
+// pictures of `images` it could not draw are counted in `missing`, when given. Throws on
+// failure, leaving no file behind.
 Raster create_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
                                const std::filesystem::path& output_path,
-                               const CompositeImages& images = {});
+                               const CompositeImages& images = {},
+                               MissingPictures* missing = nullptr);
 
 // The same info poster, drawn in memory only: nothing is saved. Throws on failure.
 Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const Raster& poster1_img, const Raster& poster2_img,
                                const store::Json& info_dict, std::string_view summary,
-                               const CompositeImages& images = {});
+                               const CompositeImages& images = {},
+                               MissingPictures* missing = nullptr);
 
 // Every text of the info poster where it is drawn (canvas pixels, before the final frame).
 struct CompositeText {

@@ -22,7 +22,8 @@ std::string directory_entry_text(std::string_view icon_filename);
 // makes the folder read-only, stores the icon in the GIO metadata store when one is reachable
 // (skipped with a DEBUG line otherwise) and asks the shell to redraw. Logs the error and returns
 // false on failure; steps already done stay done.
-bool set_folder_icon(const base::Context& ctx, const std::filesystem::path& folder_path,
-                     std::string_view icon_filename = FOLDER_ICON_FILE);
+[[nodiscard]] bool set_folder_icon(const base::Context& ctx,
+                                   const std::filesystem::path& folder_path,
+                                   std::string_view icon_filename = FOLDER_ICON_FILE);
 
 }  // namespace reelnest::imaging

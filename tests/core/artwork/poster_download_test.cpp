@@ -252,6 +252,37 @@ TEST_F(PosterDownload, AFailingCompositeLeavesNoFileAndThePosterIsSaved) {
   EXPECT_TRUE(std::filesystem::exists(poster_file()));
 }
 
+TEST_F(PosterDownload, TheOutcomeCountsTheInfoPosterPicturesThatDidNotCome) {
+  const std::string picture = imaging::test_support::solid_jpeg(500, 750, {200, 40, 40});
+  for (const char* path : {"/a.jpg", "/t/p/w500/b.jpg", "/t/p/w185/p.jpg"}) {
+    server_.serve(path, imaging::test_support::image_route(picture));
+  }
+  server_.serve("/t/p/w500/broken.jpg", imaging::test_support::image_route(std::string(5000, 'q')));
+  request_.poster_url = server_.url("/a.jpg");
+  give_composite_material();
+  const struct Case {
+    const char* name;
+    std::vector<std::string> thumbnails;
+    store::Json cast;
+    imaging::MissingPictures missing;
+  } cases[] = {
+      {"a broken thumbnail and a portrait answered 404",
+       {server_.url("/t/p/w500/b.jpg"), server_.url("/t/p/w500/broken.jpg")},
+       {{{"name", "A"}, {"profile_path", "/p.jpg"}},
+        {{"name", "B"}, {"profile_path", "/gone.jpg"}}},
+       {1, 1}},
+      {"none that TMDB has", {}, {{{"name", "A"}, {"profile_path", nullptr}}}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    request_.extra_posters_urls = c.thumbnails;
+    request_.credits_data = store::Json{{"cast", c.cast}};
+    const PosterOutcome outcome = run();
+    EXPECT_EQ(outcome.composite, true);
+    EXPECT_EQ(outcome.missing_pictures, c.missing);
+  }
+}
+
 TEST(CompositeFileName, AppendsJpgUnlessThere) {
   EXPECT_EQ(composite_file_name("a_1.jpg"), "composite_a_1.jpg");
   EXPECT_EQ(composite_file_name("a_1.JPG"), "composite_a_1.JPG");

@@ -28,7 +28,8 @@ inline constexpr const char* BROKEN = "tt1234567";
 std::string imdb_link(const std::string& imdb_code);
 
 // A batch run against the fake TMDB, its image server serving a 500 x 750 JPEG for every poster
-// of the fixtures, and Breaking Bad cut to three seasons. The target folder is "films".
+// and cast portrait of the fixtures, and Breaking Bad cut to three seasons. The target folder is
+// "films".
 class BatchRunFixture {
  public:
   BatchRunFixture();

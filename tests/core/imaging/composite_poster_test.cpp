@@ -46,7 +46,7 @@ class Composite : public ::testing::Test {
         studio_{assets_, random_, server_.base_url()} {}
 
   Raster render(const std::vector<std::string>& thumbnails, const store::Json& credits,
-                const Raster& poster1) {
+                const Raster& poster1, MissingPictures* missing = nullptr) {
     const store::Json info{{"عنوان", "پدرخوانده"},  {"امتیاز IMDb", 9.2}, {"بودجه", 0},
                            {"ژانر", "جنایی، درام"}, {"کارگردان", "-"},    {"سال", 1972}};
     return create_composite_poster(
@@ -58,7 +58,8 @@ class Composite : public ::testing::Test {
         "به "
         "پسر می‌رسد.",
         app_.root() / "composite.jpg",
-        artwork::fetch_composite_images(app_.context(), studio_.image_base, thumbnails, credits));
+        artwork::fetch_composite_images(app_.context(), studio_.image_base, thumbnails, credits),
+        missing);
   }
 
   test::TestApp app_;
@@ -88,8 +89,9 @@ TEST_F(Composite, LaysOutPosterFramesThumbnailsAndPortraits) {
                               {{"name", "Small"}, {"profile_path", "/b.jpg"}},
                               {{"name", "Marlon Brando"}, {"profile_path", "/a.jpg"}},
                               {{"name", "Fifth"}, {"profile_path", "/a.jpg"}}}}};
+  MissingPictures missing{-1, -1};
   const Raster poster =
-      render(thumbnails, credits, test_support::solid(532, 782, Rgb{0, 150, 255}));
+      render(thumbnails, credits, test_support::solid(532, 782, Rgb{0, 150, 255}), &missing);
   test_support::keep_for_viewing(poster, "composite_poster");
 
   ASSERT_EQ(poster.width, 2024);
@@ -115,7 +117,10 @@ TEST_F(Composite, LaysOutPosterFramesThumbnailsAndPortraits) {
   EXPECT_TRUE(near(poster.rgb(F + 910 + 40, F + 1420), {250, 250, 0}));
   EXPECT_TRUE(near(poster.rgb(F + 1010 + 40, F + 1420), {250, 250, 0}));
   EXPECT_FALSE(near(poster.rgb(F + 860 + 40, F + 1420), {250, 250, 0}));
-  EXPECT_TRUE(app_.log_messages().empty());
+  // The tiny portrait is missing from the poster; the photo-less one was never there.
+  EXPECT_EQ(missing, (MissingPictures{0, 1}));
+  EXPECT_EQ(app_.log_messages(),
+            std::vector<std::string>{"عکس بازیگر Small خیلی کوچک یا خالی است."});
 }
 
 TEST_F(Composite, HostileLengthsStayOffTheFramesAndThumbnailCornersAreRound) {
@@ -228,10 +233,12 @@ TEST_F(Composite, GivesTheSamePixelsAsEver) {
 TEST_F(Composite, MissingImagesLeaveTheirSlotsEmptyAndSmallPostersGiveBlackBands) {
   server_.serve("/tiny.jpg", test_support::image_route("tiny"));
   server_.serve("/broken.jpg", test_support::image_route(std::string(5000, 'q')));
+  MissingPictures missing;
   const Raster poster =
       render({server_.url("/tiny.jpg"), server_.url("/broken.jpg")}, store::Json::object(),
-             test_support::solid(300, 200, Rgb{255, 255, 255}));
+             test_support::solid(300, 200, Rgb{255, 255, 255}), &missing);
   EXPECT_EQ(poster.width, 2024);
+  EXPECT_EQ(missing, (MissingPictures{2, 0}));
   EXPECT_EQ(poster.rgb(F + 100, F + 300), (Rgb{0, 0, 0}));  // outside the 300 x 200 poster
   const auto messages = app_.log_messages();
   ASSERT_EQ(messages.size(), 2u);
