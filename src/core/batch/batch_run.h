@@ -77,11 +77,12 @@ struct BatchOutcome {
   int skipped = 0;         // repeated codes, and codes the user chose not to build again
   int failed = 0;          // links that ended in a failure
   // Titles built with a step that failed, as "{title}: {step}, {step}", in link order. The
-  // steps: "history", "download" (the direct link), "icon" (a title or season folder without
-  // its icon or its shell settings), "poster", "composite" (the info poster), "composite:
-  // thumbnails" and "composite: portraits" (an info poster drawn without some of the further
-  // posters or cast pictures TMDB has), "trailer", "completion" (the completion marker),
-  // "index".
+  // steps: "translation" (the summary stayed English), "persian posters" (the Persian images
+  // list could not be had), "history", "download" (the direct link), "icon" (a title or season
+  // folder without its icon or its shell settings), "poster", "composite" (the info poster),
+  // "composite: thumbnails" and "composite: portraits" (an info poster drawn without some of
+  // the further posters or cast pictures TMDB has), "trailer", "completion" (the completion
+  // marker), "index".
   std::vector<std::string> failed_steps;
 
   bool all_succeeded() const {
