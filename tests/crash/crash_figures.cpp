@@ -59,13 +59,14 @@ void CrashFigures::print(std::ostream& out, std::uint64_t seed) const {
         << '\n';
   }
   out << "\n  " << std::left << std::setw(46) << "violation" << std::right << std::setw(7)
-      << "count" << std::setw(10) << "rounds" << "  first rounds\n";
+      << "count" << std::setw(10) << "rounds"
+      << "  first rounds\n";
   if (kinds_.empty()) {
     out << "  none\n";
   }
   for (const auto& [kind, counts] : kinds_) {
-    out << "  " << std::left << std::setw(46) << kind << std::right << std::setw(7)
-        << counts.first << std::setw(10) << counts.second << " ";
+    out << "  " << std::left << std::setw(46) << kind << std::right << std::setw(7) << counts.first
+        << std::setw(10) << counts.second << " ";
     for (const int round : kind_rounds_.at(kind)) {
       out << ' ' << round;
     }

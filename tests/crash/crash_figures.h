@@ -13,10 +13,10 @@ namespace reelnest::crash {
 // One round as the figures count it.
 struct RoundRecord {
   int round = 0;
-  bool aimed = false;     // killed at a file-system event rather than after a time
-  bool uncut = false;     // the run ended before the kill
-  std::string phase;      // kill_phase
-  std::string last_event; // event_label of the last event before the kill
+  bool aimed = false;      // killed at a file-system event rather than after a time
+  bool uncut = false;      // the run ended before the kill
+  std::string phase;       // kill_phase
+  std::string last_event;  // event_label of the last event before the kill
   int leftovers_at_kill = 0;
   std::vector<Violation> violations;
 };
@@ -38,7 +38,7 @@ class CrashFigures {
   int rounds_with_leftovers_ = 0;
   std::map<std::string, std::pair<int, int>> phases_;  // rounds, rounds with violations
   std::map<std::string, int> events_;
-  std::map<std::string, std::pair<int, int>> kinds_;   // violations, rounds
+  std::map<std::string, std::pair<int, int>> kinds_;     // violations, rounds
   std::map<std::string, std::vector<int>> kind_rounds_;  // the first few rounds of each kind
 };
 

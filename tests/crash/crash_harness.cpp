@@ -24,7 +24,7 @@ fs::path cli_program() {
 }
 
 BatchSetup batch_setup(CrashServers& servers, const fs::path& work_dir) {
-  BatchSetup setup{cli_program(), work_dir, servers.base_url(), servers.download_url(),
+  BatchSetup setup{cli_program(),          work_dir, servers.base_url(), servers.download_url(),
                    CrashServers::titles(), {}};
   for (const BatchTitle& title : setup.titles) {
     setup.links.push_back(batch::test_support::imdb_link(title.imdb_code));

@@ -44,10 +44,9 @@ RunFolders folders_in(const fs::path& dir, const std::string& run) {
 }
 
 CliChild start_batch(const BatchSetup& setup, const RunFolders& folders) {
-  std::vector<std::string> arguments = {"reelnest-cli", "build",
-                                        "--dest",       folders.destination.string(),
-                                        "--no",         "--download",
-                                        setup.download_url};
+  std::vector<std::string> arguments = {
+      "reelnest-cli", "build",      "--dest",          folders.destination.string(),
+      "--no",         "--download", setup.download_url};
   arguments.insert(arguments.end(), setup.links.begin(), setup.links.end());
   return CliChild(setup.program, std::move(arguments),
                   test::cli_environment(setup.base_url, folders.appdata),
@@ -71,8 +70,7 @@ void spin_for(std::chrono::microseconds delay) {
 
 // Lets the child run until the plan's moment, watching its destination; answers whether it was
 // still running when it was killed.
-bool cut_as_planned(CliChild& child, TreeWatch& watch, const CutPlan& plan,
-                    const UncutRun& uncut) {
+bool cut_as_planned(CliChild& child, TreeWatch& watch, const CutPlan& plan, const UncutRun& uncut) {
   const auto started = Clock::now();
   const auto timed_at = started + plan.delay;
   const auto latest = started + finish_limit(uncut);
@@ -129,7 +127,8 @@ CutPlan plan_cut(std::uint64_t seed, int round, const UncutRun& uncut) {
                          static_cast<std::uint32_t>(round)};
   std::mt19937_64 random(sequence);
   CutPlan plan;
-  plan.aimed = uncut.events > 0 && std::uniform_int_distribution<int>(1, 100)(random) <= AIMED_PERCENT;
+  plan.aimed =
+      uncut.events > 0 && std::uniform_int_distribution<int>(1, 100)(random) <= AIMED_PERCENT;
   if (plan.aimed) {
     plan.event = std::uniform_int_distribution<int>(1, uncut.events)(random);
     plan.delay = std::chrono::microseconds(std::uniform_int_distribution<long>(

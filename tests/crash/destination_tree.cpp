@@ -27,8 +27,8 @@ std::vector<fs::path> leftovers_under(const fs::path& root) {
     if (is_hidden_title_folder(*entry)) {
       found.push_back(entry->path());
       entry.disable_recursion_pending();
-    } else if (entry->is_regular_file() && (store::is_temporary_file_name(name) ||
-                                            download::is_partial_download_name(name))) {
+    } else if (entry->is_regular_file() &&
+               (store::is_temporary_file_name(name) || download::is_partial_download_name(name))) {
       found.push_back(entry->path());
     }
   }
@@ -57,8 +57,7 @@ std::vector<TitleFolder> title_folders_in(const fs::path& destination) {
       continue;
     }
     if (auto code = batch::read_marker(entry.path(), batch::IMDB_ID_MARKER)) {
-      found.push_back({entry.path(), std::move(*code),
-                       batch::read_completion_marker(entry.path()),
+      found.push_back({entry.path(), std::move(*code), batch::read_completion_marker(entry.path()),
                        is_hidden_title_folder(entry)});
     }
   }

@@ -14,9 +14,9 @@ namespace reelnest::crash {
 // REELNEST_CRASH_KEEP; an argument wins over its variable.
 struct HarnessOptions {
   std::uint64_t seed = 0;
-  int rounds = 0;                    // 0: as many as the time allows
-  std::chrono::seconds duration{0};  // 0: no time limit
-  std::optional<int> only_round;     // replays this round of the seed alone
+  int rounds = 0;                                 // 0: as many as the time allows
+  std::chrono::seconds duration{0};               // 0: no time limit
+  std::optional<int> only_round;                  // replays this round of the seed alone
   std::optional<std::filesystem::path> keep_dir;  // a violating round's folder is copied here
   bool verbose = false;                           // a line for every round
 };

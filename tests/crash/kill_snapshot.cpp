@@ -79,8 +79,8 @@ std::vector<TitleState> title_states(const std::vector<BatchTitle>& titles,
                                      const fs::path& destination, const StoredIndex& index) {
   const std::vector<TitleFolder> folders = title_folders_in(destination);
   std::vector<TitleState> states;
-  bool unclaimed_hidden = has_hidden_folder(destination) &&
-                          std::ranges::none_of(folders, &TitleFolder::hidden);
+  bool unclaimed_hidden =
+      has_hidden_folder(destination) && std::ranges::none_of(folders, &TitleFolder::hidden);
   for (const BatchTitle& title : titles) {
     TitleState state = state_of(title, folders, index);
     if (state == TitleState::absent && unclaimed_hidden) {
@@ -94,7 +94,8 @@ std::vector<TitleState> title_states(const std::vector<BatchTitle>& titles,
 
 std::string kill_phase(const std::vector<BatchTitle>& titles,
                        const std::vector<TitleState>& states) {
-  const auto first = std::ranges::find_if(states, [](TitleState s) { return s != TitleState::done; });
+  const auto first =
+      std::ranges::find_if(states, [](TitleState s) { return s != TitleState::done; });
   if (first == states.end()) {
     return "after the last index entry";
   }

@@ -64,14 +64,15 @@ void check_title_turns(const std::vector<BatchTitle>& titles,
     const BatchTitle& title = titles[i];
     const bool skipped = says(run.out, "⛔ فیلم تکراری (IMDb): " + title.imdb_code + " -> ");
     if (skipped && !is_complete(states[i])) {
-      found.push_back({"skipped as built but was not",
-                       title.short_name + " (" + state_label(states[i]) + ")"});
+      found.push_back(
+          {"skipped as built but was not", title.short_name + " (" + state_label(states[i]) + ")"});
     }
     if (!skipped && is_complete(states[i])) {
-      found.push_back({"complete title built again",
-                       title.short_name + " (" + state_label(states[i]) + ")"});
+      found.push_back(
+          {"complete title built again", title.short_name + " (" + state_label(states[i]) + ")"});
     }
-    const std::string resumed = "ادامه ساخت پوشه نیمه‌کاره: " + reference.at(title.imdb_code).name;
+    const std::string resumed =
+        "ادامه ساخت پوشه نیمه‌کاره: " + reference.at(title.imdb_code).name;
     if (is_unfinished_named(states[i]) && !says(run.out, resumed)) {
       found.push_back({"unfinished folder not finished in place",
                        title.short_name + " (" + state_label(states[i]) + ")"});
@@ -112,9 +113,9 @@ void check_title_folder(const BatchTitle& title, const ReferenceFolder& referenc
   const std::vector<batch::ImdbIndexEntry> entries = run.index.entries(title.imdb_code);
   const std::string path = base::utf8_of(folder.path);
   if (entries.size() != 1 || entries.front().path != path) {
-    found.push_back({"index entries", title.short_name + ": " + std::to_string(entries.size()) +
-                                          " entries, first " +
-                                          (entries.empty() ? "-" : entries.front().path.value_or("-"))});
+    found.push_back({"index entries",
+                     title.short_name + ": " + std::to_string(entries.size()) + " entries, first " +
+                         (entries.empty() ? "-" : entries.front().path.value_or("-"))});
   }
 }
 
@@ -125,9 +126,8 @@ void check_destination_entries(const std::map<std::string, ReferenceFolder>& ref
     const std::string name = base::utf8_of(entry.path().filename());
     if (has_number_suffix(entry.path())) {
       found.push_back({"numbered folder", name});
-    } else if (std::ranges::none_of(reference, [&](const auto& folder) {
-                 return folder.second.name == name;
-               })) {
+    } else if (std::ranges::none_of(
+                   reference, [&](const auto& folder) { return folder.second.name == name; })) {
       found.push_back({"stray entry in the destination", name});
     }
   }
