@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,10 +46,9 @@
 #include "core/store/data_store.h"
 #include "core/store/encrypted_store.h"
 #include "core/store/json_text.h"
+#include "support/cli_environment.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace reelnest::batch {
 namespace {
@@ -213,39 +211,6 @@ std::filesystem::path source_resources() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
 }
 
-bool is_proxy_variable(std::string_view entry) {
-  std::string name(entry.substr(0, entry.find('=')));
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name == "http_proxy" || name == "https_proxy" || name == "all_proxy" ||
-         name == "reelnest_proxy";
-}
-
-// The caller's environment without proxies (loopback must stay loopback), with the settings
-// that point the program at the fake servers and at its own application data folder.
-std::vector<std::string> child_environment(const std::string& base_url,
-                                           const std::filesystem::path& app_data) {
-  const std::vector<std::string> own = {
-      "APPDATA=" + base::utf8_of(app_data),
-      std::string("REELNEST_TMDB_API_KEY=") + test::FakeTmdb::API_KEY,
-      "REELNEST_TMDB_API_BASE=" + base_url,
-      "REELNEST_TMDB_IMAGE_BASE=" + base_url,
-      "REELNEST_TRANSLATE_URL=" + base_url,
-  };
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    const bool replaced = std::any_of(own.begin(), own.end(), [&](const std::string& setting) {
-      return text.substr(0, text.find('=')) == setting.substr(0, setting.find('='));
-    });
-    if (!replaced && !is_proxy_variable(text)) {
-      environment.emplace_back(text);
-    }
-  }
-  environment.insert(environment.end(), own.begin(), own.end());
-  return environment;
-}
-
 std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
   for (std::string& text : texts) {
@@ -363,7 +328,7 @@ void BM_BatchThroughCli(benchmark::State& state) {
     std::filesystem::create_directories(work.path() / "appdata");
     seed_duplicate_index(work.path() / "appdata", static_cast<int>(state.range(2)));
     std::vector<std::string> environment =
-        child_environment(servers.base_url(), work.path() / "appdata");
+        test::cli_environment(servers.base_url(), work.path() / "appdata");
     servers.reset_counts();
     state.ResumeTiming();
 

@@ -288,13 +288,15 @@ class FakeHttpServer::Impl {
 
   void serve_trickling(const FakeRoute& route, httplib::Response& response) {
     const auto body = std::make_shared<std::string>(route.body);
+    const std::size_t piece = std::max<std::size_t>(route.trickle_bytes, 1);
     response.set_content_provider(body->size(), route.content_type,
-                                  [this, body, pause = route.trickle](
+                                  [this, body, piece, pause = route.trickle](
                                       std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                     if (!wait_for(pause)) {
                                       return false;
                                     }
-                                    sink.write(body->data() + offset, 1);
+                                    sink.write(body->data() + offset,
+                                               std::min(piece, body->size() - offset));
                                     return true;
                                   });
   }

@@ -23,7 +23,8 @@ struct FakeRoute {
   bool drop = false;                            // accept the request and never answer
   bool close_mid_body = false;                  // announce the whole length, send half, then close
   std::chrono::milliseconds mid_body_pause{0};  // send half, pause, send the rest
-  std::chrono::milliseconds trickle{0};         // send the body one byte per this pause
+  std::chrono::milliseconds trickle{0};         // send the body a piece per this pause
+  std::size_t trickle_bytes = 1;                // the size of a trickled piece
   int answers = -1;  // how many requests it answers before it stops matching (-1: all)
 };
 

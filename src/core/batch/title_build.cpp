@@ -273,11 +273,13 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   // built.
   std::optional<std::filesystem::path> resumed = unfinished_folder(found_folders, items, mode);
   if (!resumed) {
+    // A complete folder that the index does not list (a cut between its completion marker and
+    // its entry) is a title built before, as its entry would have said.
+    index_found_folders(run, imdb_code, items, found_folders);
     if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
       claim.keep();
       return LinkOutcome::skipped;
     }
-    index_found_folders(run, imdb_code, items, found_folders);
     resumed = folder_with_failed_steps(found_folders, mode);
   }
 

@@ -257,15 +257,27 @@ TEST(BatchRun, AsksBeforeBuildingATitleOfAnEarlierRun) {
                                              "  —  (زیرنویس)\n" + second + "  —  (دوبله)"));
 }
 
-TEST(BatchRun, AFolderKnownOnlyByItsMarkerJoinsTheIndexWithoutAQuestion) {
+// A run cut after a title's completion marker and before its index entry left such a folder.
+TEST(BatchRun, ACompleteFolderKnownOnlyByItsMarkersJoinsTheIndexAndIsAskedAbout) {
   BatchRunFixture f;
   const auto marked = under(f.target, GOONIES_FOLDER);
   std::filesystem::create_directories(marked);
   test::write_text(marked / ".imdb_id", "tt0089218");
   test::write_text(marked / ".mode", "dub");
   test::write_text(marked / ".reelnest-done", "");
+  const std::vector<ImdbIndexEntry> listed{{base::utf8_of(marked), "dub"}};
+
+  f.ui.answer_next(false);
+  EXPECT_EQ(f.run({imdb_link(test_support::GOONIES)}).skipped, 1);
+  ASSERT_EQ(f.ui.calls_of("ask").size(), 1u);
+  EXPECT_NE(f.ui.calls_of("ask")[0].text.find(base::utf8_of(marked) + "  —  (دوبله)"),
+            std::string::npos);
+  EXPECT_EQ(f.folder_names().size(), 1u);
+  EXPECT_EQ(get_imdb_items(load_imdb_index(f.app.context()), "tt0089218"), listed);
+
+  f.state.processed_imdb_ids.clear();
+  f.ui.answer_next(true);
   f.run({imdb_link(test_support::GOONIES)});
-  EXPECT_TRUE(f.ui.calls_of("ask").empty());
   const auto built = under(f.target, GOONIES_FOLDER + " (2)");
   EXPECT_TRUE(std::filesystem::exists(built / "The Goonies_1.jpg"));
   EXPECT_EQ(
