@@ -114,10 +114,8 @@ BitmapLayout read_layout(const LittleEndianReader& reader) {
   layout.width = width;
   layout.top_down = height < 0;
   layout.height = height < 0 ? -height : height;
-  if (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height) >
-      MAX_DECODED_PIXELS) {
-    throw ImageDecodeError("image declares more than 50 megapixels");
-  }
+  require_decodable_size(static_cast<std::uint64_t>(layout.width),
+                         static_cast<std::uint64_t>(layout.height));
   if (layout.bits != 24 && layout.bits != 32) {
     refuse("a bitmap of " + std::to_string(layout.bits) + " bits per pixel");
   }

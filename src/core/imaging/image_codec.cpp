@@ -62,4 +62,13 @@ std::string encode_png(const Raster& image) {
   return png_bytes(image);
 }
 
+void require_decodable_size(std::uint64_t width, std::uint64_t height) {
+  if (width * height > MAX_DECODED_PIXELS) {
+    throw ImageDecodeError("image declares more than 50 megapixels");
+  }
+  if (width > MAX_DECODED_SIDE || height > MAX_DECODED_SIDE) {
+    throw ImageDecodeError("image declares a side longer than 20000 pixels");
+  }
+}
+
 }  // namespace reelnest::imaging

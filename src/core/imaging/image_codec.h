@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,9 @@ namespace reelnest::imaging {
 // Images are decoded only within these bounds, so a small file that declares a huge picture
 // cannot take the machine's memory.
 inline constexpr std::size_t MAX_DECODED_PIXELS = 50'000'000;
+// No picture the program draws comes near it; one a few rows high and millions wide would take
+// the resampler's row buffers gigabytes although it is within the pixel count.
+inline constexpr std::uint64_t MAX_DECODED_SIDE = 20'000;
 inline constexpr std::size_t MAX_ENCODED_BYTES = 50 * 1024 * 1024;
 
 // Bytes that are no image the program can decode (or one beyond the bounds).
@@ -22,6 +26,10 @@ class ImageDecodeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Refuses a declared size beyond the bounds above, before anything is set aside for the
+// picture. Throws ImageDecodeError.
+void require_decodable_size(std::uint64_t width, std::uint64_t height);
 
 // JPEG, PNG, WebP and uncompressed BMP to 8 bits per channel; grey, grey with alpha, RGB and
 // RGBA keep their channels, other layouts become RGB, RGBA or grey (CMYK becomes RGB, a palette

@@ -179,9 +179,7 @@ Raster decode_jpeg(std::string_view bytes) {
   } else {
     throw ImageDecodeError("cannot identify image file: a JPEG colour space the program lacks");
   }
-  if (static_cast<std::size_t>(d.image_width) * d.image_height > MAX_DECODED_PIXELS) {
-    throw ImageDecodeError("image declares more than 50 megapixels");
-  }
+  require_decodable_size(d.image_width, d.image_height);
   Raster image(static_cast<int>(d.image_width), static_cast<int>(d.image_height), bands);
   if (!read_pixels(d, decoder.errors(), image.pixels.data(),
                    static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bands))) {

@@ -83,8 +83,8 @@ class Reader {
       throw std::bad_alloc();
     }
     png_set_read_fn(png_, &input_, read_input);
-    // libpng's own cap is a million pixels a side; the program's is the pixel count
-    // (MAX_DECODED_PIXELS), which a picture a few rows high and millions wide is within.
+    // The program's own bounds hold (require_decodable_size); libpng's cap of a million pixels
+    // a side must not refuse first what they allow, with a message of its own.
     png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   }
   Reader(const Reader&) = delete;
@@ -158,9 +158,7 @@ Raster decode_png(std::string_view bytes) {
   }
   const png_uint_32 width = png_get_image_width(reader.png(), reader.info());
   const png_uint_32 height = png_get_image_height(reader.png(), reader.info());
-  if (static_cast<std::size_t>(width) * height > MAX_DECODED_PIXELS) {
-    throw ImageDecodeError("image declares more than 50 megapixels");
-  }
+  require_decodable_size(width, height);
   Raster image(static_cast<int>(width), static_cast<int>(height), expanded_bands(reader));
   const std::size_t row_bytes =
       static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.bands);

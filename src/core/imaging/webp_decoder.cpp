@@ -108,10 +108,8 @@ Raster decode_webp(std::string_view bytes) {
   if (status != VP8_STATUS_OK) {
     refuse(status);
   }
-  if (static_cast<std::size_t>(features.width) * static_cast<std::size_t>(features.height) >
-      MAX_DECODED_PIXELS) {
-    throw ImageDecodeError("image declares more than 50 megapixels");
-  }
+  require_decodable_size(static_cast<std::uint64_t>(features.width),
+                         static_cast<std::uint64_t>(features.height));
   return features.has_animation != 0 ? first_frame(bytes, features)
                                      : still_picture(bytes, features);
 }

@@ -218,15 +218,16 @@ TEST(PictureDecoding, PicturesDeclaringMoreThanTheBoundsAreRefusedBeforeDecoding
   }
 }
 
-TEST(PictureDecoding, AVeryWidePictureWithinThePixelBoundDecodesAgainFromItsPng) {
-  // Two million pixels wide and a few rows high, from the image fuzz target: libpng's own cap of
-  // a million pixels a side refused the PNG the program had just written of it.
-  const Raster wide = decode_image(test::fixture_bytes("imaging/wide_canvas.webp"));
-  ASSERT_GT(wide.width, 1'000'000);
-  const Raster again = decode_image(encode_png(wide));
-  EXPECT_EQ(again.width, wide.width);
-  EXPECT_EQ(again.height, wide.height);
-  EXPECT_EQ(again.bands, wide.bands);
+TEST(PictureDecoding, APictureWithASideBeyondTheBoundIsRefusedThoughItHasFewPixels) {
+  // Two million pixels wide and a few rows high, from the image fuzz target: within the pixel
+  // count, it took the resampler gigabytes.
+  EXPECT_EQ(decode_error_of(test::fixture_bytes("imaging/wide_canvas.webp")),
+            "image declares a side longer than 20000 pixels");
+  const Raster widest(20'000, 2, 3, 7);
+  const Raster again = decode_image(encode_png(widest));
+  EXPECT_EQ(again.width, 20'000);
+  EXPECT_EQ(decode_error_of(encode_png(Raster(20'001, 2, 3, 7))),
+            "image declares a side longer than 20000 pixels");
 }
 
 TEST(PictureDecoding, ACutOffWebpIsTruncated) {
