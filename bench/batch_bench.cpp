@@ -17,10 +17,7 @@
 //
 // finds reelnest-cli in the same build (REELNEST_CLI names another one).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +43,7 @@
 #include "core/store/data_store.h"
 #include "core/store/encrypted_store.h"
 #include "core/store/json_text.h"
+#include "support/child_process.h"
 #include "support/cli_environment.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
@@ -211,15 +209,6 @@ std::filesystem::path source_resources() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
 }
 
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) {
-    pointers.push_back(text.data());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 struct ChildResult {
   int exit_status = -1;
   long peak_rss_kb = 0;
@@ -230,40 +219,13 @@ struct ChildResult {
 // for it.
 ChildResult run_child(const std::filesystem::path& program, std::vector<std::string> arguments,
                       std::vector<std::string> environment, const std::filesystem::path& work) {
-  std::vector<char*> argv = pointers_to(arguments);
-  std::vector<char*> envp = pointers_to(environment);
-  const std::string work_dir = base::utf8_of(work);
-  const std::string out_file = base::utf8_of(work / "stdout.txt");
-  const std::string err_file = base::utf8_of(work / "stderr.txt");
-  const std::string program_file = base::utf8_of(program);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls between fork and exec: the fake server's threads are not
-    // copied into the child.
-    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || in < 0 || chdir(work_dir.c_str()) != 0 || dup2(in, 0) < 0 ||
-        dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-      _exit(126);
-    }
-    execve(program_file.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
+  test::ChildProcess child(program, std::move(arguments), std::move(environment),
+                           {work, work / "stdout.txt", work / "stderr.txt"});
+  test::ChildProcess::Usage usage;
   ChildResult result;
-  if (pid < 0) {
-    return result;
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
-    result.exit_status = WEXITSTATUS(status);
-  }
-  result.peak_rss_kb = usage.ru_maxrss;
-  const auto seconds = [](const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-  };
-  result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  result.exit_status = child.wait(usage);
+  result.cpu_seconds = usage.cpu_seconds;
+  result.peak_rss_kb = usage.peak_rss_kb;
   return result;
 }
 

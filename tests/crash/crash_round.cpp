@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "cli_child.h"
 #include "core/store/atomic_file.h"
 #include "destination_tree.h"
 #include "stored_index.h"
+#include "support/child_process.h"
 #include "support/cli_environment.h"
 #include "tree_watch.h"
 
@@ -43,14 +43,14 @@ RunFolders folders_in(const fs::path& dir, const std::string& run) {
   return folders;
 }
 
-CliChild start_batch(const BatchSetup& setup, const RunFolders& folders) {
+test::ChildProcess start_batch(const BatchSetup& setup, const RunFolders& folders) {
   std::vector<std::string> arguments = {
       "reelnest-cli", "build",      "--dest",          folders.destination.string(),
       "--no",         "--download", setup.download_url};
   arguments.insert(arguments.end(), setup.links.begin(), setup.links.end());
-  return CliChild(setup.program, std::move(arguments),
-                  test::cli_environment(setup.base_url, folders.appdata),
-                  {setup.work_dir, folders.out, folders.err});
+  return test::ChildProcess(setup.program, std::move(arguments),
+                            test::cli_environment(setup.base_url, folders.appdata),
+                            {setup.work_dir, folders.out, folders.err});
 }
 
 std::string text_of(const fs::path& file) {
@@ -70,7 +70,8 @@ void spin_for(std::chrono::microseconds delay) {
 
 // Lets the child run until the plan's moment, watching its destination; answers whether it was
 // still running when it was killed.
-bool cut_as_planned(CliChild& child, TreeWatch& watch, const CutPlan& plan, const UncutRun& uncut) {
+bool cut_as_planned(test::ChildProcess& child, TreeWatch& watch, const CutPlan& plan,
+                    const UncutRun& uncut) {
   const auto started = Clock::now();
   const auto timed_at = started + plan.delay;
   const auto latest = started + finish_limit(uncut);
@@ -94,7 +95,7 @@ UncutRun measure_uncut_run(const BatchSetup& setup, const fs::path& dir) {
   const RunFolders folders = folders_in(dir, "uncut");
   TreeWatch watch(folders.destination);
   const auto started = Clock::now();
-  CliChild child = start_batch(setup, folders);
+  test::ChildProcess child = start_batch(setup, folders);
   while (!child.ended()) {
     watch.wait(WATCH_SLICE);
   }
@@ -150,7 +151,7 @@ RoundRecord run_round(const BatchSetup& setup, const UncutRun& uncut, const CutP
   const StoredIndex index(cut.appdata, dir / "harness.log");
   {
     TreeWatch watch(cut.destination);
-    CliChild child = start_batch(setup, cut);
+    test::ChildProcess child = start_batch(setup, cut);
     record.uncut = !cut_as_planned(child, watch, plan, uncut);
     record.last_event = event_label(watch.last());
   }
@@ -160,7 +161,7 @@ RoundRecord run_round(const BatchSetup& setup, const UncutRun& uncut, const CutP
   backdate_tree(cut.destination, BACKDATE_AGE);
 
   const RunFolders finish = folders_in(dir, "finish");
-  CliChild child = start_batch(setup, finish);
+  test::ChildProcess child = start_batch(setup, finish);
   const std::optional<int> status = child.wait_for(finish_limit(uncut));
   record.violations = check_finished_batch(
       setup.titles, uncut.folders, states,

@@ -1,7 +1,8 @@
-#include "cli_child.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-namespace reelnest::crash {
+namespace reelnest::test {
 namespace {
 
 std::vector<char*> pointers_to(std::vector<std::string>& texts) {
@@ -32,8 +33,8 @@ constexpr std::chrono::milliseconds POLL_PAUSE{1};
 
 }  // namespace
 
-CliChild::CliChild(const std::filesystem::path& program, std::vector<std::string> arguments,
-                   std::vector<std::string> environment, const Files& files) {
+ChildProcess::ChildProcess(const std::filesystem::path& program, std::vector<std::string> arguments,
+                           std::vector<std::string> environment, const Files& files) {
   std::vector<char*> argv = pointers_to(arguments);
   std::vector<char*> envp = pointers_to(environment);
   const std::string program_file = program.string();
@@ -59,13 +60,13 @@ CliChild::CliChild(const std::filesystem::path& program, std::vector<std::string
   }
 }
 
-CliChild::~CliChild() {
+ChildProcess::~ChildProcess() {
   if (!reaped_) {
     kill_now();
   }
 }
 
-bool CliChild::ended() {
+bool ChildProcess::ended() {
   if (reaped_) {
     return true;
   }
@@ -78,7 +79,7 @@ bool CliChild::ended() {
   return reaped_;
 }
 
-bool CliChild::kill_now() {
+bool ChildProcess::kill_now() {
   if (ended()) {
     return false;
   }
@@ -95,7 +96,7 @@ bool CliChild::kill_now() {
   return true;
 }
 
-std::optional<int> CliChild::wait_for(std::chrono::milliseconds limit) {
+std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!ended()) {
     if (std::chrono::steady_clock::now() >= deadline && kill_now()) {
@@ -106,4 +107,19 @@ std::optional<int> CliChild::wait_for(std::chrono::milliseconds limit) {
   return status_;
 }
 
-}  // namespace reelnest::crash
+int ChildProcess::wait(Usage& usage) {
+  int wait_status = 0;
+  rusage used{};
+  while (wait4(pid_, &wait_status, 0, &used) == -1 && errno == EINTR) {
+  }
+  reaped_ = true;
+  status_ = status_of(wait_status);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  usage.cpu_seconds = seconds(used.ru_utime) + seconds(used.ru_stime);
+  usage.peak_rss_kb = used.ru_maxrss;
+  return *status_;
+}
+
+}  // namespace reelnest::test
