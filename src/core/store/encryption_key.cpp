@@ -66,7 +66,7 @@ FernetKey EncryptionKey::obtain() {
       }
     }
     // The key in memory, when there is one, keeps every document written with it readable.
-    const FernetKey key = key_.value_or(FernetKey::generate());
+    const FernetKey key = key_ ? *key_ : FernetKey::generate();
     if (write_file_exclusively(path_, key.to_base64())) {
       key_ = key;
       stamp_ = platform::file_stamp(path_);
