@@ -12,6 +12,7 @@
 #include "core/imaging/folder_shell_settings.h"
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_file.h"
+#include "core/metadata/title_record.h"
 #include "core/net/http_client.h"
 #include "core/store/atomic_file.h"
 #include "core/store/plain_text.h"
@@ -182,6 +183,12 @@ std::optional<long long> series_season_count(const metadata::TitleInfo& info) {
     throw std::runtime_error("number_of_seasons is not a whole number: " + seasons->dump());
   }
   const long long count = seasons->get<long long>();
+  // The lookup refuses such counts; a record from elsewhere must not make millions of folders.
+  if (seasons->is_number_unsigned() ? seasons->get<unsigned long long>() >
+                                          static_cast<unsigned long long>(metadata::MAX_SEASONS)
+                                    : count < 0 || count > metadata::MAX_SEASONS) {
+    throw std::runtime_error("number_of_seasons is past any series: " + seasons->dump());
+  }
   return count == 0 ? std::nullopt : std::optional<long long>(count);
 }
 

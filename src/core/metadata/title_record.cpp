@@ -1,6 +1,8 @@
 #include "core/metadata/title_record.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "core/base/unicode_space.h"
 #include "core/metadata/genre_translate.h"
@@ -106,6 +108,18 @@ std::string actors_of(const store::Json& credits) {
     }
   }
   return names.empty() ? "-" : join(names);
+}
+
+// Null (no count given) or a whole number within 0..MAX_SEASONS.
+bool is_believable_season_count(const store::Json& value) {
+  if (value.is_null()) {
+    return true;
+  }
+  if (value.is_number_unsigned()) {
+    return value.get<unsigned long long>() <= static_cast<unsigned long long>(MAX_SEASONS);
+  }
+  return value.is_number_integer() && value.get<long long>() >= 0 &&
+         value.get<long long>() <= MAX_SEASONS;
 }
 
 bool is_season_count(const store::Json& value) {
@@ -218,6 +232,10 @@ TitleInfo assemble_title_info(const TitleParts& parts) {
   record["actors"] = credits_given ? actors_of(parts.credits) : "-";
   if (parts.media_type == "tv") {
     record["number_of_seasons"] = number_of_seasons_of(en, parts.details_fa);
+    if (!is_believable_season_count(record["number_of_seasons"])) {
+      throw std::runtime_error("TMDB's details give " + record["number_of_seasons"].dump() +
+                               " seasons; no series has more than " + std::to_string(MAX_SEASONS));
+    }
   }
   record["media_type"] = parts.media_type;
   record["credits_data"] = parts.credits;
@@ -240,7 +258,9 @@ bool is_complete_title_info(const TitleInfo& record) {
          is_list("genres") && is_list("poster_urls") && is_list("trailer_urls") &&
          is_text("release_year") && member(record, "rating").is_number() &&
          std::ranges::all_of(TEXT_FACTS, is_text) && std::ranges::all_of(TMDB_VALUES, present) &&
-         (media_type == "movie" || (media_type == "tv" && present("number_of_seasons"))) &&
+         (media_type == "movie" ||
+          (media_type == "tv" && present("number_of_seasons") &&
+           is_believable_season_count(member(record, "number_of_seasons")))) &&
          present("credits_data");
 }
 

@@ -43,6 +43,11 @@ std::vector<std::string> poster_links(const store::Json& persian_images, const s
 // The YouTube watch page of every YouTube video, in TMDB's order.
 std::vector<std::string> trailer_links(const store::Json& videos);
 
+// TMDB's longest-running series have well under a hundred seasons: a count past this is a wrong
+// answer, which would make one season folder per count.
+inline constexpr long long MAX_SEASONS = 200;
+
+// Throws std::runtime_error when the details give a season count past MAX_SEASONS or below 0.
 TitleInfo assemble_title_info(const TitleParts& parts);
 
 // Whether a record holds every member a lookup writes, of the type it writes: titles and summary

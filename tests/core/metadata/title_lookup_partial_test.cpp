@@ -75,6 +75,35 @@ TEST(TitleLookupPartial, DetailsWithoutTheTitlesIdOrAnyNameAreAFailedLookup) {
   }
 }
 
+TEST(TitleLookupPartial, ASeasonCountPastAnySeriesIsAFailedLookup) {
+  const struct {
+    const char* seasons;
+    bool record;
+  } cases[] = {{"2147483649", false},
+               {"18446744073709551615", false},
+               {"-3", false},
+               {"201", false},
+               {"200", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seasons);
+    LookupFixture f;
+    for (const char* language : {"en", "fa"}) {
+      Json details = fixture(std::string("tmdb/tt0903747/details_") + language + ".json");
+      details["number_of_seasons"] = Json::parse(c.seasons);
+      f.fake.server().serve("/3/tv/1396", answer(details.dump()), {{"language", language}});
+    }
+    if (c.record) {
+      EXPECT_EQ((*f.look_up("tt0903747"))["number_of_seasons"], 200);
+      continue;
+    }
+    EXPECT_THROW(f.look_up("tt0903747"), std::runtime_error);
+    const auto errors = f.messages_with("خطای غیرمنتظره در دریافت اطلاعات فیلم tt0903747: ");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no series has more than 200"), std::string::npos) << errors[0];
+    EXPECT_FALSE(cached(f, "tt0903747"));
+  }
+}
+
 TEST(TitleLookupPartial, ATitleNamedInOneLanguageOnlyIsARecord) {
   LookupFixture f;
   Json english = fixture("tmdb/tt0133093/details_en.json");
