@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string clean = base::sanitize_filename(text);
   fuzz::require(clean.find_first_of(std::string_view("<>:\"/\\|?*\0", 10)) == std::string::npos,
                 "a sanitised name has no forbidden character");
+  fuzz::require(std::none_of(clean.begin(), clean.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                "a sanitised name has no control character");
 
   // A folder with a few titles in it already.
   static const std::filesystem::path parent = [] {

@@ -10,9 +10,15 @@ namespace {
 constexpr std::string_view FORBIDDEN{"<>:\"/\\|?*\0", 10};
 
 // Device names Windows keeps for itself in every folder, whatever follows the first dot.
-constexpr std::array<std::string_view, 22> RESERVED_NAMES{
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+// Windows reads the superscript digits ¹ ² ³ as 1 2 3 in them.
+constexpr std::array<std::string_view, 30> RESERVED_NAMES{
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5",   "COM6",
+    "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6",   "LPT7",
+    "LPT8", "LPT9", "COM¹", "COM²", "COM³", "LPT¹", "LPT²", "LPT³", "CONIN$", "CONOUT$"};
+
+bool is_control_character(char c) {
+  return c > '\0' && static_cast<unsigned char>(c) < 0x20;
+}
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -40,7 +46,9 @@ std::string sanitize_filename(std::string_view name) {
   std::string clean;
   clean.reserve(name.size() + 1);
   for (const char c : name) {
-    if (FORBIDDEN.find(c) == std::string_view::npos) {
+    if (is_control_character(c)) {
+      clean += ' ';  // a tab or a line break from a title separates words
+    } else if (FORBIDDEN.find(c) == std::string_view::npos) {
       clean += c;
     }
   }

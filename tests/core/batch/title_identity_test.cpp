@@ -39,7 +39,10 @@ TEST(SanitizeFilename, NamesWindowsCreatesAsGiven) {
       {" trailing dots... ", " trailing dots"},
       {"name. . .", "name"},
       {"...", ""},
-      {"tab\there", "tab\there"},
+      // Control characters, which Windows refuses in names, become spaces.
+      {"tab\there", "tab here"},
+      {"line\nbreak\r\x01\x1f", "line break"},
+      {"\x7f kept", "\x7f kept"},
       {"علمی‌تخیلی ⭐8.4", "علمی‌تخیلی ⭐8.4"},
       // Device names Windows reserves, in any case and before the first dot.
       {"CON", "CON_"},
@@ -53,6 +56,11 @@ TEST(SanitizeFilename, NamesWindowsCreatesAsGiven) {
       {"LPT10.txt", "LPT10.txt"},
       {"x.NUL", "x.NUL"},
       {"NUL_.jpg", "NUL_.jpg"},
+      {"COM¹.txt", "COM¹_.txt"},
+      {"lpt³", "lpt³_"},
+      {"conin$", "conin$_"},
+      {"CONOUT$.log", "CONOUT$_.log"},
+      {"COM⁴", "COM⁴"},
   };
   for (const auto& [name, clean] : cases) {
     EXPECT_EQ(base::sanitize_filename(name), clean) << name;
