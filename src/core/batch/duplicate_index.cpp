@@ -40,8 +40,7 @@ bool DuplicateIndex::add_found_folder(std::string_view imdb_code,
                                       std::vector<ImdbIndexEntry>& items,
                                       const std::filesystem::path& found_folder) {
   const std::string path = base::utf8_of(found_folder);
-  if (std::any_of(items.begin(), items.end(),
-                  [&](const ImdbIndexEntry& item) { return item.path == path; })) {
+  if (lists_path(items, path)) {
     return false;
   }
   const std::optional<std::string> mode = read_mode_from_folder(found_folder);
@@ -84,8 +83,7 @@ bool DuplicateIndex::make(const Change& change) {
       entries == nullptr ? std::vector<ImdbIndexEntry>() : imdb_items_in(*entries);
   if (!change.found) {
     list_built_folder(items, change.path, change.mode);
-  } else if (std::none_of(items.begin(), items.end(),
-                          [&](const ImdbIndexEntry& item) { return item.path == change.path; })) {
+  } else if (!lists_path(items, change.path)) {
     items.push_back({change.path, change.mode});
   }
   store::Json stored = imdb_entries_of(items);

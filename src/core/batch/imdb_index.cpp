@@ -22,12 +22,12 @@ store::Json optional_text(const std::optional<std::string>& text) {
   return text ? store::Json(*text) : store::Json(nullptr);
 }
 
+}  // namespace
+
 bool lists_path(const std::vector<ImdbIndexEntry>& items, const std::string& path) {
   return std::any_of(items.begin(), items.end(),
                      [&](const ImdbIndexEntry& item) { return item.path == path; });
 }
-
-}  // namespace
 
 store::Json load_imdb_index(const base::Context& context) {
   return context.store->read(store::IMDB_INDEX);

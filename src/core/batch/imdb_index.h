@@ -25,6 +25,9 @@ struct ImdbIndexEntry {
   friend bool operator==(const ImdbIndexEntry&, const ImdbIndexEntry&) = default;
 };
 
+// Whether one of `items` is the folder `path` (paths compare as exact text).
+bool lists_path(const std::vector<ImdbIndexEntry>& items, const std::string& path);
+
 // The stored index; an empty object when it is missing, unreadable or not an object.
 store::Json load_imdb_index(const base::Context& context);
 

@@ -184,9 +184,7 @@ std::optional<long long> series_season_count(const metadata::TitleInfo& info) {
   }
   const long long count = seasons->get<long long>();
   // The lookup refuses such counts; a record from elsewhere must not make millions of folders.
-  if (seasons->is_number_unsigned() ? seasons->get<unsigned long long>() >
-                                          static_cast<unsigned long long>(metadata::MAX_SEASONS)
-                                    : count < 0 || count > metadata::MAX_SEASONS) {
+  if (!metadata::is_believable_season_count(*seasons)) {
     throw std::runtime_error("number_of_seasons is past any series: " + seasons->dump());
   }
   return count == 0 ? std::nullopt : std::optional<long long>(count);

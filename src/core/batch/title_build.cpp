@@ -111,12 +111,6 @@ bool record_in_history(const BatchServices& services, const metadata::TitleInfo&
                                                release_year_of(info));
 }
 
-bool lists_folder(const std::vector<ImdbIndexEntry>& items, const std::filesystem::path& folder) {
-  const std::string path = base::utf8_of(folder);
-  return std::any_of(items.begin(), items.end(),
-                     [&](const ImdbIndexEntry& item) { return item.path == path; });
-}
-
 // A folder of this build's mode that a cut run left unfinished: it has the markers but no
 // completion marker, and is not in the index (older versions listed a folder there as soon as
 // they made it, so such a folder is theirs and complete).
@@ -124,7 +118,8 @@ std::optional<std::filesystem::path> unfinished_folder(const std::vector<FoundTi
                                                        const std::vector<ImdbIndexEntry>& items,
                                                        std::string_view mode) {
   for (const FoundTitleFolder& folder : found) {
-    if (!folder.completion && folder.mode == mode && !lists_folder(items, folder.path)) {
+    if (!folder.completion && folder.mode == mode &&
+        !lists_path(items, base::utf8_of(folder.path))) {
       return folder.path;
     }
   }

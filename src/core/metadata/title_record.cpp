@@ -110,18 +110,6 @@ std::string actors_of(const store::Json& credits) {
   return names.empty() ? "-" : join(names);
 }
 
-// Null (no count given) or a whole number within 0..MAX_SEASONS.
-bool is_believable_season_count(const store::Json& value) {
-  if (value.is_null()) {
-    return true;
-  }
-  if (value.is_number_unsigned()) {
-    return value.get<unsigned long long>() <= static_cast<unsigned long long>(MAX_SEASONS);
-  }
-  return value.is_number_integer() && value.get<long long>() >= 0 &&
-         value.get<long long>() <= MAX_SEASONS;
-}
-
 bool is_season_count(const store::Json& value) {
   return value.is_number_integer() && value.get<long long>() != 0;
 }
@@ -240,6 +228,17 @@ TitleInfo assemble_title_info(const TitleParts& parts) {
   record["media_type"] = parts.media_type;
   record["credits_data"] = parts.credits;
   return record;
+}
+
+bool is_believable_season_count(const store::Json& value) {
+  if (value.is_null()) {
+    return true;
+  }
+  if (value.is_number_unsigned()) {
+    return value.get<unsigned long long>() <= static_cast<unsigned long long>(MAX_SEASONS);
+  }
+  return value.is_number_integer() && value.get<long long>() >= 0 &&
+         value.get<long long>() <= MAX_SEASONS;
 }
 
 bool is_complete_title_info(const TitleInfo& record) {

@@ -47,6 +47,9 @@ std::vector<std::string> trailer_links(const store::Json& videos);
 // answer, which would make one season folder per count.
 inline constexpr long long MAX_SEASONS = 200;
 
+// Whether `value` is no season count (null) or a whole number within 0..MAX_SEASONS.
+bool is_believable_season_count(const store::Json& value);
+
 // Throws std::runtime_error when the details give a season count past MAX_SEASONS or below 0.
 TitleInfo assemble_title_info(const TitleParts& parts);
 

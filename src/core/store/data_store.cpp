@@ -185,6 +185,12 @@ const std::optional<Json>& DataStore::catch_up(Slot& slot) {
   return slot.value;
 }
 
+std::string DataStore::token_of(std::string_view ascii_json) {
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch());
+  return fernet_encrypt(key_.current(), ascii_json, now.count());
+}
+
 platform::FileLock& DataStore::lock_file_of(Slot& slot) {
   // The lock file lives in the folder, which the user may have deleted meanwhile.
   std::filesystem::create_directories(context_.paths.app_data_dir);
@@ -194,10 +200,7 @@ platform::FileLock& DataStore::lock_file_of(Slot& slot) {
 void DataStore::write_text(Slot& slot, std::string_view text) {
   const std::filesystem::path path = path_of(slot.kind);
   if (slot.kind.form == DocumentForm::encrypted) {
-    const auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch());
-    const std::string token = fernet_encrypt(key_.current(), text, now.count());
-    write_file_atomically(path, token, Durability::flushed, Access::owner_only);
+    write_file_atomically(path, token_of(text), Durability::flushed, Access::owner_only);
   } else {
     write_file_atomically(path, text, Durability::flushed, Access::owner_only);
   }

@@ -39,6 +39,9 @@ class DataStore {
   ~DataStore();
 
   EncryptionKey& key() { return key_; }
+  // A new Fernet token of `ascii_json` under the key, stamped with the clock's time. Throws
+  // when there is no key.
+  std::string token_of(std::string_view ascii_json);
   TitleHistory& history() { return history_; }
 
   // What the document holds now; nothing when it is missing or cannot be read (a document that

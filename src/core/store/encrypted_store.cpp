@@ -1,7 +1,6 @@
 #include "core/store/encrypted_store.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "core/store/data_store.h"
 #include "core/store/fernet.h"
@@ -25,10 +24,7 @@ std::string get_encryption_key(const base::Context& context) {
 }
 
 std::string encrypt_data(const base::Context& context, const Json& data) {
-  const auto now =
-      std::chrono::duration_cast<std::chrono::seconds>(context.clock.now().time_since_epoch());
-  return fernet_encrypt(context.store->key().current(), to_json_text(data, JsonLayout::ascii_line),
-                        now.count());
+  return context.store->token_of(to_json_text(data, JsonLayout::ascii_line));
 }
 
 std::optional<Json> decrypt_data(const base::Context& context, std::string_view encrypted_data) {

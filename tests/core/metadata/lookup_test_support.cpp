@@ -4,6 +4,14 @@
 
 namespace reelnest::metadata {
 
+test::FakeRoute answer(std::string body, int status, int answers) {
+  test::FakeRoute route;
+  route.status = status;
+  route.body = std::move(body);
+  route.answers = answers;
+  return route;
+}
+
 void LookupFixture::setup_cache_folder() {
   setup_cache(app.context());
   limits.tmdb.timeout = std::chrono::milliseconds(500);

@@ -10,6 +10,9 @@
 
 namespace reelnest::metadata {
 
+// A route of the fake server answering `body` with `status`, `answers` times (-1: always).
+test::FakeRoute answer(std::string body, int status = 200, int answers = -1);
+
 // A test application with a fake TMDB, the metadata cache folder and a lookup memo.
 struct LookupFixture {
   LookupFixture() : settings(fake.settings()) { setup_cache_folder(); }

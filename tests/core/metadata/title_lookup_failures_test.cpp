@@ -14,14 +14,6 @@ std::string log_text(const LookupFixture& f) {
   return test::read_text(f.app.context().paths.log_file);
 }
 
-test::FakeRoute answer(std::string body, int status = 200, int answers = -1) {
-  test::FakeRoute route;
-  route.status = status;
-  route.body = std::move(body);
-  route.answers = answers;
-  return route;
-}
-
 template <typename Failure>
 Failure lookup_failure(LookupFixture& f, const std::string& imdb_id) {
   try {

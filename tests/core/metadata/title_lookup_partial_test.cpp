@@ -16,14 +16,6 @@ using store::Json;
 constexpr const char* GOONIES = "tt0089218";  // translated: no Persian summary
 constexpr const char* MATRIX = "tt0133093";   // Persian posters
 
-test::FakeRoute answer(std::string body, int status = 200, int answers = -1) {
-  test::FakeRoute route;
-  route.status = status;
-  route.body = std::move(body);
-  route.answers = answers;
-  return route;
-}
-
 Json fixture(const std::string& relative) {
   return store::parse_json(test::fixture_bytes(relative));
 }
