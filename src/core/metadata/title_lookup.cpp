@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/metadata/find_result.h"
 #include "core/metadata/json_members.h"
 #include "core/metadata/metadata_cache.h"
 #include "core/metadata/title_record.h"
@@ -13,12 +14,6 @@
 namespace reelnest::metadata {
 namespace {
 
-// The film or series a find result names.
-struct Match {
-  std::string media_type;
-  std::string movie_id;
-};
-
 struct Lookup {
   const base::Context& context;
   const base::Settings& settings;
@@ -26,36 +21,6 @@ struct Lookup {
   const std::optional<net::Proxies>& proxies;
   const LookupLimits& limits;
 };
-
-// A TMDB id: a whole number that is not negative, or its digits as text.
-bool is_tmdb_id(const store::Json& id) {
-  return id.is_number_unsigned() || (id.is_number_integer() && id.get<long long>() >= 0) ||
-         (id.is_string() && !id.get<std::string>().empty() &&
-          id.get<std::string>().find_first_not_of("0123456789") == std::string::npos);
-}
-
-std::string id_text(const store::Json& id) {
-  if (!is_tmdb_id(id)) {
-    throw std::runtime_error("the find result's entry has no TMDB id: " + id.dump());
-  }
-  return id.is_string() ? id.get<std::string>() : std::to_string(id.get<long long>());
-}
-
-std::optional<Match> match_of(const store::Json& find_result) {
-  const store::Json& movies = list_member(find_result, "movie_results");
-  if (!movies.empty()) {
-    return Match{"movie", id_text(member(movies[0], "id"))};
-  }
-  const store::Json& series = list_member(find_result, "tv_results");
-  if (!series.empty()) {
-    return Match{"tv", id_text(member(series[0], "id"))};
-  }
-  return std::nullopt;
-}
-
-std::string title_path(const Match& match, std::string_view tail = {}) {
-  return "/3/" + match.media_type + "/" + match.movie_id + std::string(tail);
-}
 
 std::vector<net::Outcome> fetch_side_by_side(const Lookup& lookup,
                                              const std::vector<std::string>& urls) {
@@ -79,7 +44,7 @@ enum IdKeyed : std::size_t {
   IMAGES_FA,  // not required: without it the lookup goes on without the Persian posters
 };
 
-std::vector<net::Outcome> fetch_id_keyed(const Lookup& lookup, const Match& match) {
+std::vector<net::Outcome> fetch_id_keyed(const Lookup& lookup, const FindMatch& match) {
   const base::Settings& settings = lookup.settings;
   return fetch_side_by_side(lookup,
                             {tmdb_url(settings, title_path(match), "&language=fa"),
@@ -93,7 +58,7 @@ std::vector<net::Outcome> fetch_id_keyed(const Lookup& lookup, const Match& matc
 // The details are the title's only when both answers carry an id and one of them a title: TMDB's
 // error object or an empty object, answered with status 200, would otherwise make a record of
 // defaults ("Unknown").
-void require_title_details(const Match& match, const store::Json& details_fa,
+void require_title_details(const FindMatch& match, const store::Json& details_fa,
                            const store::Json& details_en) {
   const auto refuse = [&](const std::string& what, const store::Json& details) {
     std::string text = "TMDB's details of " + match.media_type + " " + match.movie_id + " " + what;
@@ -177,7 +142,7 @@ LookupResult fetch_title(const Lookup& lookup) {
   const store::Json find_result =
       fetch_one_json(lookup, tmdb_url(settings, "/3/find/" + net::percent_encode(lookup.imdb_id),
                                       "&language=fa&external_source=imdb_id"));
-  const std::optional<Match> match = match_of(find_result);
+  const std::optional<FindMatch> match = find_match(find_result);
   if (!match) {
     lookup.context.log.warning("فیلم یا سریالی با کد " + lookup.imdb_id + " پیدا نشد");
     return nullptr;
