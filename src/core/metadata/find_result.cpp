@@ -1,5 +1,6 @@
 #include "core/metadata/find_result.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/metadata/json_members.h"
@@ -11,7 +12,12 @@ std::string id_text(const store::Json& id) {
   if (!is_tmdb_id(id)) {
     throw std::runtime_error("the find result's entry has no TMDB id: " + id.dump());
   }
-  return id.is_string() ? id.get<std::string>() : std::to_string(id.get<long long>());
+  if (id.is_string()) {
+    return id.get<std::string>();
+  }
+  // An id past the largest signed number read as one would turn negative.
+  return id.is_number_unsigned() ? std::to_string(id.get<std::uint64_t>())
+                                 : std::to_string(id.get<long long>());
 }
 
 }  // namespace
