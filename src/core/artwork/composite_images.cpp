@@ -25,6 +25,31 @@ imaging::FetchedImage image_of(const net::Outcome& outcome) {
   }
 }
 
+struct CastPortrait {
+  std::string name;
+  std::string profile_path;
+};
+
+// Those of the first MAX_PORTRAITS members of the credits' cast that have a profile picture.
+std::vector<CastPortrait> cast_portraits(const std::optional<store::Json>& credits_data) {
+  std::vector<CastPortrait> portraits;
+  if (!credits_data || !credits_data->is_object()) {
+    return portraits;
+  }
+  const auto found = credits_data->find("cast");
+  if (found == credits_data->end() || !found->is_array()) {
+    return portraits;
+  }
+  for (std::size_t i = 0; i < std::min(MAX_PORTRAITS, found->size()); ++i) {
+    const store::Json& entry = (*found)[i];
+    const auto profile = entry.find("profile_path");
+    if (profile != entry.end() && profile->is_string() && !profile->get<std::string>().empty()) {
+      portraits.push_back({name_of(entry), profile->get<std::string>()});
+    }
+  }
+  return portraits;
+}
+
 // The info poster's further pictures: the thumbnails, then the portraits with their names.
 struct CompositeWants {
   std::vector<ImageWant> thumbnails;
@@ -40,22 +65,10 @@ CompositeWants wants_of(const base::Context& ctx, std::string_view image_base,
     wants.thumbnails.push_back(
         {extra_posters_urls[i], ctx.waits.thumbnail_timeout, imaging::MAX_ENCODED_BYTES});
   }
-  if (credits_data && credits_data->is_object()) {
-    const auto found = credits_data->find("cast");
-    if (found != credits_data->end() && found->is_array()) {
-      for (std::size_t i = 0; i < std::min(MAX_PORTRAITS, found->size()); ++i) {
-        const store::Json& entry = (*found)[i];
-        const auto profile = entry.find("profile_path");
-        if (profile == entry.end() || !profile->is_string() ||
-            profile->get<std::string>().empty()) {
-          continue;
-        }
-        wants.names.push_back(name_of(entry));
-        wants.portraits.push_back(
-            {std::string(image_base) + "/t/p/w185" + profile->get<std::string>(),
-             ctx.waits.portrait_timeout, imaging::MAX_ENCODED_BYTES});
-      }
-    }
+  for (const CastPortrait& portrait : cast_portraits(credits_data)) {
+    wants.names.push_back(portrait.name);
+    wants.portraits.push_back({std::string(image_base) + "/t/p/w185" + portrait.profile_path,
+                               ctx.waits.portrait_timeout, imaging::MAX_ENCODED_BYTES});
   }
   return wants;
 }
@@ -98,6 +111,14 @@ imaging::CompositeImages fetch_composite_images(
     images.cast.push_back({wants.names[i], answer(wants.portraits[i])});
   }
   return images;
+}
+
+std::vector<std::string> portrait_names(const std::optional<store::Json>& credits_data) {
+  std::vector<std::string> names;
+  for (CastPortrait& portrait : cast_portraits(credits_data)) {
+    names.push_back(std::move(portrait.name));
+  }
+  return names;
 }
 
 void share_decoded_picture(imaging::CompositeImages& images, std::string_view body,

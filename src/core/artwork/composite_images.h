@@ -26,6 +26,10 @@ imaging::CompositeImages fetch_composite_images(
     const std::shared_ptr<net::TransferSlots>& transfer_slots = nullptr,
     const TitleImages* fetched = nullptr);
 
+// The names fetch_composite_images gives its portraits, in order: those the info poster writes
+// under them when every portrait is drawn.
+std::vector<std::string> portrait_names(const std::optional<store::Json>& credits_data);
+
 // Gives the thumbnails whose body is `body` its decoded picture, `decoded`, so that they are not
 // decoded again (the second poster is also the first of the row).
 void share_decoded_picture(imaging::CompositeImages& images, std::string_view body,
