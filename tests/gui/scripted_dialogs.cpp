@@ -21,6 +21,28 @@ bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& title, const QString& 
   return yes;
 }
 
+base::ForAllAnswer ScriptedDialogs::ask_yes_no_for_all(QWidget* parent, const QString& title,
+                                                       const QString& text) {
+  if (for_all_answers_.empty()) {
+    return DialogProvider::ask_yes_no_for_all(parent, title, text);
+  }
+  shown_.push_back({QStringLiteral("question"), title, text});
+  const base::ForAllAnswer answer = for_all_answers_.front();
+  for_all_answers_.pop_front();
+  return answer;
+}
+
+RunReportChoice ScriptedDialogs::show_run_report(QWidget*, const RunReport& report) {
+  shown_.push_back({QStringLiteral("report"), report.title, report.lines.join(QChar('\n'))});
+  reports_.push_back(report);
+  if (report_choices_.empty()) {
+    return RunReportChoice::close;
+  }
+  const RunReportChoice choice = report_choices_.front();
+  report_choices_.pop_front();
+  return choice;
+}
+
 std::optional<QString> ScriptedDialogs::choose_folder(QWidget*, const QString& start_folder) {
   shown_.push_back({QStringLiteral("folder"), QString(), start_folder});
   return next_pick();

@@ -108,6 +108,17 @@ void FakeUserInterface::stop_when_logged(std::string text) {
   stop_text_ = std::move(text);
 }
 
+base::ForAllAnswer FakeUserInterface::ask_yes_no_for_all(std::string_view title,
+                                                         std::string_view text) {
+  if (for_all_answers_.empty()) {
+    return base::UserInterface::ask_yes_no_for_all(title, text);
+  }
+  record({"ask", std::string(title), std::string(text)});
+  const base::ForAllAnswer answer = for_all_answers_.front();
+  for_all_answers_.pop_front();
+  return answer;
+}
+
 bool FakeUserInterface::ask_yes_no(std::string_view title, std::string_view text) {
   record({"ask", std::string(title), std::string(text)});
   if (while_asked_) {

@@ -46,6 +46,9 @@ struct UiCall {
 class FakeUserInterface final : public base::UserInterface {
  public:
   void answer_next(bool yes) { answers_.push_back(yes); }
+  // The next question that may be answered for all gets `answer` (recorded as "ask"); without
+  // one queued it takes a plain answer from answer_next.
+  void answer_next_for_all(base::ForAllAnswer answer) { for_all_answers_.push_back(answer); }
   // Runs `action` when the next question is asked, before it is answered: a change to the world
   // while the user thinks.
   void while_asked(std::function<void()> action) { while_asked_ = std::move(action); }
@@ -80,6 +83,7 @@ class FakeUserInterface final : public base::UserInterface {
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
   void show_error(std::string_view title, std::string_view text) override;
+  base::ForAllAnswer ask_yes_no_for_all(std::string_view title, std::string_view text) override;
   base::ProgressBar& progress_bar() override { return progress_bar_; }
   std::unique_ptr<base::DownloadProgressWindow> open_download_progress_window(
       std::string_view title, std::string_view heading) override;
@@ -95,6 +99,7 @@ class FakeUserInterface final : public base::UserInterface {
  private:
   std::vector<UiCall> calls_;
   std::deque<bool> answers_;
+  std::deque<base::ForAllAnswer> for_all_answers_;
   std::function<void()> while_asked_;
   std::optional<int> close_after_;
   std::vector<std::function<void()>> posted_;

@@ -1,6 +1,7 @@
 #include "core/app/startup_services.h"
 
 #include "core/app/app_data_dir.h"
+#include "core/app/tmdb_key.h"
 #include "core/net/http_client.h"
 #include "core/sharing/channel_links.h"
 #include "core/store/data_store.h"
@@ -27,6 +28,7 @@ StartupServices::StartupServices(const EnvironmentLookup& environment)
   telegram::move_bot_token_out_of_settings(context_);
   const store::Json user_settings = store::load_user_settings(context_);
   settings_ = resolve_settings(user_settings, environment);
+  apply_saved_tmdb_key(context_, settings_, environment);
   context_.http.proxy = settings_.proxy;
   // One pool for the whole program: every run, lookup and download reuses its connections.
   context_.http.connections = net::make_connection_pool();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <string>
 #include <string_view>
 
 // How the core drives whoever shows the program: the window, the command line or a test. The
@@ -43,6 +44,17 @@ class DownloadProgressWindow {
                              std::optional<std::string_view> speed_text) = 0;
 };
 
+// A failure the run carries on after, as a face may show it alone or gathered with others.
+struct FailureNotice {
+  std::string title;    // the box's title
+  std::string text;     // the heading and the failure's message, as the box says it
+  std::string summary;  // one Persian line for a list of failures: "{subject}: {reason}"
+  std::string details;  // the technical record (kind, message, where)
+};
+
+// The answer to a question that may stand for every question like it in the same operation.
+enum class ForAllAnswer { yes, no, yes_for_all, no_for_all };
+
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
@@ -59,6 +71,16 @@ class UserInterface {
   virtual void show_info(std::string_view title, std::string_view text) = 0;
   virtual void show_warning(std::string_view title, std::string_view text) = 0;
   virtual void show_error(std::string_view title, std::string_view text) = 0;
+  // An error box with its details after the text: "{text}\n\nجزئیات خطا:\n{details}". A face
+  // that gathers a batch's failures into one report keeps the notice instead.
+  virtual void show_failure(const FailureNotice& notice) {
+    show_error(notice.title, notice.text + "\n\nجزئیات خطا:\n" + notice.details);
+  }
+  // A question whose answer may stand for the rest of the operation; a plain question where the
+  // face offers no more.
+  virtual ForAllAnswer ask_yes_no_for_all(std::string_view title, std::string_view text) {
+    return ask_yes_no(title, text) ? ForAllAnswer::yes : ForAllAnswer::no;
+  }
 
   virtual ProgressBar& progress_bar() = 0;
 

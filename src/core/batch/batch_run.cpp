@@ -42,14 +42,27 @@ bool is_key_rejection(const std::exception_ptr& failure) {
   }
 }
 
+bool is_missing_key(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const metadata::MissingApiKeyError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 // A refused API key fails every link of the run alike: its box is shown once.
 void report_link_failure(const BatchServices& services, RunLookups& lookups, const std::string& url,
-                         std::string_view where) {
+                         std::string_view where, BatchOutcome& outcome) {
   const std::exception_ptr failure = std::current_exception();
   const std::string text = failure_report("خطا در پردازش فیلم " + url + ":", failure, where);
   services.context.log.error(text);
+  outcome.failed_links.push_back(url);
+  outcome.api_key_missing = outcome.api_key_missing || is_missing_key(failure);
   if (!is_key_rejection(failure)) {
-    services.ui.show_error("خطا در پردازش فیلم", text);
+    services.ui.show_failure(failure_notice("خطا در پردازش فیلم", "خطا در پردازش فیلم " + url + ":",
+                                            url, failure, where));
   } else if (lookups.take_key_rejection_box()) {
     services.ui.show_error("خطا", failure_message(failure));
   }
@@ -78,10 +91,11 @@ void report_end_of_run(const BatchServices& services, const BatchOutcome& outcom
 }
 
 void report_run_failure(const BatchServices& services, std::string_view where) {
-  const std::string text =
-      failure_report("خطای کلی در عملیات ذخیره:", std::current_exception(), where);
+  const std::exception_ptr failure = std::current_exception();
+  const std::string text = failure_report("خطای کلی در عملیات ذخیره:", failure, where);
   services.context.log.error(text);
-  services.ui.show_error("خطای غیرمنتظره", text);
+  services.ui.show_failure(failure_notice(
+      "خطای غیرمنتظره", "خطای کلی در عملیات ذخیره:", "عملیات ذخیره", failure, where));
   services.ui.log_message(text);
 }
 
@@ -149,6 +163,9 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
   }
   const std::filesystem::path& target_dir = location.folder;
   outcome.started = true;
+  // A code is skipped unasked only when it repeats within this run; a title an earlier run of
+  // the session built is asked about like any title the index lists.
+  services.state.processed_imdb_ids.clear();
   const imaging::ImageLibraryLog image_log(services.context.log);
 
   std::string where = "save_movies > start";
@@ -212,7 +229,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
         break;
       } catch (...) {
         ++outcome.failed;
-        report_link_failure(services, lookups, url, step);
+        report_link_failure(services, lookups, url, step, outcome);
       }
       // A kept file set aside during this link is told before the next one.
       base::show_user_notices(*services.context.notices, ui);

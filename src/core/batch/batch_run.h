@@ -84,6 +84,10 @@ struct BatchOutcome {
   // the further posters or cast pictures TMDB has), "trailer", "completion" (the completion
   // marker), "index".
   std::vector<std::string> failed_steps;
+  // The links that ended in a failure, as the run read them, in link order.
+  std::vector<std::string> failed_links;
+  // A link failed because no TMDB API key is set.
+  bool api_key_missing = false;
 
   bool all_succeeded() const {
     return started && completed && !stopped && failed == 0 && failed_steps.empty();
@@ -91,7 +95,8 @@ struct BatchOutcome {
 };
 
 // Runs the batch build on the calling thread (a worker of the window), reporting through the
-// user interface and the log file; one link's failure is shown and the run goes on. A stop
+// user interface and the log file; one link's failure is shown (base::UserInterface::show_failure)
+// and the run goes on. A stop
 // asked for through the interface ends it at the next stop point: the title in progress keeps
 // what it has and counts as not built, no later title is started.
 BatchOutcome save_movies(const BatchServices& services, const BatchRequest& request);

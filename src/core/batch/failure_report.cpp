@@ -75,7 +75,63 @@ std::string failure_kind(const std::exception_ptr& failure) {
   }
 }
 
+std::string http_error_reason(const net::HttpError& error) {
+  switch (error.kind()) {
+    case net::HttpErrorKind::timeout:
+      return "سرور در زمان مقرر پاسخ نداد";
+    case net::HttpErrorKind::connection:
+      return "اتصال به سرور برقرار نشد؛ اینترنت یا پروکسی را بررسی کنید";
+    case net::HttpErrorKind::status:
+      return "سرور با خطای " + std::to_string(error.status()) + " پاسخ داد";
+    case net::HttpErrorKind::invalid_url:
+      return "آدرس سرور در تنظیمات معتبر نیست";
+    case net::HttpErrorKind::too_large:
+      return "پاسخ سرور بیش از اندازه بزرگ بود";
+    case net::HttpErrorKind::stopped:
+      return "درخواست متوقف شد";
+  }
+  return "خطا در ارتباط با سرور";
+}
+
 }  // namespace
+
+std::string failure_reason(const std::exception_ptr& failure) {
+  if (!failure) {
+    return "خطای ناشناخته";
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const LinkFailure& error) {
+    return error.what();
+  } catch (const net::HttpError& error) {
+    return http_error_reason(error);
+  } catch (const metadata::MissingApiKeyError&) {
+    return "کلید API سایت TMDB تنظیم نشده است";
+  } catch (const metadata::ApiKeyRejectedError&) {
+    return "سایت TMDB کلید API را نپذیرفت";
+  } catch (const imaging::ImageDecodeError&) {
+    return "تصویر خوانده نشد";
+  } catch (const std::filesystem::filesystem_error&) {
+    return "خطا در نوشتن یا خواندن فایل روی دیسک";
+  } catch (const std::system_error&) {
+    return "خطای سیستم";
+  } catch (const std::bad_alloc&) {
+    return "حافظه کافی نبود";
+  } catch (...) {
+    return "خطای غیرمنتظره";
+  }
+}
+
+base::FailureNotice failure_notice(std::string_view title, std::string_view heading,
+                                   std::string_view subject, const std::exception_ptr& failure,
+                                   std::string_view where) {
+  return base::FailureNotice{
+      .title = std::string(title),
+      .text = std::string(heading) + "\n" + failure_message(failure),
+      .summary = std::string(subject) + ": " + failure_reason(failure),
+      .details = failure_details(failure, where),
+  };
+}
 
 std::string failure_message(const std::exception_ptr& failure) {
   if (!failure) {

@@ -86,13 +86,33 @@ std::string fitted_title_folder_name(const BatchServices& services,
       ("پوشه‌ای با مسیر کوتاه‌تر انتخاب کنید: " + folder));
 }
 
-// Asks before a code that an earlier run built; answers whether to build it again.
-bool confirm_cross_run_duplicate(const BatchServices& services, const std::string& imdb_code,
+// Asks before a code that an earlier run built, unless an answer for all was given earlier in
+// the run; answers whether to build it again.
+bool confirm_cross_run_duplicate(TitleRun& run, const std::string& imdb_code,
                                  const std::vector<ImdbIndexEntry>& items) {
   const std::string lines = duplicate_folder_lines(items);
-  services.ui.log_message("⛔ فیلم تکراری (IMDb): " + imdb_code + " -> " + lines);
-  return services.ui.ask_yes_no(DUPLICATE_QUESTION_TITLE,
-                                duplicate_question_text(imdb_code, lines));
+  base::UserInterface& ui = run.services.ui;
+  ui.log_message("⛔ فیلم تکراری (IMDb): " + imdb_code + " -> " + lines);
+  if (run.duplicate_answer_for_all) {
+    ui.log_message(std::string(*run.duplicate_answer_for_all ? "پاسخ «بله برای همه»: "
+                                                             : "پاسخ «نه برای همه»: ") +
+                   imdb_code);
+    return *run.duplicate_answer_for_all;
+  }
+  switch (
+      ui.ask_yes_no_for_all(DUPLICATE_QUESTION_TITLE, duplicate_question_text(imdb_code, lines))) {
+    case base::ForAllAnswer::yes_for_all:
+      run.duplicate_answer_for_all = true;
+      return true;
+    case base::ForAllAnswer::no_for_all:
+      run.duplicate_answer_for_all = false;
+      return false;
+    case base::ForAllAnswer::yes:
+      return true;
+    case base::ForAllAnswer::no:
+      return false;
+  }
+  return false;
 }
 
 std::optional<std::string> release_year_of(const metadata::TitleInfo& info) {
@@ -271,7 +291,7 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
     // A complete folder that the index does not list (a cut between its completion marker and
     // its entry) is a title built before, as its entry would have said.
     index_found_folders(run, imdb_code, items, found_folders);
-    if (!items.empty() && !confirm_cross_run_duplicate(services, imdb_code, items)) {
+    if (!items.empty() && !confirm_cross_run_duplicate(run, imdb_code, items)) {
       claim.keep();
       return LinkOutcome::skipped;
     }

@@ -29,6 +29,9 @@ struct TitleRun {
   // The steps of the current title that failed although it was built.
   std::string title_en{};
   std::vector<std::string> failed_steps{};
+  // The answer "yes for all" (true) or "no for all" (false) to the duplicate question, which
+  // stands for the rest of the run.
+  std::optional<bool> duplicate_answer_for_all{};
   DuplicateIndex duplicate_index{services.context};
   // The run's cap on image transfers at once.
   std::shared_ptr<net::TransferSlots> image_slots =

@@ -144,12 +144,14 @@ void report_poster_outcome(TitleRun& run, std::size_t number,
 }
 
 void report_poster_failure(const BatchServices& services, std::size_t number) {
-  const std::string text = failure_report(
-      "خطا در دانلود پوستر شماره " + std::to_string(number) + ":", std::current_exception(),
-      "save_movies > poster job " + std::to_string(number));
+  const std::string heading = "خطا در دانلود پوستر شماره " + std::to_string(number) + ":";
+  const std::string where = "save_movies > poster job " + std::to_string(number);
+  const std::string text = failure_report(heading, std::current_exception(), where);
   services.context.log.error(text);
   services.ui.log_message(text);
-  services.ui.show_error("خطا در دانلود پوستر", text);
+  services.ui.show_failure(failure_notice("خطا در دانلود پوستر", heading,
+                                          "پوستر شماره " + std::to_string(number),
+                                          std::current_exception(), where));
 }
 
 // How the title's icon is made once poster 1 is saved: answers whether it was.

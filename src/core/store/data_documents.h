@@ -41,6 +41,9 @@ inline constexpr DocumentKind UPDATE_RECORD{"update_info.json", DocumentForm::en
                                             DocumentShape::object};
 inline constexpr DocumentKind BOT_TOKEN{"telegram_bot.json", DocumentForm::encrypted,
                                         DocumentShape::object};
+// {"tmdb_api_key": "..."}: the TMDB key the user saved in the program.
+inline constexpr DocumentKind TMDB_KEY{"tmdb_key.json", DocumentForm::encrypted,
+                                       DocumentShape::object};
 inline constexpr DocumentKind POSTED_RECORD{"telegram_posts.json", DocumentForm::encrypted,
                                             DocumentShape::object};
 inline constexpr DocumentKind HISTORY{base::HISTORY_FILE_NAME, DocumentForm::plain,
@@ -50,7 +53,7 @@ inline constexpr DocumentKind USER_SETTINGS{base::USER_SETTINGS_FILE_NAME, Docum
                                             DocumentShape::object,
                                             "خطا در خواندن تنظیمات کاربر: ", base::LogLevel::debug};
 
-inline constexpr std::array ALL_DOCUMENTS{IMDB_INDEX,    UPDATE_RECORD, BOT_TOKEN,
-                                          POSTED_RECORD, HISTORY,       USER_SETTINGS};
+inline constexpr std::array ALL_DOCUMENTS{IMDB_INDEX, UPDATE_RECORD, BOT_TOKEN, POSTED_RECORD,
+                                          HISTORY,    USER_SETTINGS, TMDB_KEY};
 
 }  // namespace reelnest::store

@@ -21,6 +21,7 @@ constexpr std::array NAMED_DOCUMENTS{
     NamedDocument{BOT_TOKEN, "توکن ربات تلگرام"},
     NamedDocument{POSTED_RECORD, "فهرست ارسالهای تلگرام"},
     NamedDocument{UPDATE_RECORD, "اطلاع آپدیت"},
+    NamedDocument{TMDB_KEY, "کلید TMDB"},
 };
 
 constexpr bool every_encrypted_document_is_named() {

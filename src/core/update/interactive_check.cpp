@@ -80,7 +80,11 @@ bool check_for_updates(const UpdateServices& services) {
   try {
     const std::optional<std::string> server_version =
         fetch_server_version(services, services.context.waits.interactive_update_timeout);
-    if (!server_version || !is_newer_version(*server_version, base::VERSION)) {
+    if (!server_version) {
+      return false;
+    }
+    if (!is_newer_version(*server_version, base::VERSION)) {
+      services.ui.show_info("وضعیت آپدیت", "شما آخرین نسخه را دارید");
       return false;
     }
     if (!services.ui.ask_yes_no("آپدیت جدید 🔄", update_offer_text(*server_version))) {

@@ -6,7 +6,8 @@ namespace reelnest::update {
 
 // The menu's check. When the server offers a newer version it asks whether to download and
 // install it (or else whether to open the product page), then downloads, installs and reports.
-// No answer, an answer other than 200 or a version that is not newer shows nothing. Failures
+// A version that is not newer says "شما آخرین نسخه را دارید"; no answer or an answer other
+// than 200 shows nothing. Failures
 // before the download go to the operation log. Yes when the server offered a newer version,
 // whatever the user then chose.
 bool check_for_updates(const UpdateServices& services);

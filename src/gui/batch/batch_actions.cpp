@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <random>
 
+#include "core/app/tmdb_key.h"
 #include "core/base/resource_path.h"
 #include "core/base/utf8_path.h"
 #include "core/download/idm_handoff.h"
@@ -11,6 +13,7 @@
 #include "core/sharing/social_post.h"
 #include "core/store/user_settings.h"
 #include "core/telegram/telegram_settings.h"
+#include "gui/batch/batch_report.h"
 #include "gui/batch/batch_window.h"
 #include "gui/batch/direct_download_card.h"
 #include "gui/batch/save_card.h"
@@ -62,7 +65,7 @@ batch::BatchRequest batch_request_of(BatchWindow& window) {
 }
 
 void save_movies(BatchWindow& window, const base::Context& context, app::AppState& state) {
-  const base::Settings settings = app::resolve_settings(store::load_user_settings(context));
+  const base::Settings settings = app::current_settings(context);
   save_movies(window, context, settings, state);
 }
 
@@ -78,13 +81,30 @@ void save_movies(BatchWindow& window, const base::Context& context, const base::
     title_built =
         automatic_posting(window, telegram::telegram_target(context, settings), state.links);
   }
-  window.jobs().start([&context, &state, settings, request = std::move(request),
+  window.jobs().start([&window, &context, &state, settings, request = std::move(request),
                        resource_dir = std::move(resource_dir),
                        title_built = std::move(title_built)](base::UserInterface& ui) {
     imaging::RandomEngine random(std::random_device{}());
-    batch::BatchServices services(context, settings, state, ui, resource_dir, random);
+    GatheringUserInterface gathering(ui);
+    batch::BatchServices services(context, settings, state, gathering, resource_dir, random);
     services.title_built = title_built;
-    batch::save_movies(services, request);
+    const batch::BatchOutcome outcome = batch::save_movies(services, request);
+    if (!outcome.started) {
+      gathering.show_gathered_boxes();
+      return;
+    }
+    QStringList failed_links;
+    for (const std::string& link : outcome.failed_links) {
+      failed_links.push_back(QString::fromStdString(link));
+    }
+    // After the run's last line; the report opens once the queued calls are done, so its event
+    // loop runs outside them.
+    window.jobs().post_to_window(
+        [&window, report = batch_report_of(outcome, gathering.notices()), failed_links] {
+          QTimer::singleShot(0, &window.widget(), [&window, report, failed_links] {
+            finish_batch(window, report, failed_links);
+          });
+        });
   });
 }
 

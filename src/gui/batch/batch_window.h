@@ -6,6 +6,7 @@
 
 namespace reelnest::gui {
 
+class DialogProvider;
 class DirectDownloadCard;
 class JobRunner;
 class LinkList;
@@ -32,6 +33,9 @@ class BatchWindow : public UserInterfaceWindow {
   virtual bool auto_post_enabled() const = 0;
   virtual TelegramPosting& telegram() = 0;
   virtual DirectDownloadTarget direct_download_target() const = 0;
+  virtual DialogProvider& dialogs() = 0;
+  // Opens the settings of the TMDB key and the proxy.
+  virtual void open_tmdb_key_settings() = 0;
 
  protected:
   ~BatchWindow() = default;

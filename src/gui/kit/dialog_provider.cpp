@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
+#include "gui/kit/run_report_dialog.h"
 #include "gui/kit/text_direction.h"
 
 namespace reelnest::gui {
@@ -53,6 +55,35 @@ std::optional<QString> QtDialogProvider::choose_open_file(QWidget* parent, const
     return std::nullopt;
   }
   return file;
+}
+
+base::ForAllAnswer QtDialogProvider::ask_yes_no_for_all(QWidget* parent, const QString& title,
+                                                        const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(QStringLiteral("بله"), QMessageBox::YesRole);
+  QPushButton* yes_for_all = box.addButton(QStringLiteral("بله برای همه"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("نه"), QMessageBox::NoRole);
+  QPushButton* no_for_all = box.addButton(QStringLiteral("نه برای همه"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  set_right_to_left(box);
+  box.exec();
+  if (box.clickedButton() == yes) {
+    return base::ForAllAnswer::yes;
+  }
+  if (box.clickedButton() == yes_for_all) {
+    return base::ForAllAnswer::yes_for_all;
+  }
+  if (box.clickedButton() == no_for_all) {
+    return base::ForAllAnswer::no_for_all;
+  }
+  return base::ForAllAnswer::no;
+}
+
+RunReportChoice QtDialogProvider::show_run_report(QWidget* parent, const RunReport& report) {
+  RunReportDialog dialog(parent, report);
+  dialog.exec();
+  return dialog.choice();
 }
 
 }  // namespace reelnest::gui

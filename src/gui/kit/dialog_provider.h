@@ -3,6 +3,9 @@
 #include <QString>
 #include <optional>
 
+#include "core/base/user_interface.h"
+#include "gui/kit/run_report.h"
+
 class QWidget;
 
 namespace reelnest::gui {
@@ -23,6 +26,18 @@ class DialogProvider {
   // The chosen file, or nothing when the user cancels. `filter` as QFileDialog takes it.
   virtual std::optional<QString> choose_open_file(QWidget* parent, const QString& title,
                                                   const QString& filter) = 0;
+  // A question that also offers "بله برای همه" and "نه برای همه"; a plain question by default.
+  virtual base::ForAllAnswer ask_yes_no_for_all(QWidget* parent, const QString& title,
+                                                const QString& text) {
+    return ask_yes_no(parent, title, text) ? base::ForAllAnswer::yes : base::ForAllAnswer::no;
+  }
+  // The box at the end of a batch; answers what the user chose. By default an error box of the
+  // report's lines.
+  virtual RunReportChoice show_run_report(QWidget* parent, const RunReport& report) {
+    show_message(parent, MessageKind::error, report.title,
+                 report.heading + QStringLiteral("\n") + report.lines.join(QStringLiteral("\n")));
+    return RunReportChoice::close;
+  }
 };
 
 // The real boxes and pickers.
@@ -34,6 +49,9 @@ class QtDialogProvider final : public DialogProvider {
   std::optional<QString> choose_folder(QWidget* parent, const QString& start_folder) override;
   std::optional<QString> choose_open_file(QWidget* parent, const QString& title,
                                           const QString& filter) override;
+  base::ForAllAnswer ask_yes_no_for_all(QWidget* parent, const QString& title,
+                                        const QString& text) override;
+  RunReportChoice show_run_report(QWidget* parent, const RunReport& report) override;
 };
 
 }  // namespace reelnest::gui

@@ -141,6 +141,18 @@ bool JobUserInterface::ask_yes_no(std::string_view title, std::string_view text)
   });
 }
 
+base::ForAllAnswer JobUserInterface::ask_yes_no_for_all(std::string_view title,
+                                                        std::string_view text) {
+  // The answer is kept beside the box, which itself only says that it was answered.
+  auto answer = std::make_shared<base::ForAllAnswer>(base::ForAllAnswer::no);
+  const bool answered = wait_for_box(
+      [answer, title = std::string(title), text = std::string(text)](QtUserInterface& ui) {
+        *answer = ui.ask_yes_no_for_all(title, text);
+        return true;
+      });
+  return answered ? *answer : base::ForAllAnswer::no;
+}
+
 void JobUserInterface::show_info(std::string_view title, std::string_view text) {
   wait_for_box([title = std::string(title), text = std::string(text)](QtUserInterface& ui) {
     ui.show_info(title, text);

@@ -42,6 +42,11 @@ void QtUserInterface::show_error(std::string_view title, std::string_view text) 
   dialogs_.show_message(&window_.widget(), MessageKind::error, text_of(title), text_of(text));
 }
 
+base::ForAllAnswer QtUserInterface::ask_yes_no_for_all(std::string_view title,
+                                                       std::string_view text) {
+  return dialogs_.ask_yes_no_for_all(&window_.widget(), text_of(title), text_of(text));
+}
+
 base::ProgressBar& QtUserInterface::progress_bar() {
   return window_.progress_bar();
 }

@@ -22,6 +22,7 @@ class QtUserInterface final : public base::UserInterface {
   void show_info(std::string_view title, std::string_view text) override;
   void show_warning(std::string_view title, std::string_view text) override;
   void show_error(std::string_view title, std::string_view text) override;
+  base::ForAllAnswer ask_yes_no_for_all(std::string_view title, std::string_view text) override;
   base::ProgressBar& progress_bar() override;
   std::unique_ptr<base::DownloadProgressWindow> open_download_progress_window(
       std::string_view title, std::string_view heading) override;

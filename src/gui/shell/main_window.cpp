@@ -31,6 +31,7 @@
 #include "gui/shell/custom_poster_card.h"
 #include "gui/shell/link_scroll_area.h"
 #include "gui/shell/switch_cards.h"
+#include "gui/shell/tmdb_key_dialog.h"
 #include "gui/telegram/telegram_posting.h"
 
 namespace reelnest::gui {
@@ -415,6 +416,10 @@ DirectDownloadTarget MainWindow::direct_download_target() const {
     target.destination = save_card_->entry_save_path().text().trimmed();
   }
   return target;
+}
+
+void MainWindow::open_tmdb_key_settings() {
+  open_tmdb_key_dialog(*this, context_, *jobs_, dialogs_);
 }
 
 }  // namespace reelnest::gui

@@ -71,6 +71,8 @@ class MainWindow : public QMainWindow, public BatchWindow {
   // The direct link and where the download buttons save it: the last title folder built in
   // this run, else the save location.
   DirectDownloadTarget direct_download_target() const override;
+  DialogProvider& dialogs() override { return dialogs_; }
+  void open_tmdb_key_settings() override;
 
   QPushButton& build_button() { return *build_button_; }
   // "⏹ توقف": asks the running job to stop; enabled only while one runs.

@@ -19,6 +19,7 @@
 #include "gui/shell/about_window.h"
 #include "gui/shell/help_window.h"
 #include "gui/shell/main_window.h"
+#include "gui/shell/tmdb_key_dialog.h"
 #include "gui/store/history_window.h"
 #include "gui/telegram/telegram_settings_dialog.h"
 
@@ -72,6 +73,7 @@ void add_file_menu(QMenuBar& bar, const ShellServices& s) {
   add_command(*menu, QStringLiteral("📜 تاریخچه فیلمها"), [s] {
     show_history_window({s.window, s.dialogs, s.context, s.window.link_list()});
   });
+  add_command(*menu, QStringLiteral("🔑 تنظیمات TMDB"), [s] { s.window.open_tmdb_key_settings(); });
   menu->addSeparator();
   // Closes the window as its frame's button does: during a run the window asks first.
   MainWindow* window = &s.window;

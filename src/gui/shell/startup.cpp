@@ -17,6 +17,7 @@
 #include "gui/shell/advertisement_strip.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/menu_bar.h"
+#include "gui/shell/tmdb_key_dialog.h"
 #include "gui/update/update_timer.h"
 
 namespace reelnest::gui {
@@ -73,6 +74,9 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   const base::Context& context = started.context();
   window.ui().post_to_event_loop(
       [&context, &window] { base::show_user_notices(*context.notices, window.ui()); });
+  window.ui().post_to_event_loop([&context, &started, &window, &dialogs] {
+    ask_for_missing_tmdb_key(window, context, started.settings(), window.jobs(), dialogs);
+  });
   load_advertisement(window, started.context(), started.settings());
   started.state().last_movie_folder.reset();
   started.state().processed_imdb_ids.clear();

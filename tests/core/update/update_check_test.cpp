@@ -115,14 +115,17 @@ TEST_F(BackgroundCheck, TheTitleFollowsOnlyAReadableAvailableRecord) {
 
 using InteractiveCheck = UpdateFixture;
 
-TEST_F(InteractiveCheck, NothingNewShowsNothingAtAll) {
-  for (const char* body : {"6.5.2", "6.5.2\r\n", "6.10.0"}) {
+TEST_F(InteractiveCheck, AVersionThatIsNotNewerSaysSoAndAMissingAnswerShowsNothing) {
+  for (const char* body : {"6.5.2", "6.5.2\r\n", "6.5.1"}) {
     serve_version(body);
     EXPECT_FALSE(check_for_updates(services())) << body;
   }
+  EXPECT_EQ(ui_.calls(),
+            std::vector<UiCall>(3, {"info", "وضعیت آپدیت", "شما آخرین نسخه را دارید"}));
+  const std::size_t before = ui_.calls().size();
   serve_version("6.5.3", 404);
   EXPECT_FALSE(check_for_updates(services()));
-  EXPECT_TRUE(ui_.calls().empty());
+  EXPECT_EQ(ui_.calls().size(), before);
 }
 
 TEST_F(InteractiveCheck, AnAnswerThatIsNoVersionTextIsAnErrorLineNotAnOffer) {

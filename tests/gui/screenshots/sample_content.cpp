@@ -106,6 +106,9 @@ app::EnvironmentLookup SampleAdvertisementSite::environment() const {
     if (std::string_view(name) == "REELNEST_SITE_URL") {
       return site;
     }
+    if (std::string_view(name) == "REELNEST_TMDB_API_KEY") {
+      return std::string("0123456789abcdef0123456789abcdef");  // no first-start prompt
+    }
     return app::process_environment(name);
   };
 }

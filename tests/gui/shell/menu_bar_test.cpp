@@ -59,7 +59,8 @@ TEST_F(MenuBarTest, FiveCascadesWithTheirEntriesInOrder) {
     cascades << action->text();
   }
   EXPECT_EQ(cascades, (QStringList{q("فایل"), q("آپدیت"), q("راهنما"), q("تم"), q("اشتراک")}));
-  EXPECT_EQ(labels_of(cascade(bar, 0)), (QStringList{q("📜 تاریخچه فیلمها"), q("-"), q("خروج")}));
+  EXPECT_EQ(labels_of(cascade(bar, 0)),
+            (QStringList{q("📜 تاریخچه فیلمها"), q("🔑 تنظیمات TMDB"), q("-"), q("خروج")}));
   EXPECT_EQ(labels_of(cascade(bar, 1)),
             (QStringList{q("🔍 بررسی آپدیت جدید"), q("📥 دانلود دستی"), q("📋 وضعیت آپدیت")}));
   EXPECT_EQ(labels_of(cascade(bar, 2)), (QStringList{q("درباره برنامه"), q("راهنما")}));

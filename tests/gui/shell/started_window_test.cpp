@@ -54,13 +54,16 @@ class StartedWindowTest : public ::testing::Test {
         "کنید!</p>";
     site_.serve("/reelnestad-text.html", page);
     const std::string site = site_.base_url();
-    program_ = start_reelnest(dialogs_, appdata_.path(),
-                              [site](const char* name) -> std::optional<std::string> {
-                                if (std::string_view(name) == "REELNEST_SITE_URL") {
-                                  return site;
-                                }
-                                return std::nullopt;
-                              });
+    program_ = start_reelnest(
+        dialogs_, appdata_.path(), [site](const char* name) -> std::optional<std::string> {
+          if (std::string_view(name) == "REELNEST_SITE_URL") {
+            return site;
+          }
+          if (std::string_view(name) == "REELNEST_TMDB_API_KEY") {
+            return "0123456789abcdef0123456789abcdef";  // no first-start prompt
+          }
+          return std::nullopt;
+        });
   }
   ~StartedWindowTest() override {
     program_.reset();
