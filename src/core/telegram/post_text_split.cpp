@@ -140,10 +140,25 @@ Boundary cut_point(std::string_view text, std::size_t limit) {
   return {end, end};
 }
 
+// Whether `text` takes more than `limit` units; counts no further than that, so that a huge
+// text costs no more than one that just does not fit.
+bool longer_than(std::string_view text, std::size_t limit) {
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = code_point_at(text, at).length;
+    units += length == 4 ? 2 : 1;
+    if (units > limit) {
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
+
 // The start of `text` (trimmed) that fits `limit` units, and what is left after it (trimmed).
 std::pair<std::string_view, std::string_view> head_and_rest(std::string_view text,
                                                             std::size_t limit) {
-  if (base::utf16_length(text) <= limit) {
+  if (!longer_than(text, limit)) {
     return {text, {}};
   }
   const Boundary cut = cut_point(text, limit);
