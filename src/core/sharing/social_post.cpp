@@ -237,10 +237,10 @@ std::string format_movie_info_for_social(const Json& info_dict, const Json& summ
     lines.push_back("👤 کارگردان: " + store::text_of(*director));
   }
   if (is_non_empty(&summary)) {
-    lines.push_back("📄 خلاصه داستان: " + store::text_of(summary));
+    lines.push_back(std::string(SUMMARY_LABEL) + store::text_of(summary));
   }
   lines.emplace_back();
-  lines.emplace_back("━━━━━━━━━━━━━━");
+  lines.emplace_back(SEPARATOR_LINE);
   if (links.show_telegram_link && !links.telegram_channel_link.empty()) {
     lines.emplace_back();
     lines.emplace_back("📣 عضویت در کانال تلگرام:");

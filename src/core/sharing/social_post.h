@@ -13,6 +13,11 @@
 // joined by "\n" with none after the hashtags. Values go in as they stand, without escaping.
 namespace reelnest::sharing {
 
+// The summary's line starts with this label; the separator line follows the summary after an
+// empty line. A post too long for a channel is shortened in its summary, found by them.
+inline constexpr std::string_view SUMMARY_LABEL = "📄 خلاصه داستان: ";
+inline constexpr std::string_view SEPARATOR_LINE = "━━━━━━━━━━━━━━";
+
 // `info_dict`, `summary` and `credits_data` are null when absent. `last_movie_info` gives the
 // season count, the English title and the dub/sub mode (all absent when it is absent).
 // Missing facts leave their lines out; an absent or empty `info_dict` gives only

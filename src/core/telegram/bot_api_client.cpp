@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/net/secret_redaction.h"
+#include "core/telegram/bot_api_answer.h"
+#include "core/telegram/utf16_text.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -14,19 +15,25 @@ std::string without_trailing_slashes(std::string text) {
   return text;
 }
 
-std::optional<std::chrono::seconds> retry_after_of(const store::Json& answer) {
-  const auto parameters = answer.find("parameters");
-  if (parameters == answer.end() || !parameters->is_object()) {
-    return std::nullopt;
+std::string network_failure_text(const net::HttpError& error, std::chrono::milliseconds deadline) {
+  if (error.kind() == net::HttpErrorKind::timeout) {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(deadline).count();
+    return "تلگرام به موقع پاسخ نداد یا داده بسیار کند رسید (مهلت کل درخواست " +
+           persian_number(seconds) +
+           " ثانیه)؛ اتصال اینترنت یا پراکسی را بررسی کنید و دوباره امتحان کنید: ";
   }
-  const auto seconds = parameters->find("retry_after");
-  if (seconds == parameters->end() || !seconds->is_number()) {
-    return std::nullopt;
-  }
-  return std::chrono::seconds(std::max<long long>(0, seconds->get<long long>()));
+  return "اتصال به تلگرام ممکن نشد: ";
 }
 
 }  // namespace
+
+std::chrono::milliseconds call_deadline(std::chrono::milliseconds shortest,
+                                        std::size_t upload_bytes) {
+  const std::chrono::milliseconds upload_time(static_cast<long long>(
+      upload_bytes / UPLOAD_BYTES_PER_SECOND * 1000 +
+      upload_bytes % UPLOAD_BYTES_PER_SECOND * 1000 / UPLOAD_BYTES_PER_SECOND));
+  return std::max(shortest, upload_time);
+}
 
 bool is_bot_token(std::string_view token) {
   const std::size_t colon = token.find(':');
@@ -56,12 +63,7 @@ BotApiClient::BotApiClient(BotConnection connection) : connection_(std::move(con
 }
 
 std::string BotApiClient::redacted(std::string_view text) const {
-  std::string result = net::redact_api_keys(text);
-  for (std::size_t at = result.find(connection_.token); at != std::string::npos;
-       at = result.find(connection_.token, at)) {
-    result.replace(at, connection_.token.size(), "***");
-  }
-  return result;
+  return without_token(text, connection_.token);
 }
 
 store::Json BotApiClient::call(std::string_view method, const store::Json& parameters) {
@@ -78,41 +80,17 @@ store::Json BotApiClient::post(std::string_view method, net::PostBody body) {
       connection_.api_base + "/bot" + connection_.token + "/" + std::string(method);
   net::RequestOptions options = net::request_options(connection_.http, connection_.read_timeout);
   options.connect_timeout = connection_.connect_timeout;
+  options.deadline = call_deadline(connection_.shortest_deadline, body.bytes.size());
+  options.low_speed = connection_.low_speed;
   options.max_body_bytes = 4 * 1024 * 1024;
   net::Response response;
   try {
     response = net::http_post(url, std::move(body), options);
   } catch (const net::HttpError& error) {
     throw BotApiError(BotApiErrorKind::network,
-                      "اتصال به تلگرام ممکن نشد: " + redacted(error.what()));
+                      network_failure_text(error, *options.deadline) + redacted(error.what()));
   }
-  store::Json answer;
-  try {
-    answer = store::parse_json(response.body);
-  } catch (const std::exception&) {
-  }
-  if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean()) {
-    if (response.status == 413) {
-      throw BotApiError(BotApiErrorKind::refused, refusal_text(413, {}, std::nullopt), 413);
-    }
-    throw BotApiError(BotApiErrorKind::answer,
-                      "پاسخ تلگرام قابل خواندن نبود (وضعیت " + std::to_string(response.status) +
-                          ")؛ نشانی API تلگرام را بررسی کنید.",
-                      response.status);
-  }
-  if (answer["ok"].get<bool>()) {
-    return answer.value("result", store::Json());
-  }
-  const long code = answer.contains("error_code") && answer["error_code"].is_number_integer()
-                        ? answer["error_code"].get<long>()
-                        : response.status;
-  const std::string description =
-      answer.contains("description") && answer["description"].is_string()
-          ? redacted(answer["description"].get<std::string>())
-          : std::string();
-  const auto retry_after = retry_after_of(answer);
-  throw BotApiError(BotApiErrorKind::refused, refusal_text(code, description, retry_after), code,
-                    description, retry_after);
+  return result_of_answer(response.status, response.body, connection_.token);
 }
 
 }  // namespace reelnest::telegram

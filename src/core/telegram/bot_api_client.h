@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/base/http_config.h"
+#include "core/net/http_client.h"
 #include "core/store/json_text.h"
 #include "core/telegram/bot_api_error.h"
 #include "core/telegram/multipart_form.h"
@@ -21,7 +22,21 @@ struct BotConnection {
   std::chrono::milliseconds connect_timeout{15000};
   // Each wait for data; Telegram may take a while to answer an upload.
   std::chrono::milliseconds read_timeout{60000};
+  // The whole call, from connecting to the answer's last byte, for a body of up to
+  // UPLOAD_BYTES_PER_SECOND a second; a larger upload has the time it takes at that speed.
+  // Without it an answer trickled a byte at a time would hold the post for ever.
+  std::chrono::milliseconds shortest_deadline{60000};
+  // A call that moves fewer bytes than this for this long gives up before its deadline.
+  net::LowSpeedLimit low_speed{1024, std::chrono::seconds(30)};
 };
+
+// The slowest upload a call is given time for: 50 KB a second.
+inline constexpr std::size_t UPLOAD_BYTES_PER_SECOND = 50 * 1024;
+
+// The deadline of a call that sends `upload_bytes`: the longer of `shortest` and the time the
+// upload takes at UPLOAD_BYTES_PER_SECOND.
+std::chrono::milliseconds call_deadline(std::chrono::milliseconds shortest,
+                                        std::size_t upload_bytes);
 
 // Whether the text has a bot token's form: the bot's number, ":" and letters, digits, "_", "-".
 // Nothing else may reach the request's path.
@@ -32,7 +47,8 @@ class BotApiClient {
   // Throws BotApiError(invalid) when the token is empty or has not a token's form.
   explicit BotApiClient(BotConnection connection);
 
-  // The method's "result". Throws BotApiError.
+  // The method's "result", never null. Throws BotApiError (see result_of_answer; kind network
+  // also when the call outlasts its deadline or falls below the low-speed limit).
   store::Json call(std::string_view method, const store::Json& parameters);
   store::Json call(std::string_view method, const MultipartForm& form);
 

@@ -1,5 +1,7 @@
 #include "core/telegram/connection_check.h"
 
+#include "core/telegram/bot_api_numbers.h"
+
 namespace reelnest::telegram {
 namespace {
 
@@ -35,8 +37,12 @@ ConnectionVerdict check_connection(const BotConnection& connection, const std::s
     if (title.empty()) {
       title = chat_id;
     }
+    const auto bot_id = me.is_object() && me.contains("id") ? chat_id_in(me["id"]) : std::nullopt;
+    if (!bot_id) {
+      return {false, "پاسخ تلگرام به getMe شناسه ربات را نداشت؛ نشانی API تلگرام را بررسی کنید."};
+    }
     const store::Json member =
-        client.call("getChatMember", {{"chat_id", chat_id}, {"user_id", me.value("id", 0LL)}});
+        client.call("getChatMember", {{"chat_id", chat_id}, {"user_id", *bot_id}});
     const std::string status = text_member(member, "status");
     const bool is_channel = text_member(chat, "type") == "channel";
     if (status == "creator" ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/store/json_text.h"
@@ -11,7 +12,7 @@ namespace reelnest::telegram {
 // neither.
 std::string message_link(const store::Json& message);
 
-// The message's "message_id", or 0.
-long long message_id_of(const store::Json& message);
+// The message's "message_id" when it is a valid one (see message_id_in).
+std::optional<long long> message_id_of(const store::Json& message);
 
 }  // namespace reelnest::telegram

@@ -1,6 +1,9 @@
 #include "core/telegram/post_text_split.h"
 
+#include <utility>
+
 #include "core/base/utf8_text.h"
+#include "core/imaging/text_fitting.h"
 #include "core/telegram/utf16_text.h"
 
 namespace reelnest::telegram {
@@ -137,33 +140,50 @@ Boundary cut_point(std::string_view text, std::size_t limit) {
   return {end, end};
 }
 
+// Whether `text` takes more than `limit` units; counts no further than that, so that a huge
+// text costs no more than one that just does not fit.
+bool longer_than(std::string_view text, std::size_t limit) {
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = code_point_at(text, at).length;
+    units += length == 4 ? 2 : 1;
+    if (units > limit) {
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
+
+// The start of `text` (trimmed) that fits `limit` units, and what is left after it (trimmed).
+std::pair<std::string_view, std::string_view> head_and_rest(std::string_view text,
+                                                            std::size_t limit) {
+  if (!longer_than(text, limit)) {
+    return {text, {}};
+  }
+  const Boundary cut = cut_point(text, limit);
+  return {trimmed(text.substr(0, cut.byte)), trimmed(text.substr(cut.resume))};
+}
+
 }  // namespace
 
 SplitPost split_post_text(std::string_view text, std::size_t first_limit) {
   SplitPost post;
-  std::string_view rest = trimmed(text);
-  std::size_t limit = first_limit;
-  bool first = true;
-  while (!rest.empty()) {
-    std::string_view part = rest;
-    std::string_view after;
-    if (base::utf16_length(rest) > limit) {
-      const Boundary cut = cut_point(rest, limit);
-      part = rest.substr(0, cut.byte);
-      after = rest.substr(cut.resume);
-    }
-    part = trimmed(part);
-    if (!part.empty()) {
-      if (first) {
-        post.first = std::string(part);
-      } else {
-        post.replies.emplace_back(part);
-      }
-      first = false;
-      limit = MESSAGE_LIMIT;
-    }
-    rest = trimmed(after);
+  // Each head is a non-empty start of a trimmed text: a cut never falls before its first sign.
+  const auto [first, rest] = head_and_rest(trimmed(text), first_limit);
+  post.first = std::string(first);
+  if (rest.empty()) {
+    return post;
   }
+  const auto [reply, left_out] = head_and_rest(rest, MESSAGE_LIMIT);
+  if (left_out.empty()) {
+    post.reply = std::string(reply);
+    return post;
+  }
+  const std::string_view shortened =
+      head_and_rest(rest, MESSAGE_LIMIT - base::utf16_length(imaging::ELLIPSIS)).first;
+  post.reply = std::string(shortened) + std::string(imaging::ELLIPSIS);
+  post.cut = true;
   return post;
 }
 

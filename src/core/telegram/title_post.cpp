@@ -7,7 +7,8 @@
 #include "core/imaging/image_codec.h"
 #include "core/store/atomic_file.h"
 #include "core/telegram/message_link.h"
-#include "core/telegram/post_text_split.h"
+#include "core/telegram/post_fitting.h"
+#include "core/telegram/sent_messages.h"
 #include "core/telegram/smaller_photo.h"
 #include "core/telegram/utf16_text.h"
 
@@ -116,32 +117,30 @@ class PostSender {
   void send(const TitlePost& post) {
     std::vector<Photo> photos = read_photos(context_, post);
     const SplitPost parts =
-        split_post_text(post.text, photos.empty() ? MESSAGE_LIMIT : CAPTION_LIMIT);
+        fit_post_text(post.text, photos.empty() ? MESSAGE_LIMIT : CAPTION_LIMIT);
     if (photos.empty() && parts.first.empty()) {
       fail("متنی برای ارسال به کانال نیست.", false, std::nullopt);
     }
-    store::Json first;
-    if (photos.empty()) {
-      first = retrying([&] { return send_text(client_, chat_id_, parts.first, 0); });
-    } else {
-      first = send_with_smaller_photos_if_needed(photos, parts.first);
+    const std::vector<store::Json> first =
+        photos.empty()
+            ? sent_messages(retrying([&] { return send_text(client_, chat_id_, parts.first, 0); }),
+                            1)
+            : sent_messages(send_with_smaller_photos_if_needed(photos, parts.first), photos.size());
+    for (const store::Json& message : first) {
+      sent_.message_ids.push_back(*message_id_of(message));
     }
-    const store::Json& lead = first.is_array() && !first.empty() ? first[0] : first;
-    for (const store::Json& message : first.is_array() ? first : store::Json::array({first})) {
-      sent_.message_ids.push_back(message_id_of(message));
+    sent_.link = message_link(first.front());
+    if (parts.reply.empty()) {
+      return;
     }
-    sent_.link = message_link(lead);
-    const long long reply_to = message_id_of(lead);
-    for (std::size_t i = 0; i < parts.replies.size(); ++i) {
-      try {
-        const store::Json reply =
-            retrying([&] { return send_text(client_, chat_id_, parts.replies[i], reply_to); });
-        sent_.message_ids.push_back(message_id_of(reply));
-      } catch (const BotApiError& error) {
-        fail("ادامه متن (بخش " + persian_number(static_cast<long long>(i) + 2) +
-                 ") ارسال نشد: " + error.what(),
-             false, error.retry_after());
-      }
+    const long long reply_to = sent_.message_ids.front();
+    try {
+      const store::Json reply = sent_messages(
+          retrying([&] { return send_text(client_, chat_id_, parts.reply, reply_to); }), 1)[0];
+      sent_.message_ids.push_back(*message_id_of(reply));
+    } catch (const BotApiError& error) {
+      fail("ادامه متن (بخش " + persian_number(2) + ") ارسال نشد: " + error.what(), false,
+           error.retry_after());
     }
   }
 

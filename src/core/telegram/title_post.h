@@ -14,7 +14,8 @@
 
 // Posting one title to a channel: its branded poster and its info poster as one album with the
 // post text as the first image's caption (one photo when the other is missing, the text alone
-// when both are), and the part of the text past the caption limit as replies to it.
+// when both are), and the part of the text past the caption limit as one reply to it (a longer
+// text is shortened to fit, see fit_post_text).
 namespace reelnest::telegram {
 
 struct TitlePost {
@@ -70,7 +71,8 @@ class PostFailure : public std::runtime_error {
 
 // Sends the post to `chat_id`. A photo Telegram finds too large (413) is re-encoded smaller and
 // sent once more; a 429 is waited out and retried when Telegram asks for at most
-// LONGEST_RETRY_WAIT. Throws PostFailure with a Persian text.
+// LONGEST_RETRY_WAIT. An answer that does not show the messages sent (see sent_messages) fails
+// the post. Throws PostFailure with a Persian text.
 PostedMessages post_title(const base::Context& context, BotApiClient& client,
                           const std::string& chat_id, const TitlePost& post,
                           const PostHooks& hooks = {});

@@ -19,10 +19,7 @@ std::string repeated(std::string_view piece, std::size_t times) {
 void expect_parts_fit(const SplitPost& split, std::size_t first_limit) {
   EXPECT_LE(base::utf16_length(split.first), first_limit);
   EXPECT_FALSE(split.first.empty());
-  for (const std::string& reply : split.replies) {
-    EXPECT_LE(base::utf16_length(reply), MESSAGE_LIMIT);
-    EXPECT_FALSE(reply.empty());
-  }
+  EXPECT_LE(base::utf16_length(split.reply), MESSAGE_LIMIT);
 }
 
 TEST(Utf16Text, CountsAsTelegramDoesAndWritesPersianDigits) {
@@ -43,7 +40,8 @@ TEST(SplitPostText, ATextThatFitsIsOnePart) {
   const std::string text = "فیلم *ماتریکس*\n🇬🇧 The Matrix";
   const SplitPost split = split_post_text(text);
   EXPECT_EQ(split.first, text);
-  EXPECT_TRUE(split.replies.empty());
+  EXPECT_TRUE(split.reply.empty());
+  EXPECT_FALSE(split.cut);
   // Exactly 1024 units still fits: 512 emoji.
   const std::string full = repeated("😀", 512);
   EXPECT_EQ(split_post_text(full).first, full);
@@ -57,9 +55,8 @@ TEST(SplitPostText, CutsAtTheLastLineBreakThatFits) {
   }
   const SplitPost split = split_post_text(text);
   expect_parts_fit(split, CAPTION_LIMIT);
-  ASSERT_EQ(split.replies.size(), 1u);
   EXPECT_EQ(base::utf16_length(split.first), 1024u);
-  EXPECT_EQ(split.first + "\n" + split.replies[0], text);
+  EXPECT_EQ(split.first + "\n" + split.reply, text);
   // One letter more in the first line, and the 25th line goes to the reply.
   const SplitPost longer = split_post_text("ب" + text);
   EXPECT_EQ(base::utf16_length(longer.first), 24u * 41 - 1 + 1);
@@ -69,11 +66,10 @@ TEST(SplitPostText, WithoutLineBreaksCutsAtTheLastSpace) {
   const std::string text = repeated("سلام ", 300);  // 1500 units
   const SplitPost split = split_post_text(text);
   expect_parts_fit(split, CAPTION_LIMIT);
-  ASSERT_EQ(split.replies.size(), 1u);
   // 205 words and the spaces between them take exactly 1024 units.
   const std::string words = repeated("سلام ", 205);
   EXPECT_EQ(split.first, words.substr(0, words.size() - 1));
-  EXPECT_EQ(split.first + " " + split.replies[0] + " ", text);
+  EXPECT_EQ(split.first + " " + split.reply + " ", text);
 }
 
 TEST(SplitPostText, NeverCutsInsideAnEmojiOrASequence) {
@@ -95,12 +91,11 @@ TEST(SplitPostText, NeverCutsInsideAnEmojiOrASequence) {
   for (const auto& c : cases) {
     const SplitPost split = split_post_text(c.text);
     EXPECT_EQ(split.first, c.first) << c.name;
-    ASSERT_EQ(split.replies.size(), 1u) << c.name;
-    EXPECT_EQ(split.first + split.replies[0], c.text) << c.name;
+    EXPECT_EQ(split.first + split.reply, c.text) << c.name;
   }
 }
 
-TEST(SplitPostText, TheRestGoesInMessagesOfAtMost4096) {
+TEST(SplitPostText, TheRestGoesInOneReplyThatEndsWithAnEllipsisWhenTextIsLeftOut) {
   // 600 lines of 20 emoji: 24600 units.
   std::string text;
   for (int line = 0; line < 600; ++line) {
@@ -108,24 +103,24 @@ TEST(SplitPostText, TheRestGoesInMessagesOfAtMost4096) {
   }
   const SplitPost split = split_post_text(text);
   expect_parts_fit(split, CAPTION_LIMIT);
-  std::string joined = split.first;
-  for (const std::string& reply : split.replies) {
-    joined += "\n" + reply;
-  }
-  EXPECT_EQ(joined, text);
-  // 25 lines in the caption, then 99 lines (4058 units) a message.
-  ASSERT_EQ(split.replies.size(), 6u);
-  EXPECT_EQ(base::utf16_length(split.replies[0]), 4058u);
+  EXPECT_TRUE(split.cut);
+  // 25 lines in the caption, then the 99 lines (4058 units) that fit with the "…" after them.
+  const std::string lines = text.substr(split.first.size() + 1, 99 * (20 * 4 + 1) - 1);
+  EXPECT_EQ(split.reply, lines + "…");
   // Without photos the first part is a message too.
   EXPECT_EQ(base::utf16_length(split_post_text(text, MESSAGE_LIMIT).first), 4058u);
+  // Exactly the two parts' worth is no cut.
+  const std::string both = repeated("ب", 1024) + "\n" + repeated("ب", 4096);
+  const SplitPost whole = split_post_text(both);
+  EXPECT_FALSE(whole.cut);
+  EXPECT_EQ(whole.reply, repeated("ب", 4096));
 }
 
 TEST(SplitPostText, DropsWhiteSpaceAtTheCutsAndEmptyParts) {
   const std::string text = "\n\n" + repeated("ج", 1000) + "\n\n\n" + repeated("د", 100) + "\n";
   const SplitPost split = split_post_text(text);
   EXPECT_EQ(split.first, repeated("ج", 1000));
-  ASSERT_EQ(split.replies.size(), 1u);
-  EXPECT_EQ(split.replies[0], repeated("د", 100));
+  EXPECT_EQ(split.reply, repeated("د", 100));
   EXPECT_TRUE(split_post_text(" \n ").first.empty());
 }
 

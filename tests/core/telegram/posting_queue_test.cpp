@@ -113,6 +113,50 @@ TEST(PostingQueue, AFailureIsReportedForItsTitleAndTheNextOneStillGoes) {
   EXPECT_FALSE(record.find("tt1", "@filmchannel"));
 }
 
+// An answer that does not show the message sent leaves the title unrecorded, so that the next
+// run posts it instead of skipping it for good.
+TEST(PostingQueue, AnAnswerWithoutTheMessagesSentIsAFailureAndIsNotRecorded) {
+  const struct {
+    const char* method;
+    const char* body;
+  } cases[] = {
+      {"sendMessage", R"({"ok": true})"},
+      {"sendMessage", R"({"ok": true, "result": null})"},
+      {"sendMessage", R"({"ok": true, "result": "sent"})"},
+      {"sendMessage", R"({"ok": true, "result": {"chat": {"id": -1001234567890}}})"},
+      {"sendMessage", R"({"ok": true, "result": {"message_id": 0}})"},
+      {"sendMessage", R"({"ok": true, "result": {"message_id": 1e30}})"},
+      {"sendMessage", R"({"ok": true, "result": {"message_id": "7"}})"},
+      {"sendMessage", R"({"ok": true, "result": {"message_id": 18446744073709551615}})"},
+      {"sendMediaGroup", R"({"ok": true, "result": {"message_id": 7}})"},
+      {"sendMediaGroup", R"({"ok": true, "result": [{"message_id": 7}]})"},
+      {"sendMediaGroup", R"({"ok": true, "result": [{"message_id": 7}, null]})"},
+  };
+  for (const auto& c : cases) {
+    TelegramFixture f;
+    PostedRecord record(f.app.context());
+    Reports reports;
+    const bool album = std::string(c.method) == "sendMediaGroup";
+    const TitlePost title{"", "sub", "متن",
+                          album ? std::optional(f.write_image("p.jpg", 20, 30)) : std::nullopt,
+                          album ? std::optional(f.write_image("c.jpg", 30, 20)) : std::nullopt};
+    f.api.queue_answer(c.method, 200, c.body);
+    PostingQueue queue(f.app.context(), record, 1ms);
+    queue.enqueue(job_for(f, "tt1", title, reports));
+    queue.wait_until_idle();
+    EXPECT_FALSE(record.find("tt1", "@filmchannel")) << c.body;
+    queue.enqueue(job_for(f, "tt1", title, reports));
+    queue.wait_until_idle();
+    ASSERT_EQ(reports.list.size(), 2u) << c.body;
+    EXPECT_EQ(reports.list[0].result, PostResult::failed) << c.body;
+    EXPECT_TRUE(reports.list[0].sent.message_ids.empty()) << c.body;
+    EXPECT_NE(reports.list[0].detail.find("پاسخ تلگرام"), std::string::npos)
+        << reports.list[0].detail;
+    EXPECT_EQ(reports.list[1].result, PostResult::posted) << c.body;
+    EXPECT_EQ(f.api.methods(), (std::vector<std::string>{c.method, c.method})) << c.body;
+  }
+}
+
 TEST(PostingQueue, ClosingCutsAPacingWaitShort) {
   TelegramFixture f;
   PostedRecord record(f.app.context());

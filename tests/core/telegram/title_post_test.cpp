@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/imaging/image_codec.h"
+#include "core/sharing/social_post.h"
 #include "core/store/json_text.h"
+#include "core/telegram/bot_api_numbers.h"
 #include "core/telegram/post_text_split.h"
+#include "core/telegram/utf16_text.h"
 #include "telegram_fixture.h"
 
 namespace reelnest::telegram {
@@ -93,33 +96,69 @@ TEST(PostTitle, OneImageGoesAsAPhotoAndNoImageAsAMessage) {
   }
 }
 
-TEST(PostTitle, ATextPastTheCaptionLimitContinuesInRepliesToTheAlbum) {
+TEST(PostTitle, ATextPastTheCaptionLimitContinuesInAReplyToTheAlbum) {
   TelegramFixture f;
-  const std::string text = long_post_text(60);  // about 4300 units
+  const std::string text = long_post_text(46);  // about 4400 units
   TitlePost title{"tt0133093", "sub", text, f.write_image("p.jpg", 20, 30),
                   f.write_image("c.jpg", 30, 20)};
   const PostedMessages sent = post(f, title);
   const SplitPost expected = split_post_text(text);
-  ASSERT_EQ(expected.replies.size(), 2u);
+  ASSERT_FALSE(expected.reply.empty());
+  ASSERT_FALSE(expected.cut);
 
   const auto requests = f.api.requests();
-  ASSERT_EQ(f.api.methods(),
-            (std::vector<std::string>{"sendMediaGroup", "sendMessage", "sendMessage"}));
+  ASSERT_EQ(f.api.methods(), (std::vector<std::string>{"sendMediaGroup", "sendMessage"}));
   EXPECT_EQ(store::Json::parse(requests[0].fields.at("media"))[0]["caption"], expected.first);
-  std::string joined = expected.first;
-  for (std::size_t i = 1; i < requests.size(); ++i) {
-    EXPECT_EQ(requests[i].fields.at("text"), expected.replies[i - 1]);
-    EXPECT_EQ(store::Json::parse(requests[i].fields.at("reply_parameters")),
-              store::Json::parse(R"({"message_id": 100})"));
-    joined += "\n" + requests[i].fields.at("text");
-  }
-  EXPECT_EQ(joined, text);
-  EXPECT_EQ(sent.message_ids, (std::vector<long long>{100, 101, 102, 103}));
+  EXPECT_EQ(requests[1].fields.at("text"), expected.reply);
+  EXPECT_EQ(store::Json::parse(requests[1].fields.at("reply_parameters")),
+            store::Json::parse(R"({"message_id": 100})"));
+  EXPECT_EQ(expected.first + "\n" + expected.reply, text);
+  EXPECT_EQ(sent.message_ids, (std::vector<long long>{100, 101, 102}));
 
   // Without images the first part is a message of up to 4096 units.
   TelegramFixture g;
   post(g, TitlePost{"tt0133093", "sub", text, std::nullopt, std::nullopt});
   EXPECT_EQ(g.api.methods(), (std::vector<std::string>{"sendMessage", "sendMessage"}));
+}
+
+// TMDB's summaries may be any length: a 100 KB one once made an album and 25 replies.
+TEST(PostTitle, AHugeSummaryIsShortenedSoThatThePostIsTheAlbumAndOneReply) {
+  const std::string summary = repeated("نئو در دنیای ماشینها بیدار میشود. ", 3000);  // 100 KB
+  const sharing::ChannelLinks links{"https://t.me/filmchannel", "", true, false};
+  const std::string text = sharing::format_movie_info_for_social(
+      {{"عنوان", "ماتریکس"}, {"ژانر", "Action"}}, summary, nullptr, "movie", "",
+      store::Json{{"mode", "sub"}}, links);
+  ASSERT_GT(text.size(), 100'000u);
+  TelegramFixture f;
+  post(f, TitlePost{"tt0133093", "sub", text, f.write_image("p.jpg", 20, 30),
+                    f.write_image("c.jpg", 30, 20)});
+
+  const auto requests = f.api.requests();
+  ASSERT_EQ(f.api.methods(), (std::vector<std::string>{"sendMediaGroup", "sendMessage"}));
+  const std::string caption = store::Json::parse(requests[0].fields.at("media"))[0]["caption"];
+  const std::string reply = requests[1].fields.at("text");
+  EXPECT_LE(base::utf16_length(caption), CAPTION_LIMIT);
+  EXPECT_LE(base::utf16_length(reply), MESSAGE_LIMIT);
+  // The summary ends with "…" after a whole word; what follows it is all there.
+  const std::string tail = text.substr(text.find("\n\n━━━━"));
+  ASSERT_TRUE(reply.ends_with(tail)) << reply.substr(0, 200);
+  const std::string kept = reply.substr(0, reply.size() - tail.size());
+  EXPECT_TRUE(kept.ends_with("…"));
+  const std::string post_text = caption + "\n" + kept;
+  const std::size_t summary_at = post_text.find(sharing::SUMMARY_LABEL);
+  ASSERT_NE(summary_at, std::string::npos);
+  const std::string shown = post_text.substr(summary_at + sharing::SUMMARY_LABEL.size());
+  const std::string words = shown.substr(0, shown.size() - std::string("…").size());
+  EXPECT_EQ(summary.rfind(words, 0), 0u);
+  EXPECT_EQ(summary[words.size()], ' ');
+  // Shortened no more than it needs: nearly all of the reply's room holds the summary.
+  EXPECT_GT(base::utf16_length(reply), MESSAGE_LIMIT - 40);
+
+  // A text of the user's own without a summary loses its end instead.
+  TelegramFixture g;
+  post(g, TitlePost{"tt0133093", "sub", repeated("متن بلند ", 12'000), std::nullopt, std::nullopt});
+  ASSERT_EQ(g.api.methods(), (std::vector<std::string>{"sendMessage", "sendMessage"}));
+  EXPECT_TRUE(g.api.requests()[1].fields.at("text").ends_with("بلند…"));
 }
 
 TEST(PostTitle, RefusalsAreShownInPersianWithTelegramsOwnText) {
@@ -217,6 +256,45 @@ TEST(PostTitle, TooManyRequestsIsWaitedOutUpToAMinuteAndPostponedBeyond) {
   }
   EXPECT_TRUE(waits.empty());
   EXPECT_EQ(g.api.requests().size(), 1u);
+}
+
+TEST(PostTitle, AWaitAskedForIsClampedBeforeItIsUsed) {
+  const struct {
+    const char* retry_after;
+    std::vector<std::chrono::seconds> waits;
+    bool postponed;
+  } cases[] = {
+      {"1e30", {}, true},
+      {"18446744073709551615", {}, true},
+      {"-5", {std::chrono::seconds(1)}, false},
+      {"0", {std::chrono::seconds(1)}, false},
+      {"2.5", {std::chrono::seconds(3)}, false},
+  };
+  for (const auto& c : cases) {
+    TelegramFixture f;
+    f.api.queue_answer("sendMessage", 429,
+                       std::string(R"({"ok": false, "error_code": 429, "description": "Too )"
+                                   R"(Many Requests", "parameters": {"retry_after": )") +
+                           c.retry_after + "}}");
+    std::vector<std::chrono::seconds> waits;
+    const PostHooks hooks{[&](std::chrono::seconds wait) {
+                            waits.push_back(wait);
+                            return true;
+                          },
+                          {}};
+    bool postponed = false;
+    try {
+      post(f, TitlePost{"tt1", "sub", "متن", {}, {}}, hooks);
+    } catch (const PostFailure& failure) {
+      postponed = failure.postponed();
+      EXPECT_EQ(failure.retry_after(), LONGEST_RETRY_AFTER) << c.retry_after;
+      EXPECT_NE(std::string(failure.what()).find("۳۶۰۰ ثانیه"), std::string::npos)
+          << failure.what();
+    }
+    EXPECT_EQ(postponed, c.postponed) << c.retry_after;
+    EXPECT_EQ(waits, c.waits) << c.retry_after;
+    EXPECT_EQ(f.api.requests().size(), c.postponed ? 1u : 2u) << c.retry_after;
+  }
 }
 
 TEST(PostTitle, AFailedReplyKeepsWhatReachedTheChannel) {
