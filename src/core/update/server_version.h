@@ -15,7 +15,8 @@ class InvalidVersionText : public std::runtime_error {
   InvalidVersionText();
 };
 
-// Fetches the version file with `timeout` for connecting and for each wait for data. Nothing
+// Fetches the version file with `timeout` for connecting and for each wait for data, and the
+// waits' update_check_deadline for the whole request (a longer one fails as a time-out). Nothing
 // when the server answers anything but 200; otherwise the trimmed version text. Throws
 // net::HttpError for network failures, InvalidVersionText for a body that is no version text
 // and std::runtime_error when the update server is not reached over a verified channel.
