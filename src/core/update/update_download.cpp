@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -41,15 +42,20 @@ std::string one_decimal(double value) {
 class ArchiveDownload {
  public:
   ArchiveDownload(const UpdateServices& services, const std::filesystem::path& filename)
-      : services_(services), filename_(filename) {}
+      : services_(services),
+        filename_(filename),
+        max_bytes_(services.install_target.max_archive_bytes) {}
 
   void begin(const net::Response& head) {
-    require_verified_channel(head.url);  // a redirect must not leave the verified channel
     length_ = expected_length(head);
+    if (length_ > max_bytes_) {
+      throw_too_large();
+    }
     window_ = services_.ui.open_download_progress_window("دانلود آپدیت",
                                                          "📥 دانلود آپدیت در حال انجام...");
     started_ = services_.context.clock.now();
     file_.open(filename_, std::ios::binary | std::ios::trunc);
+    created_ = true;
     if (!file_) {
       throw std::system_error(std::make_error_code(std::errc::io_error),
                               "cannot create " + base::utf8_of(filename_));
@@ -59,6 +65,9 @@ class ArchiveDownload {
   void take(std::string_view chunk) {
     if (chunk.empty()) {
       return;
+    }
+    if (chunk.size() > max_bytes_ - count_) {
+      throw_too_large();
     }
     file_.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     if (!file_) {
@@ -82,14 +91,26 @@ class ArchiveDownload {
 
   void close_window() { window_.reset(); }
 
-  // A cancelled archive is of no use to a later attempt.
+  // A cancelled, refused or broken archive is of no use to a later attempt.
   void remove_partial_file() {
+    if (!created_) {
+      return;
+    }
     file_.close();
-    std::error_code ignored;
-    std::filesystem::remove(filename_, ignored);
+    std::error_code error;
+    std::filesystem::remove(filename_, error);
+    if (error) {
+      services_.context.log.warning("فایل ناقص آپدیت پاک نشد: " + base::utf8_of(filename_) + ": " +
+                                    error.message());
+    }
   }
 
  private:
+  [[noreturn]] void throw_too_large() const {
+    throw std::runtime_error("آرشیو آپدیت بزرگ‌تر از حد مجاز است (" +
+                             std::to_string(max_bytes_) + " بایت)");
+  }
+
   void show_progress() {
     const double progress = static_cast<double>(count_) / static_cast<double>(length_) * 100.0;
     const double elapsed =
@@ -104,6 +125,8 @@ class ArchiveDownload {
 
   const UpdateServices& services_;
   const std::filesystem::path& filename_;
+  std::uint64_t max_bytes_;
+  bool created_ = false;
   std::unique_ptr<base::DownloadProgressWindow> window_;
   std::ofstream file_;
   std::uint64_t length_ = 0;
@@ -125,6 +148,8 @@ bool download_update(const UpdateServices& services, std::string_view url,
     options.fail_on_http_error = true;
     options.chunk_size = CHUNK_SIZE;
     options.stop = services.ui.stop_token();
+    // A redirect must not leave the verified channel: refused before anything is sent there.
+    options.redirect_check = [](std::string_view location) { require_verified_channel(location); };
     net::StreamHandlers handlers;
     handlers.on_head = [&download](const net::Response& head) { download.begin(head); };
     handlers.on_chunk = [&download](std::string_view chunk) { download.take(chunk); };
@@ -133,8 +158,8 @@ bool download_update(const UpdateServices& services, std::string_view url,
     return true;
   } catch (const std::exception& error) {
     download.close_window();
+    download.remove_partial_file();
     if (services.ui.stop_token().stop_requested()) {
-      download.remove_partial_file();
       services.context.log.info("دانلود آپدیت لغو شد");
       return false;
     }
