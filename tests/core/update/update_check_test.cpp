@@ -277,7 +277,7 @@ TEST_F(InteractiveCheck, AnArchiveWithoutTheProgramIsAnInstallError) {
   EXPECT_TRUE(check_for_updates(services()));
   EXPECT_EQ(ui_.calls().back(), (UiCall{"error", "خطا", "خطا در نصب آپدیت"}));
   EXPECT_TRUE(std::filesystem::exists(record_file()));
-  EXPECT_TRUE(std::filesystem::exists(archive_file("6.5.3")));
+  EXPECT_FALSE(std::filesystem::exists(archive_file("6.5.3")));
   EXPECT_TRUE(ui_.calls_of("post").empty());
 }
 
