@@ -12,6 +12,7 @@
 #include "core/base/utf8_path.h"
 #include "core/download/download_file_name.h"
 #include "core/download/download_request_check.h"
+#include "core/download/name_in_use.h"
 #include "core/download/partial_file.h"
 #include "core/net/http_client.h"
 
@@ -41,11 +42,14 @@ std::string progress_line(std::uint64_t received, std::uint64_t expected) {
 
 // Streams the answer into the file named from its head; returns the file's full path.
 std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
-                           std::string_view dest_folder) {
+                           std::string_view dest_folder,
+                           const std::vector<std::string>& names_in_use) {
   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.download_timeout);
   options.low_speed = net::LowSpeedLimit{ctx.waits.stall_bytes_per_second, ctx.waits.stall_time};
   options.chunk_size = DOWNLOAD_CHUNK_SIZE;
   options.stop = ui.stop_token();
+  // The file as the server has it: a .gz stays compressed, a body is never inflated on the way.
+  options.decode_content = false;
   // The status is tested before the file is opened, so an error answer creates no file.
   options.fail_on_http_error = true;
 
@@ -56,7 +60,7 @@ std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, st
   net::StreamHandlers handlers;
   handlers.on_head = [&](const net::Response& head) {
     // Named after the link as given, not the address reached after redirects.
-    const std::string name = _guess_filename_from_url(ctx, url, &head);
+    const std::string name = name_clear_of(_guess_filename_from_url(ctx, url, &head), names_in_use);
     full_path = base::path_from_utf8(dest_folder) / base::path_from_utf8(name);
     expected = expected_length(head);
     file = std::make_unique<PartialFile>(full_path);
@@ -79,7 +83,8 @@ std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, st
 }  // namespace
 
 bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
-                            std::string_view dest_folder) {
+                            std::string_view dest_folder,
+                            const std::vector<std::string>& names_in_use) {
   if (!check_download_request(ui, url, dest_folder)) {
     return false;
   }
@@ -87,7 +92,7 @@ bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, s
   ui.log_message("📁 پوشه ذخیره: " + std::string(dest_folder));
   ui.log_message("شروع دانلود: " + std::string(url));
   try {
-    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder);
+    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder, names_in_use);
     ui.log_message("دانلود داخلی کامل شد ✅");
     ui.log_message("دانلود کامل شد: " + full_path);
     ui.show_info("موفق", "دانلود کامل شد:\n" + full_path);
