@@ -19,22 +19,6 @@
 namespace reelnest::download {
 namespace {
 
-// The Content-Length as a whole number, 0 when the answer has none.
-std::uint64_t expected_length(const net::Response& head) {
-  const std::optional<std::string> value = head.headers.find("Content-Length");
-  if (!value) {
-    return 0;
-  }
-  const std::size_t first = value->find_first_not_of(" \t");
-  const std::size_t last = value->find_last_not_of(" \t");
-  const std::string digits =
-      first == std::string::npos ? "" : value->substr(first, last - first + 1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
-    throw std::runtime_error("مقدار Content-Length عدد نیست: '" + *value + "'");
-  }
-  return std::stoull(digits);
-}
-
 std::string progress_line(std::uint64_t received, std::uint64_t expected) {
   const double percent = static_cast<double>(received) / static_cast<double>(expected) * 100.0;
   return "دانلود داخلی: " + base::fixed_point_text(percent, 1) + "%";
@@ -62,7 +46,7 @@ std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, st
     // Named after the link as given, not the address reached after redirects.
     const std::string name = name_clear_of(_guess_filename_from_url(ctx, url, &head), names_in_use);
     full_path = base::path_from_utf8(dest_folder) / base::path_from_utf8(name);
-    expected = expected_length(head);
+    expected = net::content_length(head.headers).value_or(0);
     file = std::make_unique<PartialFile>(full_path);
   };
   handlers.on_chunk = [&](std::string_view chunk) {

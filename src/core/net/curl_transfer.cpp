@@ -1,7 +1,6 @@
 #include "core/net/curl_transfer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <mutex>
 
@@ -190,36 +189,27 @@ std::chrono::milliseconds CurlTransfer::time_left_to_read(TimePoint now) const {
                                                                options_.read_timeout - now);
 }
 
-void CurlTransfer::read_status_line(std::string_view line) {
-  // "HTTP/1.1 404 Not Found": a new answer begins (a redirect's or a proxy's came before it).
-  response_.headers.clear();
-  response_.reason.clear();
-  head_status_ = 0;
-  const std::size_t code_start = line.find(' ');
-  if (code_start == std::string_view::npos) {
-    return;
-  }
-  const std::string_view code = line.substr(code_start + 1, 3);
-  std::from_chars(code.data(), code.data() + code.size(), head_status_);
-  const std::size_t reason_start = line.find(' ', code_start + 1);
-  if (reason_start != std::string_view::npos) {
-    response_.reason = std::string(trim_ascii_space(line.substr(reason_start + 1)));
-  }
-}
-
 std::size_t CurlTransfer::receive_header(char* data, std::size_t size, std::size_t count,
                                          void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
   const std::string_view line(data, size * count);
   transfer.last_activity_ = std::chrono::steady_clock::now();
-  if (starts_with_ignoring_case(line, "HTTP/")) {
-    transfer.read_status_line(line);
-  } else if (trim_ascii_space(line).empty()) {
-    // The end of one answer's head: a redirect is checked before libcurl follows it.
-    return transfer.check_redirect() ? size * count : 0;
-  } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-    transfer.response_.headers.add(std::string(trim_ascii_space(line.substr(0, colon))),
-                                   std::string(trim_ascii_space(line.substr(colon + 1))));
+  HeadLine read = read_head_line(line);
+  switch (read.kind) {
+    case HeadLine::Kind::status:
+      // A new answer begins: a redirect's or a proxy's came before it.
+      transfer.head_status_ = read.status;
+      transfer.response_.headers.clear();
+      transfer.response_.reason = std::move(read.reason);
+      break;
+    case HeadLine::Kind::end:
+      // A redirect is checked before libcurl follows it.
+      return transfer.check_redirect() ? size * count : 0;
+    case HeadLine::Kind::field:
+      transfer.response_.headers.add(std::move(read.name), std::move(read.value));
+      break;
+    case HeadLine::Kind::other:
+      break;
   }
   return size * count;
 }

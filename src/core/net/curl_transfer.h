@@ -60,7 +60,6 @@ class CurlTransfer {
   bool accept_body(std::string_view data);
   bool pass_chunk(std::string_view chunk);
   void fail(HttpErrorKind kind, const std::string& message);
-  void read_status_line(std::string_view line);
   std::string method() const;
   void give_back_slot();
 
