@@ -18,7 +18,10 @@ std::optional<std::string> fetch_server_version(const UpdateServices& services,
   options.stop = services.ui.stop_token();
   // A redirect must not leave the verified channel: refused before anything is sent there.
   options.redirect_check = [](std::string_view location) { require_verified_channel(location); };
-  const net::Response answer = net::http_get(url, options);
+  return version_of_answer(net::http_get(url, options));
+}
+
+std::optional<std::string> version_of_answer(const net::Response& answer) {
   if (answer.status != 200) {
     return std::nullopt;
   }

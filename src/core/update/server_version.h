@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/net/http_client.h"
 #include "core/update/update_services.h"
 
 namespace reelnest::update {
@@ -22,5 +23,9 @@ class InvalidVersionText : public std::runtime_error {
 // and std::runtime_error when the update server is not reached over a verified channel.
 std::optional<std::string> fetch_server_version(const UpdateServices& services,
                                                 std::chrono::milliseconds timeout);
+
+// What the version file's answer says: nothing for a status other than 200, else the trimmed
+// version text. Throws InvalidVersionText for a body that is no version text.
+std::optional<std::string> version_of_answer(const net::Response& answer);
 
 }  // namespace reelnest::update
