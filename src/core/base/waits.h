@@ -30,6 +30,8 @@ struct Waits {
   // The update check asked for from the menu, and the silent one after start-up.
   ms interactive_update_timeout{10000};
   ms background_update_timeout{5000};
+  // The whole version check, however slowly its answer trickles in.
+  ms update_check_deadline{30000};
   // From arming the update timer at start-up to the silent check.
   ms update_timer_delay{5000};
 

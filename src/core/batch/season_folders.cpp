@@ -25,6 +25,11 @@ constexpr std::string_view SEASON_POSTER_FILE = "foldericon.jpg";
 // Under a path limit: a separator and the longest name a season folder holds, "foldericon.ico".
 constexpr std::size_t SEASON_CONTENT_ROOM = 1 + 14;
 
+base::NameRoom season_name_room(const BatchServices& services,
+                                const std::filesystem::path& title_folder) {
+  return base::room_inside(title_folder, services.path_limit, SEASON_CONTENT_ROOM);
+}
+
 bool is_persian_candidate(std::string_view url) {
   return url.ends_with("language=fa") || url.find("fa") != std::string_view::npos;
 }
@@ -98,8 +103,7 @@ int season_folders(const BatchServices& services, const base::Context& ctx,
     }
     const std::string title_en = member_text(info, "title_en");
     const std::vector<std::string> poster_urls = text_list(info, "poster_urls");
-    const base::NameRoom room =
-        base::room_inside(title_folder, services.path_limit, SEASON_CONTENT_ROOM);
+    const base::NameRoom room = season_name_room(services, title_folder);
     // Seasons that share a poster share its files (made from the same poster, title and mode):
     // each is made once. Only what was made whole is kept, so a failure is met, and logged, again.
     std::map<std::string, SeasonArt, std::less<>> made;
@@ -238,6 +242,23 @@ std::vector<artwork::ImageWant> season_poster_wants(const base::Context& ctx,
     // The season step reports it at the turn.
   }
   return wants;
+}
+
+std::vector<std::string> season_folder_names(const BatchServices& services,
+                                             const std::filesystem::path& title_folder,
+                                             const metadata::TitleInfo& info,
+                                             std::string_view mode) {
+  const std::optional<long long> count = series_season_count(info);
+  if (!count) {
+    return {};
+  }
+  const std::string title_en = member_text(info, "title_en");
+  const base::NameRoom room = season_name_room(services, title_folder);
+  std::vector<std::string> names;
+  for (long long season = 1; season <= *count; ++season) {
+    names.push_back(season_folder_name(title_en, mode, static_cast<int>(season), room));
+  }
+  return names;
 }
 
 }  // namespace reelnest::batch

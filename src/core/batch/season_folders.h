@@ -27,6 +27,12 @@ std::optional<std::string> choose_season_poster(const std::vector<std::string>& 
 // The season count of a series record; nothing for a film or a series without one.
 std::optional<long long> series_season_count(const metadata::TitleInfo& info);
 
+// The names of the season folders create_season_folders makes inside `title_folder`, in order.
+std::vector<std::string> season_folder_names(const BatchServices& services,
+                                             const std::filesystem::path& title_folder,
+                                             const metadata::TitleInfo& info,
+                                             std::string_view mode);
+
 // A series' season folders and their icons made ahead of the title's turn, in memory.
 struct PreparedSeasons {
   explicit PreparedSeasons(const base::LogFile& like)

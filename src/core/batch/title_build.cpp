@@ -19,6 +19,7 @@
 #include "core/batch/marker_scan.h"
 #include "core/batch/poster_jobs.h"
 #include "core/batch/season_folders.h"
+#include "core/batch/title_folder_files.h"
 #include "core/batch/title_folder_making.h"
 #include "core/batch/title_folder_name.h"
 #include "core/batch/title_markers.h"
@@ -189,21 +190,25 @@ void record_completion(TitleRun& run, const std::filesystem::path& folder,
   }
 }
 
-// The user's direct link goes into the title folder, by IDM when it is installed. Answers
-// whether the file was downloaded or handed to IDM.
+// The user's direct link goes into the title folder, by IDM when it is installed, under a name
+// none of the folder's own files has. Answers whether the file was downloaded or handed to IDM.
 bool hand_off_direct_download(const BatchServices& services, std::string_view link,
-                              const std::filesystem::path& folder) {
+                              const std::filesystem::path& folder, const metadata::TitleInfo& info,
+                              std::string_view mode) {
   services.ui.log_message("افزودن دانلود دلخواه به پوشه فیلم...");
   const std::string destination = base::utf8_of(folder);
+  const std::vector<std::string> taken = title_folder_file_names(services, folder, info, mode);
   try {
     if (download::find_installed_idm()) {
-      return download::download_with_idm(services.context, services.ui, link, destination);
+      return download::download_with_idm(services.context, services.ui, link, destination, taken);
     }
-    return download::download_file_internal(services.context, services.ui, link, destination);
+    return download::download_file_internal(services.context, services.ui, link, destination,
+                                            taken);
   } catch (const std::exception& error) {
     services.context.log.warning(std::string("خطا در ارسال به IDM؛ دانلود داخلی تلاش میشود: ") +
                                  error.what());
-    return download::download_file_internal(services.context, services.ui, link, destination);
+    return download::download_file_internal(services.context, services.ui, link, destination,
+                                            taken);
   }
 }
 
@@ -340,7 +345,8 @@ LinkOutcome build_title(TitleRun& run, const std::string& url, std::string& wher
   stop_point(services);
   where = "save_movies > direct download";
   const std::string_view direct_link = base::strip_pasted_link(run.request.direct_link);
-  if (!direct_link.empty() && !hand_off_direct_download(services, direct_link, folder)) {
+  if (!direct_link.empty() &&
+      !hand_off_direct_download(services, direct_link, folder, info, mode)) {
     note_failed_step(run, "download");
   }
 

@@ -25,30 +25,16 @@ constexpr std::size_t MAX_THUMBNAIL_POSTERS = 5;
 // The composite poster's name is "composite_" + the poster's.
 constexpr std::size_t COMPOSITE_PREFIX_LENGTH = 10;
 
+std::string title_en_of(const PosterPlan& plan) {
+  return member_text(*plan.info, "title_en");
+}
+
 std::vector<std::string> thumbnail_posters(const std::vector<std::string>& poster_urls) {
   if (poster_urls.size() <= 1) {
     return {};
   }
   const std::size_t end = std::min(poster_urls.size(), 1 + MAX_THUMBNAIL_POSTERS);
   return {poster_urls.begin() + 1, poster_urls.begin() + static_cast<std::ptrdiff_t>(end)};
-}
-
-std::string title_en_of(const PosterPlan& plan) {
-  return member_text(*plan.info, "title_en");
-}
-
-// "{title_en}_{n}.jpg", the title shortened so that the composite's name fits too.
-std::string poster_file_name(const PosterPlan& plan, const std::string& number,
-                             std::optional<std::size_t> path_limit) {
-  const base::NameRoom room =
-      base::room_inside(plan.folder, path_limit).less(COMPOSITE_PREFIX_LENGTH);
-  const auto compose = [&number](const std::vector<std::string>& parts) {
-    return base::sanitize_filename(parts[0] + number);
-  };
-  if (auto name = base::fit_name({title_en_of(plan)}, compose, room)) {
-    return std::move(*name);
-  }
-  return base::sanitize_filename(base::cut_to_room(compose({""}), room));
 }
 
 std::vector<artwork::PosterRequest> poster_requests(
@@ -69,8 +55,8 @@ std::vector<artwork::PosterRequest> poster_requests(
     artwork::PosterRequest request;
     request.poster_url = posters[i];
     request.full_path = plan.folder;
-    const std::string number = "_" + std::to_string(i + 1) + ".jpg";
-    request.filename = poster_file_name(plan, number, services.path_limit);
+    request.filename =
+        poster_file_name(plan.folder, member_text(info, "title_en"), i + 1, services.path_limit);
     request.trailer_room = base::room_inside(plan.folder, services.path_limit);
     request.info_dict = make_info_dict(info);
     request.summary = member_text(info, "overview");
@@ -271,6 +257,19 @@ void commit_prepared_posters(TitleRun& run, const PosterPlan& plan, PreparedTitl
 }
 
 }  // namespace
+
+std::string poster_file_name(const std::filesystem::path& folder, std::string_view title_en,
+                             std::size_t number, std::optional<std::size_t> path_limit) {
+  const base::NameRoom room = base::room_inside(folder, path_limit).less(COMPOSITE_PREFIX_LENGTH);
+  const std::string ending = "_" + std::to_string(number) + ".jpg";
+  const auto compose = [&ending](const std::vector<std::string>& parts) {
+    return base::sanitize_filename(parts[0] + ending);
+  };
+  if (auto name = base::fit_name({std::string(title_en)}, compose, room)) {
+    return std::move(*name);
+  }
+  return base::sanitize_filename(base::cut_to_room(compose({""}), room));
+}
 
 bool PosterPlan::operator==(const PosterPlan& other) const {
   return info && other.info && (info == other.info || *info == *other.info) &&

@@ -41,6 +41,11 @@ struct PosterPlan {
   bool operator==(const PosterPlan& other) const;
 };
 
+// "{title_en}_{number}.jpg", the poster's name in `folder`, the title shortened so that the
+// composite's name ("composite_" before it) fits too.
+std::string poster_file_name(const std::filesystem::path& folder, std::string_view title_en,
+                             std::size_t number, std::optional<std::size_t> path_limit);
+
 // The plan of a title found as `info`, to be built into `folder`.
 PosterPlan poster_plan(const BatchServices& services, const BatchRequest& request,
                        metadata::LookupResult info, std::filesystem::path folder,

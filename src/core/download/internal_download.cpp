@@ -12,27 +12,12 @@
 #include "core/base/utf8_path.h"
 #include "core/download/download_file_name.h"
 #include "core/download/download_request_check.h"
+#include "core/download/name_in_use.h"
 #include "core/download/partial_file.h"
 #include "core/net/http_client.h"
 
 namespace reelnest::download {
 namespace {
-
-// The Content-Length as a whole number, 0 when the answer has none.
-std::uint64_t expected_length(const net::Response& head) {
-  const std::optional<std::string> value = head.headers.find("Content-Length");
-  if (!value) {
-    return 0;
-  }
-  const std::size_t first = value->find_first_not_of(" \t");
-  const std::size_t last = value->find_last_not_of(" \t");
-  const std::string digits =
-      first == std::string::npos ? "" : value->substr(first, last - first + 1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
-    throw std::runtime_error("مقدار Content-Length عدد نیست: '" + *value + "'");
-  }
-  return std::stoull(digits);
-}
 
 std::string progress_line(std::uint64_t received, std::uint64_t expected) {
   const double percent = static_cast<double>(received) / static_cast<double>(expected) * 100.0;
@@ -41,11 +26,14 @@ std::string progress_line(std::uint64_t received, std::uint64_t expected) {
 
 // Streams the answer into the file named from its head; returns the file's full path.
 std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
-                           std::string_view dest_folder) {
+                           std::string_view dest_folder,
+                           const std::vector<std::string>& names_in_use) {
   net::RequestOptions options = net::request_options(ctx.http, ctx.waits.download_timeout);
   options.low_speed = net::LowSpeedLimit{ctx.waits.stall_bytes_per_second, ctx.waits.stall_time};
   options.chunk_size = DOWNLOAD_CHUNK_SIZE;
   options.stop = ui.stop_token();
+  // The file as the server has it: a .gz stays compressed, a body is never inflated on the way.
+  options.decode_content = false;
   // The status is tested before the file is opened, so an error answer creates no file.
   options.fail_on_http_error = true;
 
@@ -56,9 +44,9 @@ std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, st
   net::StreamHandlers handlers;
   handlers.on_head = [&](const net::Response& head) {
     // Named after the link as given, not the address reached after redirects.
-    const std::string name = _guess_filename_from_url(ctx, url, &head);
+    const std::string name = name_clear_of(_guess_filename_from_url(ctx, url, &head), names_in_use);
     full_path = base::path_from_utf8(dest_folder) / base::path_from_utf8(name);
-    expected = expected_length(head);
+    expected = net::content_length(head.headers).value_or(0);
     file = std::make_unique<PartialFile>(full_path);
   };
   handlers.on_chunk = [&](std::string_view chunk) {
@@ -79,7 +67,8 @@ std::string stream_to_file(const base::Context& ctx, base::UserInterface& ui, st
 }  // namespace
 
 bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, std::string_view url,
-                            std::string_view dest_folder) {
+                            std::string_view dest_folder,
+                            const std::vector<std::string>& names_in_use) {
   if (!check_download_request(ui, url, dest_folder)) {
     return false;
   }
@@ -87,7 +76,7 @@ bool download_file_internal(const base::Context& ctx, base::UserInterface& ui, s
   ui.log_message("📁 پوشه ذخیره: " + std::string(dest_folder));
   ui.log_message("شروع دانلود: " + std::string(url));
   try {
-    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder);
+    const std::string full_path = stream_to_file(ctx, ui, url, dest_folder, names_in_use);
     ui.log_message("دانلود داخلی کامل شد ✅");
     ui.log_message("دانلود کامل شد: " + full_path);
     ui.show_info("موفق", "دانلود کامل شد:\n" + full_path);

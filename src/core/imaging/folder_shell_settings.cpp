@@ -42,12 +42,12 @@ bool set_folder_icon(const base::Context& ctx, const std::filesystem::path& fold
                      std::string_view icon_filename) {
   using platform::FileAttributes;
   try {
-    const auto ini = folder_path / "desktop.ini";
+    const auto ini = folder_path / DESKTOP_INI_FILE;
     store::write_file_atomically(ini, desktop_ini_text(icon_filename));
     platform::set_file_attributes(ini, FileAttributes::hidden | FileAttributes::system);
     const auto icon_file = folder_path / base::path_from_utf8(icon_filename);
     platform::set_file_attributes(icon_file, FileAttributes::hidden);
-    const auto directory_entry = folder_path / ".directory";
+    const auto directory_entry = folder_path / DIRECTORY_ENTRY_FILE;
     store::write_file_atomically(directory_entry, directory_entry_text(icon_filename));
     platform::set_file_attributes(directory_entry, FileAttributes::hidden);
     platform::set_file_attributes(folder_path, FileAttributes::read_only);

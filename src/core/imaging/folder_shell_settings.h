@@ -9,6 +9,8 @@
 namespace reelnest::imaging {
 
 inline constexpr std::string_view FOLDER_ICON_FILE = "foldericon.ico";
+inline constexpr std::string_view DESKTOP_INI_FILE = "desktop.ini";
+inline constexpr std::string_view DIRECTORY_ENTRY_FILE = ".directory";
 
 // The "desktop.ini" text that points the shell at the icon: three lines, each ended by CR LF.
 std::string desktop_ini_text(std::string_view icon_filename);

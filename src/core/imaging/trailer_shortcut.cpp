@@ -11,18 +11,21 @@ std::string trailer_shortcut_text(std::string_view url) {
          "\r\nIconFile=shell32.dll,13\r\nIconIndex=13\r\n";
 }
 
+std::string trailer_shortcut_name(std::string_view title, base::NameRoom room) {
+  const auto compose = [](const std::vector<std::string>& parts) {
+    return base::sanitize_filename(parts[0] + " - تیزر.url");
+  };
+  return base::fit_name({std::string(title)}, compose, room)
+      .value_or(base::sanitize_filename(base::cut_to_room(compose({""}), room)));
+}
+
 void save_trailer_urls(const base::Context& ctx, const std::vector<std::string>& trailer_urls,
                        const std::filesystem::path& full_path, std::string_view title,
                        base::NameRoom room) {
   if (trailer_urls.empty()) {
     return;
   }
-  const auto compose = [](const std::vector<std::string>& parts) {
-    return base::sanitize_filename(parts[0] + " - تیزر.url");
-  };
-  const std::string filename =
-      base::fit_name({std::string(title)}, compose, room)
-          .value_or(base::sanitize_filename(base::cut_to_room(compose({""}), room)));
+  const std::string filename = trailer_shortcut_name(title, room);
   store::write_file_atomically(full_path / base::path_from_utf8(filename),
                                trailer_shortcut_text(trailer_urls.front()));
   ctx.log.info("تیزر با موفقیت ذخیره شد: " + filename);

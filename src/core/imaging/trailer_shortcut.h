@@ -13,9 +13,12 @@ namespace reelnest::imaging {
 // The Internet shortcut text for a URL: four lines, each ended by CR LF.
 std::string trailer_shortcut_text(std::string_view url);
 
-// Writes "{title} - تیزر.url" (cleaned by sanitize_filename, the title shortened when the name
-// does not fit `room`) into `full_path` for the first trailer URL, replacing a file of that
-// name. No URLs: nothing is written. Throws on write failures.
+// "{title} - تیزر.url", cleaned by sanitize_filename, the title shortened when the name does not
+// fit `room`.
+std::string trailer_shortcut_name(std::string_view title, base::NameRoom room = {});
+
+// Writes the shortcut named trailer_shortcut_name into `full_path` for the first trailer URL,
+// replacing a file of that name. No URLs: nothing is written. Throws on write failures.
 void save_trailer_urls(const base::Context& ctx, const std::vector<std::string>& trailer_urls,
                        const std::filesystem::path& full_path, std::string_view title,
                        base::NameRoom room = {});

@@ -1,6 +1,7 @@
 #include "core/net/curl_transfer.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "core/net/ascii_text.h"
@@ -111,7 +112,12 @@ void CurlTransfer::configure() {
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+  if (options_.decode_content) {
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+  } else {
+    // Asked for no coding, and handed on undecoded should the server apply one all the same.
+    curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  }
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
@@ -139,6 +145,9 @@ void CurlTransfer::configure() {
     curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
   }
   auto headers = options_.headers;
+  if (!options_.decode_content) {
+    headers.emplace_back("Accept-Encoding", "identity");
+  }
   if (options_.post) {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, options_.post->bytes.data());
@@ -180,30 +189,27 @@ std::chrono::milliseconds CurlTransfer::time_left_to_read(TimePoint now) const {
                                                                options_.read_timeout - now);
 }
 
-void CurlTransfer::read_status_line(std::string_view line) {
-  // "HTTP/1.1 404 Not Found": a new answer begins (a redirect's or a proxy's came before it).
-  response_.headers.clear();
-  response_.reason.clear();
-  const std::size_t code_start = line.find(' ');
-  if (code_start == std::string_view::npos) {
-    return;
-  }
-  const std::size_t reason_start = line.find(' ', code_start + 1);
-  if (reason_start != std::string_view::npos) {
-    response_.reason = std::string(trim_ascii_space(line.substr(reason_start + 1)));
-  }
-}
-
 std::size_t CurlTransfer::receive_header(char* data, std::size_t size, std::size_t count,
                                          void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
   const std::string_view line(data, size * count);
   transfer.last_activity_ = std::chrono::steady_clock::now();
-  if (starts_with_ignoring_case(line, "HTTP/")) {
-    transfer.read_status_line(line);
-  } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-    transfer.response_.headers.add(std::string(trim_ascii_space(line.substr(0, colon))),
-                                   std::string(trim_ascii_space(line.substr(colon + 1))));
+  HeadLine read = read_head_line(line);
+  switch (read.kind) {
+    case HeadLine::Kind::status:
+      // A new answer begins: a redirect's or a proxy's came before it.
+      transfer.head_status_ = read.status;
+      transfer.response_.headers.clear();
+      transfer.response_.reason = std::move(read.reason);
+      break;
+    case HeadLine::Kind::end:
+      // A redirect is checked before libcurl follows it.
+      return transfer.check_redirect() ? size * count : 0;
+    case HeadLine::Kind::field:
+      transfer.response_.headers.add(std::move(read.name), std::move(read.value));
+      break;
+    case HeadLine::Kind::other:
+      break;
   }
   return size * count;
 }
@@ -217,6 +223,47 @@ std::size_t CurlTransfer::receive_body(char* data, std::size_t size, std::size_t
     return 0;
   }
   return transfer.accept_body(bytes) ? bytes.size() : 0;
+}
+
+bool CurlTransfer::check_redirect() {
+  const bool redirect = head_status_ >= 300 && head_status_ < 400 && head_status_ != 304;
+  if (!options_.redirect_check || !redirect) {
+    return true;
+  }
+  const std::optional<std::string> location = response_.headers.find("Location");
+  if (!location) {
+    return true;
+  }
+  try {
+    options_.redirect_check(redirect_target(*location));
+    return true;
+  } catch (const HttpError& refusal) {
+    // Kept as the transfer's own failure, so that http_get_all hands it back as an outcome.
+    error_.emplace(refusal);
+    return false;
+  } catch (...) {
+    handler_error_ = std::current_exception();
+    return false;
+  }
+}
+
+std::string CurlTransfer::redirect_target(const std::string& location) const {
+  char* current = nullptr;
+  curl_easy_getinfo(handle_.get(), CURLINFO_EFFECTIVE_URL, &current);
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> address(curl_url(), &curl_url_cleanup);
+  char* resolved = nullptr;
+  // Resolved as libcurl resolves the address it follows.
+  if (!address || current == nullptr ||
+      curl_url_set(address.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+      curl_url_set(address.get(), CURLUPART_URL, location.c_str(),
+                   CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK ||
+      curl_url_get(address.get(), CURLUPART_URL, &resolved, 0) != CURLUE_OK) {
+    throw HttpError(HttpErrorKind::connection, "the redirect's address cannot be read: '" +
+                                                   location + "' (" + method() + " " + url_ + ")");
+  }
+  std::string target(resolved);
+  curl_free(resolved);
+  return target;
 }
 
 bool CurlTransfer::deliver_head() {

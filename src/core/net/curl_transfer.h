@@ -54,11 +54,12 @@ class CurlTransfer {
   static std::size_t receive_body(char* data, std::size_t size, std::size_t count, void* self);
 
   void configure();
+  bool check_redirect();
+  std::string redirect_target(const std::string& location) const;
   bool deliver_head();
   bool accept_body(std::string_view data);
   bool pass_chunk(std::string_view chunk);
   void fail(HttpErrorKind kind, const std::string& message);
-  void read_status_line(std::string_view line);
   std::string method() const;
   void give_back_slot();
 
@@ -71,6 +72,7 @@ class CurlTransfer {
 
   Response response_;
   std::string pending_chunk_;
+  int head_status_ = 0;  // of the answer whose head is being received
   bool head_delivered_ = false;
   bool finished_ = false;
   bool started_ = false;

@@ -25,8 +25,9 @@
 // `read_timeout` bounds every wait for data (the answer's head, and each pause between body
 // bytes); `deadline`, when set, bounds the whole transfer, so a body that trickles in cannot
 // hold the caller for ever; `low_speed` ends a long streamed transfer that has stalled. Both
-// fail like a time-out. Redirects are followed, HTTPS certificates are verified and a
-// gzip or deflate content coding is undone before the body reaches the caller. A status of 400
+// fail like a time-out. Redirects are followed (at most 30, each shown to `redirect_check`
+// before it is followed), HTTPS certificates are verified and a gzip or deflate content coding
+// is undone before the body reaches the caller, unless `decode_content` is off. A status of 400
 // or above is an ordinary answer unless `fail_on_http_error` is set. Failures are thrown as
 // HttpError, whose kind tells time-outs, connection-level failures (refused, name resolution,
 // TLS, reset, closed mid-body, proxy) and error statuses apart; its text never carries the
@@ -86,6 +87,12 @@ struct RequestOptions {
   std::size_t chunk_size = 65536;
   // A stop asked for here ends the transfer within a tenth of a second as HttpError(stopped).
   std::stop_token stop{};
+  // Off: the request asks for the identity coding and the body reaches the caller byte for byte
+  // as sent, whatever coding the server applied anyway (a file saved as the server has it).
+  bool decode_content = true;
+  // Called with the absolute address of every redirect before it is followed; what it throws
+  // ends the transfer before any request goes there and reaches the caller unchanged.
+  std::function<void(std::string_view location)> redirect_check;
   // Set by http_post: the request becomes a POST of this body.
   std::optional<PostBody> post;
   // When set, the transfer starts only once it holds one of these slots (see TransferSlots);

@@ -14,9 +14,14 @@ std::optional<std::string> fetch_server_version(const UpdateServices& services,
   const std::string url = version_file_url(services.settings.update_url);
   require_verified_channel(url);
   net::RequestOptions options = net::request_options(services.context.http, timeout);
+  options.deadline = services.context.waits.update_check_deadline;
   options.stop = services.ui.stop_token();
-  const net::Response answer = net::http_get(url, options);
-  require_verified_channel(answer.url);  // a redirect must not leave the verified channel
+  // A redirect must not leave the verified channel: refused before anything is sent there.
+  options.redirect_check = [](std::string_view location) { require_verified_channel(location); };
+  return version_of_answer(net::http_get(url, options));
+}
+
+std::optional<std::string> version_of_answer(const net::Response& answer) {
   if (answer.status != 200) {
     return std::nullopt;
   }

@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/base/utf8_path.h"
 #include "core/update/archive_extraction.h"
@@ -29,6 +31,20 @@ const std::filesystem::path& program_to_install(const std::vector<std::filesyste
   return programs.front();
 }
 
+// An archive that cannot be extracted or holds no program is of no use to a later attempt.
+void remove_refused_archive(const base::Context& context, const std::filesystem::path& archive,
+                            const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  if (!error) {
+    std::filesystem::remove(archive, error);
+  }
+  if (error) {
+    context.log.warning("آرشیو ردشده آپدیت پاک نشد: " + base::utf8_of(archive) + ": " +
+                        error.message());
+  }
+}
+
 }  // namespace
 
 std::filesystem::path backup_path(const std::filesystem::path& executable) {
@@ -39,13 +55,21 @@ std::filesystem::path backup_path(const std::filesystem::path& executable) {
 
 bool install_update(const UpdateServices& services, const std::filesystem::path& update_file) {
   const InstallTarget& target = services.install_target;
+  const std::filesystem::path folder = update_file.parent_path() / EXTRACTION_FOLDER;
   try {
-    const std::filesystem::path folder = update_file.parent_path() / EXTRACTION_FOLDER;
-    extract_zip_archive(services.context, update_file, folder, target.max_extracted_bytes);
-    const std::vector<std::filesystem::path> programs = find_release_programs(
-        folder, target.executable_suffix, base::utf8_of(target.executable.filename()));
+    std::vector<std::filesystem::path> programs;
+    try {
+      extract_zip_archive(services.context, update_file, folder, target.max_extracted_bytes);
+      programs = find_release_programs(folder, target.executable_suffix,
+                                       base::utf8_of(target.executable.filename()));
+    } catch (const std::exception& error) {
+      services.context.log.error("خطا در نصب آپدیت: " + std::string(error.what()));
+      remove_refused_archive(services.context, update_file, folder);
+      return false;
+    }
     if (programs.empty()) {
       services.context.log.warning("فایل اجرایی برنامه در آرشیو آپدیت پیدا نشد");
+      remove_refused_archive(services.context, update_file, folder);
       return false;
     }
     copy_keeping_times(target.executable, backup_path(target.executable));

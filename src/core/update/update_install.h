@@ -13,9 +13,11 @@ namespace reelnest::update {
 //   3. copies the program file to "{program}.backup" (times kept, an older backup replaced),
 //   4. puts the release program in its place (the new file's times kept),
 //   5. deletes "update_temp" and the archive and shows "آپدیت کامل".
-// The running process goes on unchanged; the user starts the new version. No release program:
-// no, with the archive and the folder left. Any failure: the log gets
-// "خطا در نصب آپدیت: {error}", what was done stays done (a backup made stays), and no.
+// The running process goes on unchanged; the user starts the new version. An archive that
+// cannot be extracted (not a zip, a bomb) or holds no release program is refused: no, with the
+// archive and the folder removed. Any other failure: what was done stays done (a backup made
+// stays), and no. Each failure is logged: "خطا در نصب آپدیت: {error}" (ERROR), or the missing
+// program (WARNING).
 bool install_update(const UpdateServices& services, const std::filesystem::path& update_file);
 
 // "{executable}.backup"

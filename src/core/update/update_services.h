@@ -13,6 +13,8 @@ namespace reelnest::update {
 
 // Archives that would expand beyond this are refused (a zip bomb).
 inline constexpr std::uint64_t MAX_EXTRACTED_BYTES = std::uint64_t{1} << 30;
+// A downloaded archive longer than this is refused: a release is a few tens of megabytes.
+inline constexpr std::uint64_t MAX_ARCHIVE_BYTES = std::uint64_t{500} * 1000 * 1000;
 
 // The program file an install replaces, and how. The window passes running_program(); tests
 // point it at a copy in a temporary folder.
@@ -27,6 +29,7 @@ struct InstallTarget {
   std::string executable_suffix;
   Replace replace;
   std::uint64_t max_extracted_bytes = MAX_EXTRACTED_BYTES;
+  std::uint64_t max_archive_bytes = MAX_ARCHIVE_BYTES;
 
   // The running program, replaced the platform's way. Take it once at start-up: after an
   // install on Linux the system names the running, replaced file "... (deleted)".

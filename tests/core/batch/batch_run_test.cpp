@@ -385,6 +385,40 @@ TEST(BatchRun, TheDirectLinkGoesIntoEveryTitleFolder) {
   EXPECT_EQ(f.tmdb.server().request_count("/files/extras.zip"), 2);
 }
 
+// A server may name the download after one of the title's own files: it gets a number and the
+// title's file stays the program's.
+TEST(BatchRun, TheDirectDownloadTakesNoNameOfTheTitlesOwnFiles) {
+  struct Case {
+    const char* code;
+    const char* title;
+    std::string served_name;
+    std::string saved_as;
+    std::string kept;  // the title's own file of that name
+  };
+  for (const Case& named : std::vector<Case>{
+           {test_support::MATRIX, "The Matrix", ".IMDB_ID", ".IMDB_ID (2)", ".imdb_id"},
+           {test_support::MATRIX, "The Matrix", "desktop.ini", "desktop (2).ini", "desktop.ini"},
+           {test_support::MATRIX, "The Matrix", "the matrix_1.jpg", "the matrix_1 (2).jpg",
+            "The Matrix_1.jpg"},
+           {test_support::BREAKING_BAD, "Breaking Bad", "Breaking Bad Sub S02",
+            "Breaking Bad Sub S02 (2)", "Breaking Bad Sub S02"}}) {
+    BatchRunFixture f;
+    test::FakeRoute file;
+    file.body = "server bytes";
+    file.content_type = "application/octet-stream";
+    file.headers = {{"Content-Disposition", "attachment; filename=\"" + named.served_name + "\""}};
+    f.tmdb.server().serve("/get/1", file);
+    f.request.direct_link = f.tmdb.server().url("/get/1");
+    f.run({imdb_link(named.code)});
+    const std::filesystem::path folder = f.title_folder(named.title);
+    EXPECT_EQ(test::read_text(folder / named.saved_as), "server bytes") << named.served_name;
+    EXPECT_TRUE(std::filesystem::exists(folder / named.kept)) << named.kept;
+    if (!std::filesystem::is_directory(folder / named.kept)) {
+      EXPECT_NE(test::read_text(folder / named.kept), "server bytes") << named.kept;
+    }
+  }
+}
+
 TEST(BatchRun, EveryLinkFailingStillEndsTheRun) {
   BatchRunFixture f;
   f.settings.tmdb_api_key.clear();

@@ -37,7 +37,9 @@ TEST(DownloadRequest, BothDownloadsRefuseAMissingLinkOrFolderBeforeDoingAnything
                                  std::string_view u, std::string_view d) {
       return download_file_internal(ctx, ui, u, d);
     };
-    for (const Download& download : {internal, Download(download_with_idm)}) {
+    const Download idm = [](const base::Context& ctx, base::UserInterface& ui, std::string_view u,
+                            std::string_view d) { return download_with_idm(ctx, ui, u, d); };
+    for (const Download& download : {internal, idm}) {
       test::FakeUserInterface ui;
       EXPECT_FALSE(download(app.context(), ui, url, dest));
       EXPECT_EQ(ui.calls(), (std::vector<test::UiCall>{{"error", "خطا", message}}))

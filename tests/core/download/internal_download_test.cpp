@@ -130,19 +130,38 @@ TEST_F(InternalDownload, AnUnknownLengthGivesNoProgressLines) {
   EXPECT_EQ(test::read_text(folder / "episode.bin"), body);
 }
 
-TEST_F(InternalDownload, WritesTheDecodedBodyOfACompressedAnswer) {
-  test::FakeRoute route = binary(test::fixture_bytes("download/notes.txt.gz"));
+TEST_F(InternalDownload, AsksForNoCodingAndSavesACompressedAnswerByteForByte) {
+  const std::string sent = test::fixture_bytes("download/notes.txt.gz");
+  test::FakeRoute route = binary(sent);
   route.headers = {{"Content-Encoding", "gzip"}};
-  server.serve("/notes.txt", route);
+  server.serve("/notes.txt.gz", route);
 
-  EXPECT_TRUE(download(server.url("/notes.txt")));
+  EXPECT_TRUE(download(server.url("/notes.txt.gz")));
 
-  EXPECT_EQ(test::read_text(folder / "notes.txt"), test::fixture_bytes("download/notes.txt"));
-  // Decoded bytes are counted against the encoded length, so the lines pass 100 %.
-  const auto lines = ui.log_lines();
-  ASSERT_EQ(lines.size(), 9u);
-  EXPECT_EQ(lines[3], "دانلود داخلی: 478.8%");
-  EXPECT_EQ(lines[6], "دانلود داخلی: 1446.5%");
+  EXPECT_EQ(test::read_text(folder / "notes.txt.gz"), sent);
+  EXPECT_EQ(server.requests().at(0).headers.at("Accept-Encoding"), "identity");
+  // The count is of the bytes as sent, so the progress ends at 100 %.
+  EXPECT_EQ(ui.log_lines().at(3), "دانلود داخلی: 100.0%");
+}
+
+TEST_F(InternalDownload, ANameTheFolderUsesGetsANumberBeforeItsExtension) {
+  const std::vector<std::string> in_use = {".imdb_id", ".mode", "desktop.ini", "Heat_1.jpg",
+                                           "Heat_1 (2).jpg"};
+  struct Case {
+    std::string path;
+    std::string saved_as;
+  };
+  for (const Case& named : std::vector<Case>{{"/a/.imdb_id", ".imdb_id (2)"},
+                                             {"/a/DESKTOP.INI", "DESKTOP (2).INI"},
+                                             {"/a/heat_1.JPG", "heat_1 (3).JPG"},
+                                             {"/a/Heat_2.jpg", "Heat_2.jpg"}}) {
+    server.serve(named.path, binary("server bytes"));
+    EXPECT_TRUE(
+        download_file_internal(app.context(), ui, server.url(named.path), folder_text, in_use));
+    EXPECT_EQ(test::read_text(folder / named.saved_as), "server bytes") << named.path;
+  }
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{".imdb_id (2)", "DESKTOP (2).INI",
+                                                        "Heat_2.jpg", "heat_1 (3).JPG"}));
 }
 
 TEST_F(InternalDownload, NamesTheFileAfterTheLinkAsGivenThenAfterTheHeader) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,55 @@ TEST(HttpGet, FollowsRedirectsAcrossHosts) {
   EXPECT_EQ(answer.url, second.url("/poster.jpg"));
   EXPECT_EQ(answer.headers.value("content-type"), "image/jpeg");
   EXPECT_FALSE(answer.headers.contains("Location")) << "headers of the redirects are dropped";
+}
+
+TEST(HttpGet, WithoutContentDecodingTheBodyIsTheBytesAsSent) {
+  FakeHttpServer server;
+  FakeRoute route =
+      route_with(200, test::fixture_bytes("download/notes.txt.gz"), "application/octet-stream");
+  route.headers = {{"Content-Encoding", "gzip"}};
+  server.serve("/notes.txt.gz", route);
+  RequestOptions options;
+  options.decode_content = false;
+
+  EXPECT_EQ(http_get(server.url("/notes.txt.gz"), options).body,
+            test::fixture_bytes("download/notes.txt.gz"));
+  EXPECT_EQ(server.requests().at(0).headers.at("Accept-Encoding"), "identity");
+  EXPECT_EQ(http_get(server.url("/notes.txt.gz")).body, test::fixture_bytes("download/notes.txt"))
+      << "API calls keep decoding";
+}
+
+TEST(HttpGet, ARedirectCheckSeesEachHopAndARefusalSendsNothingThere) {
+  FakeHttpServer first;
+  FakeHttpServer second;
+  second.serve("/poster.jpg", route_with(200, "jpeg", "image/jpeg"));
+  first.redirect("/old", "/moved", 301);
+  first.redirect("/moved", second.url("/poster.jpg"), 302);
+  std::vector<std::string> seen;
+  RequestOptions options;
+  options.redirect_check = [&](std::string_view location) {
+    seen.emplace_back(location);
+    if (location.starts_with(second.base_url())) {
+      throw std::runtime_error("off the channel");
+    }
+  };
+
+  try {
+    http_get(first.url("/old"), options);
+    ADD_FAILURE() << "the refused redirect was followed";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "off the channel");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{first.url("/moved"), second.url("/poster.jpg")}));
+  EXPECT_EQ(second.total_requests(), 0);
+
+  // An HttpError of the check is the request's own outcome in http_get_all.
+  options.redirect_check = [](std::string_view) {
+    throw HttpError(HttpErrorKind::connection, "refused");
+  };
+  const std::vector<Outcome> outcomes = http_get_all({{first.url("/old"), options}});
+  ASSERT_TRUE(outcomes.at(0).error());
+  EXPECT_STREQ(outcomes.at(0).error()->what(), "refused");
 }
 
 TEST(HttpGet, SendsTheCallersHeaders) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
 #include "core/net/http_headers.h"
 #include "core/net/secret_redaction.h"
 #include "core/net/url_encoding.h"
@@ -49,6 +53,49 @@ TEST(HttpHeaders, NamesMatchWithoutCaseAndTheFirstValueWins) {
   EXPECT_EQ(headers.find("SET-COOKIE"), "one");
   EXPECT_EQ(headers.fields().size(), 3u);
   EXPECT_FALSE(headers.find("Content-Length").has_value());
+}
+
+TEST(ContentLength, OnlyAWholeNumberThat64BitsHoldIsALength) {
+  const struct {
+    const char* value;
+    std::optional<std::uint64_t> length;  // nothing: refused
+  } cases[] = {
+      {"0", 0},
+      {" 1048576\t", 1048576},
+      {"18446744073709551615", 18446744073709551615ull},
+      {"18446744073709551616", std::nullopt},
+      {"-1", std::nullopt},
+      {"+5", std::nullopt},
+      {"12 34", std::nullopt},
+      {"0x10", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [value, length] : cases) {
+    HttpHeaders headers;
+    headers.add("content-length", value);
+    if (length) {
+      EXPECT_EQ(content_length(headers), length) << value;
+    } else {
+      EXPECT_THROW(content_length(headers), std::runtime_error) << value;
+    }
+  }
+  EXPECT_EQ(content_length(HttpHeaders{}), std::nullopt);
+}
+
+TEST(ReadHeadLine, TellsStatusLinesFieldsAndTheEndApart) {
+  const HeadLine status = read_head_line("HTTP/1.1 404 Not Found\r\n");
+  EXPECT_EQ(status.kind, HeadLine::Kind::status);
+  EXPECT_EQ(status.status, 404);
+  EXPECT_EQ(status.reason, "Not Found");
+  for (const char* unreadable : {"HTTP/2 30\r\n", "HTTP/1.1 -99 No\r\n", "HTTP/1.1 +20 No\r\n"}) {
+    EXPECT_EQ(read_head_line(unreadable).status, 0) << unreadable;
+  }
+  const HeadLine field = read_head_line("Location :  /moved?a=b:c \r\n");
+  EXPECT_EQ(field.kind, HeadLine::Kind::field);
+  EXPECT_EQ(field.name, "Location");
+  EXPECT_EQ(field.value, "/moved?a=b:c");
+  EXPECT_EQ(read_head_line("\r\n").kind, HeadLine::Kind::end);
+  EXPECT_EQ(read_head_line("no colon here\r\n").kind, HeadLine::Kind::other);
 }
 
 }  // namespace

@@ -171,6 +171,36 @@ TEST_F(InteractiveCheck, ASilentServerIsAConnectionProblemAfterTheTimeOut) {
   EXPECT_EQ(ui_.log_lines(), std::vector<std::string>{"خطا در اتصال به سرور آپدیت"});
 }
 
+TEST_F(InteractiveCheck, AVersionAnswerTricklingInEndsAtTheDeadline) {
+  test::FakeRoute route;
+  route.body = std::string(100, ' ') + "6.5.3";
+  route.content_type = "text/plain";
+  route.trickle = std::chrono::milliseconds(50);  // each byte well inside the read time-out
+  server_.serve("/updates/version.txt", route);
+  app_.waits().update_check_deadline = std::chrono::milliseconds(600);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(check_for_updates(services()));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, std::chrono::milliseconds(550));
+  EXPECT_LT(waited, std::chrono::milliseconds(2500));
+  EXPECT_EQ(ui_.log_lines(), std::vector<std::string>{"خطا در اتصال به سرور آپدیت"});
+}
+
+TEST_F(InteractiveCheck, ARedirectOffTheVerifiedChannelIsRefusedBeforeItIsFollowed) {
+  // The fake server is the program's proxy too, so it would see the request to the other host.
+  app_.http().proxy = server_.base_url();
+  server_.redirect("/updates/version.txt", "http://reelnest.example/version.txt");
+  test::FakeRoute elsewhere;
+  elsewhere.body = "6.5.3";
+  server_.serve("/version.txt", elsewhere);
+  EXPECT_FALSE(check_for_updates(services()));
+  EXPECT_EQ(server_.request_count("/updates/version.txt"), 1);
+  EXPECT_EQ(server_.request_count("/version.txt"), 0);
+  EXPECT_EQ(ui_.log_lines(),
+            std::vector<std::string>{"خطا در بررسی آپدیت: آدرس سرور آپدیت باید HTTPS باشد: "
+                                     "http://reelnest.example/version.txt"});
+}
+
 TEST_F(InteractiveCheck, DecliningOffersTheSiteAndDownloadsNothing) {
   serve_version("6.5.3");
   ui_.answer_next(false);
@@ -250,7 +280,7 @@ TEST_F(InteractiveCheck, AnArchiveWithoutTheProgramIsAnInstallError) {
   EXPECT_TRUE(check_for_updates(services()));
   EXPECT_EQ(ui_.calls().back(), (UiCall{"error", "خطا", "خطا در نصب آپدیت"}));
   EXPECT_TRUE(std::filesystem::exists(record_file()));
-  EXPECT_TRUE(std::filesystem::exists(archive_file("6.5.3")));
+  EXPECT_FALSE(std::filesystem::exists(archive_file("6.5.3")));
   EXPECT_TRUE(ui_.calls_of("post").empty());
 }
 

@@ -129,13 +129,13 @@ TEST_F(Download, WithoutALengthTheWindowIsNeverUpdated) {
                              {"download_closed", "", ""}}));
 }
 
-TEST_F(Download, ClosingTheWindowFailsTheDownloadAndKeepsThePartialFile) {
+TEST_F(Download, ClosingTheWindowFailsTheDownloadAndRemovesThePartialFile) {
   serve_body(bytes_of_length(40000));
   ui_.close_download_window_after(1);
   EXPECT_FALSE(download_update(services(), url(), target_file()));
   EXPECT_EQ(ui_.calls_of("download_progress").size(), 1u);
   EXPECT_EQ(ui_.calls().back(), (UiCall{"download_closed", "", ""}));
-  EXPECT_EQ(std::filesystem::file_size(target_file()), 16384u);
+  EXPECT_FALSE(std::filesystem::exists(target_file()));
   EXPECT_EQ(log_messages_at(app_, "ERROR"),
             std::vector<std::string>{"خطا در دانلود آپدیت: the progress window was closed"});
 }
@@ -162,6 +162,39 @@ TEST_F(Download, AnArchiveOutsideAVerifiedChannelIsNotFetched) {
   EXPECT_FALSE(
       download_update(services(), "http://reelnest.example/Reelnest-6.5.3.zip", target_file()));
   EXPECT_TRUE(ui_.calls().empty());
+  EXPECT_EQ(log_messages_at(app_, "ERROR"),
+            std::vector<std::string>{"خطا در دانلود آپدیت: آدرس سرور آپدیت باید HTTPS باشد: "
+                                     "http://reelnest.example/Reelnest-6.5.3.zip"});
+}
+
+TEST_F(Download, AnArchiveBeyondTheCapIsRefusedAndLeavesNothing) {
+  target_.max_archive_bytes = 20000;
+  serve_body(bytes_of_length(20000));
+  EXPECT_TRUE(download_update(services(), url(), target_file())) << "the cap itself is accepted";
+  std::filesystem::remove(target_file());
+
+  const std::string refused =
+      std::string("خطا در دانلود آپدیت: ") +
+      "آرشیو آپدیت بزرگ‌تر از حد مجاز است (20000 بایت)";
+  serve_body(bytes_of_length(20001));  // announced by its length: no window, no file
+  EXPECT_FALSE(download_update(services(), url(), target_file()));
+  EXPECT_FALSE(std::filesystem::exists(target_file()));
+  EXPECT_EQ(ui_.calls_of("download_window").size(), 1u) << "only the accepted one's";
+  const ChunkedServer unannounced(bytes_of_length(50000));  // stopped once past the cap
+  EXPECT_FALSE(download_update(services(), unannounced.url(), target_file()));
+  EXPECT_FALSE(std::filesystem::exists(target_file()));
+  EXPECT_EQ(log_messages_at(app_, "ERROR"), (std::vector<std::string>{refused, refused}));
+}
+
+TEST_F(Download, ARedirectOffTheVerifiedChannelIsRefusedBeforeItIsFollowed) {
+  app_.http().proxy = server_.base_url();  // would see the request to the other host
+  server_.redirect("/updates/Reelnest-6.5.3.zip", "http://reelnest.example/Reelnest-6.5.3.zip");
+  test::FakeRoute elsewhere;
+  elsewhere.body = "zip bytes";
+  server_.serve("/Reelnest-6.5.3.zip", elsewhere);
+  EXPECT_FALSE(download_update(services(), url(), target_file()));
+  EXPECT_EQ(server_.request_count("/Reelnest-6.5.3.zip"), 0);
+  EXPECT_FALSE(std::filesystem::exists(target_file()));
   EXPECT_EQ(log_messages_at(app_, "ERROR"),
             std::vector<std::string>{"خطا در دانلود آپدیت: آدرس سرور آپدیت باید HTTPS باشد: "
                                      "http://reelnest.example/Reelnest-6.5.3.zip"});

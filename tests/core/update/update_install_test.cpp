@@ -95,12 +95,12 @@ TEST_F(Install, OfSeveralProgramsTheOneNamedAsTheRunningProgramIsInstalled) {
   EXPECT_EQ(test::read_text(target_.executable), "renamed");
 }
 
-TEST_F(Install, WithoutTheProgramNothingIsTouchedAndTheFilesStay) {
+TEST_F(Install, WithoutTheProgramNothingIsTouchedAndTheArchiveIsRemoved) {
   EXPECT_FALSE(install({{"readme.txt", "notes"}, {"bin/other", "x"}}));
   EXPECT_EQ(test::read_text(program()), "old program");
   EXPECT_FALSE(std::filesystem::exists(backup()));
-  EXPECT_TRUE(std::filesystem::exists(archive()));
-  EXPECT_TRUE(std::filesystem::exists(extraction() / "readme.txt"));
+  EXPECT_FALSE(std::filesystem::exists(archive()));
+  EXPECT_FALSE(std::filesystem::exists(extraction()));
   EXPECT_TRUE(ui_.calls().empty());
   EXPECT_EQ(log_messages_at(app_, "WARNING"),
             std::vector<std::string>{"فایل اجرایی برنامه در آرشیو آپدیت پیدا نشد"});
@@ -111,8 +111,8 @@ TEST_F(Install, AHostileArchiveWritesNothingOutsideAndALinkIsNoProgram) {
                         {"../../escaped", "x"},
                         {"/abs/escaped", "x"}}));
   EXPECT_FALSE(std::filesystem::exists(app_.app_data_dir().parent_path() / "escaped"));
-  EXPECT_TRUE(std::filesystem::exists(extraction() / "escaped"));
-  EXPECT_TRUE(std::filesystem::exists(extraction() / "abs" / "escaped"));
+  EXPECT_FALSE(std::filesystem::exists(extraction()));
+  EXPECT_FALSE(std::filesystem::exists(archive()));
   EXPECT_EQ(test::read_text(program()), "old program");
 }
 
@@ -124,6 +124,8 @@ TEST_F(Install, ABombOrAnArchiveThatIsNoZipFailsBeforeTheProgramIsTouched) {
 
   EXPECT_EQ(test::read_text(program()), "old program");
   EXPECT_FALSE(std::filesystem::exists(backup()));
+  EXPECT_FALSE(std::filesystem::exists(archive()));
+  EXPECT_FALSE(std::filesystem::exists(extraction()));
   const auto errors = log_messages_at(app_, "ERROR");
   ASSERT_EQ(errors.size(), 2u);
   for (const std::string& error : errors) {
