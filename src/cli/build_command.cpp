@@ -1,7 +1,6 @@
 #include "build_command.h"
 
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -23,17 +22,7 @@ namespace reelnest::cli {
 namespace {
 
 void add_links_from(CliOptions& options, const std::string& source, std::istream& in) {
-  if (source == "-") {
-    for (auto& link : read_link_lines(in)) {
-      options.request.links.push_back(std::move(link));
-    }
-    return;
-  }
-  std::ifstream file(base::path_from_utf8(source), std::ios::binary);
-  if (!file) {
-    throw UsageError("cannot read the link file " + source);
-  }
-  for (auto& link : read_link_lines(file)) {
+  for (auto& link : read_link_list(source, in)) {
     options.request.links.push_back(std::move(link));
   }
 }

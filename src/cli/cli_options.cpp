@@ -1,6 +1,7 @@
 #include "cli_options.h"
 
 #include <filesystem>
+#include <fstream>
 #include <istream>
 
 #include "core/base/unicode_space.h"
@@ -100,18 +101,66 @@ CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
 std::vector<std::string> read_link_lines(std::istream& in) {
   std::vector<std::string> links;
   std::string line;
-  bool first = true;
-  while (std::getline(in, line)) {
-    if (first && line.starts_with("\xEF\xBB\xBF")) {
+  std::size_t line_number = 1;
+  const auto end_line = [&] {
+    if (line_number == 1 && line.starts_with("\xEF\xBB\xBF")) {
       line.erase(0, 3);
     }
-    first = false;
     const std::string_view link = base::strip_pasted_link(line);
     if (!link.empty()) {
       links.emplace_back(link);
     }
+    line.clear();
+    ++line_number;
+  };
+  std::string chunk(64 * 1024, '\0');
+  std::size_t total = 0;
+  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    const auto got = static_cast<std::size_t>(in.gcount());
+    total += got;
+    if (total > MAX_LINK_LIST_BYTES) {
+      throw UsageError("the link list is longer than " +
+                       std::to_string(MAX_LINK_LIST_BYTES / (1024 * 1024)) + " MB");
+    }
+    for (std::size_t start = 0; start < got;) {
+      const std::size_t newline = std::string_view(chunk.data(), got).find('\n', start);
+      const std::size_t stop = newline == std::string_view::npos ? got : newline;
+      line.append(chunk, start, stop - start);
+      if (line.size() > MAX_LINK_LINE_BYTES) {
+        throw UsageError("line " + std::to_string(line_number) +
+                         " of the link list is longer than " + std::to_string(MAX_LINK_LINE_BYTES) +
+                         " bytes: it is no link");
+      }
+      if (newline == std::string_view::npos) {
+        break;
+      }
+      end_line();
+      start = newline + 1;
+    }
   }
+  if (in.bad()) {
+    throw UsageError("the link list cannot be read");
+  }
+  end_line();
   return links;
+}
+
+std::vector<std::string> read_link_list(const std::string& source, std::istream& standard_input) {
+  if (source == "-") {
+    return read_link_lines(standard_input);
+  }
+  // A folder opens as a stream that reads as empty: it would pass for a list without links.
+  std::error_code error;
+  const std::filesystem::path path = base::path_from_utf8(source);
+  std::ifstream file(path, std::ios::binary);
+  if (!file || std::filesystem::is_directory(path, error)) {
+    throw UsageError("cannot read the link file " + source);
+  }
+  try {
+    return read_link_lines(file);
+  } catch (const UsageError& e) {
+    throw UsageError(source + ": " + e.what());
+  }
 }
 
 std::string usage_text() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -35,9 +36,19 @@ class UsageError : public std::runtime_error {
 // folder. Throws UsageError.
 CliOptions parse_cli_options(const std::vector<std::string>& arguments);
 
+// A list of links is short lines of text; a file given by mistake (a film, a disk image,
+// /dev/zero) is refused at these sizes rather than read into memory.
+inline constexpr std::size_t MAX_LINK_LINE_BYTES = 4096;
+inline constexpr std::size_t MAX_LINK_LIST_BYTES = 16 * 1024 * 1024;
+
 // The links of a list, one per line; blank lines are passed over and a UTF-8 byte-order mark
-// or a carriage return at a line's end is dropped.
+// or a carriage return at a line's end is dropped. Throws UsageError when the list cannot be
+// read, has a line longer than MAX_LINK_LINE_BYTES or is longer than MAX_LINK_LIST_BYTES.
 std::vector<std::string> read_link_lines(std::istream& in);
+
+// The links of the list `source` names: a file, or standard input for "-". Throws UsageError
+// when the file cannot be opened, and as read_link_lines.
+std::vector<std::string> read_link_list(const std::string& source, std::istream& standard_input);
 
 std::string usage_text();
 

@@ -1,5 +1,7 @@
 // The JSON files of the application data directory: user settings, the title history and the
 // duplicate index, read from their files and written in every layout.
+#include <filesystem>
+
 #include "core/app/settings.h"
 #include "core/batch/imdb_index.h"
 #include "core/sharing/channel_links.h"
@@ -22,6 +24,17 @@ void check_layouts_read_back(const store::Json& document) {
   }
 }
 
+// What was set aside keeps the bytes it had; it is then removed, so that the folder stays as
+// small as the next input finds it.
+void check_and_remove_set_aside_files(const base::Context& context, std::string_view text) {
+  for (const auto& entry : std::filesystem::directory_iterator(context.paths.app_data_dir)) {
+    if (entry.path().filename().string().find(".unreadable-") != std::string::npos) {
+      fuzz::require(test::read_text(entry.path()) == text, "a file set aside keeps its bytes");
+      std::filesystem::remove(entry.path());
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(store::load_user_settings(context).is_object(), "settings read as an object");
   test::write_text(context.paths.history_file, std::string(text));
   store::load_history(context);
+  check_and_remove_set_aside_files(context, text);
 
   store::Json document;
   try {
@@ -41,8 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   check_layouts_read_back(document);
-  const base::Settings settings =
-      app::resolve_settings(document, [](const char*) { return std::optional<std::string>(); });
+  const base::Settings settings = app::resolve_settings(
+      document, [](const char*) { return std::optional<std::string>(); },
+      [](const std::string& told) { fuzz::require(!told.empty(), "a refused setting is told"); });
+  fuzz::require(settings.tmdb_requests_per_second >= 1 && settings.tmdb_requests_per_second <= 50,
+                "the TMDB rate is within its range");
+  fuzz::require(settings.prefetch_titles >= 0 && settings.prefetch_titles <= 16,
+                "the titles prepared ahead are within their range");
   sharing::read_channel_links(document, settings.default_whatsapp_group_link);
   if (document.is_object()) {
     for (const auto& [code, entries] : document.items()) {

@@ -1,8 +1,10 @@
 #include "core/app/settings.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "core/app/build_defaults.h"
+#include "core/metadata/tmdb_gate.h"
 #include "core/platform/system_text.h"
 
 namespace reelnest::app {
@@ -27,9 +29,71 @@ constexpr Override OVERRIDES[] = {
     {&base::Settings::telegram_api_base, "telegram_api_base", "REELNEST_TELEGRAM_API_BASE"},
 };
 
+// Told after the member's name.
+constexpr const char* NOT_TEXT_NOTICE =
+    " در user_settings.json متن نیست و پذیرفته نشد؛ "
+    "مقدار پیش‌فرض به کار رفت.";
+
 constexpr const char* BOT_TOKEN_VARIABLE = "REELNEST_TELEGRAM_BOT_TOKEN";
 // More titles ahead bring nothing once the image transfers are all busy; each holds its images.
-constexpr long long MAX_PREFETCH_TITLES = 16;
+constexpr double MAX_PREFETCH_TITLES = 16;
+
+// A number member of the settings file and the values it may take.
+struct NumberRange {
+  const char* settings_key;
+  double min;
+  double max;
+  bool whole;
+};
+
+constexpr NumberRange TMDB_RATE_RANGE{"tmdb_requests_per_second",
+                                      metadata::TmdbGate::MIN_REQUESTS_PER_SECOND,
+                                      metadata::TmdbGate::MAX_REQUESTS_PER_SECOND, false};
+constexpr NumberRange PREFETCH_RANGE{"prefetch_titles", 0, MAX_PREFETCH_TITLES, true};
+
+// The shortest decimal text of a setting's number, whatever the process locale is.
+std::string number_text(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  return text.str();
+}
+
+void tell(const SettingsNotice& notice, const std::string& text) {
+  if (notice) {
+    notice(text);
+  }
+}
+
+const store::Json* stored_member(const store::Json& user_settings, const char* key) {
+  if (!user_settings.is_object()) {
+    return nullptr;
+  }
+  const auto stored = user_settings.find(key);
+  return stored == user_settings.end() ? nullptr : &*stored;
+}
+
+// The member's number when it lies in `range`; nothing (told) when it is not such a number.
+std::optional<double> number_in_range(const store::Json& user_settings, const NumberRange& range,
+                                      double default_value, const SettingsNotice& notice) {
+  const store::Json* stored = stored_member(user_settings, range.settings_key);
+  if (stored == nullptr) {
+    return std::nullopt;
+  }
+  // Read as a double, a whole number too large for an integer type stays comparable; the
+  // comparisons are false for NaN.
+  const double value = stored->is_number() ? stored->get<double>() : 0.0;
+  const bool fits = stored->is_number() && (!range.whole || stored->is_number_integer()) &&
+                    value >= range.min && value <= range.max;
+  if (fits) {
+    return value;
+  }
+  tell(notice, "مقدار " + std::string(range.settings_key) + " در user_settings.json پذیرفته نشد (" +
+                   (range.whole ? "عددی درست" : "عددی") + " از " + number_text(range.min) + " تا " +
+                   number_text(range.max) + " لازم است)؛ مقدار پیش‌فرض " +
+                   number_text(default_value) + " به کار رفت.");
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -57,29 +121,28 @@ base::Settings built_in_settings() {
 }
 
 base::Settings resolve_settings(const store::Json& user_settings,
-                                const EnvironmentLookup& environment) {
+                                const EnvironmentLookup& environment,
+                                const SettingsNotice& notice) {
   base::Settings settings = built_in_settings();
   for (const Override& o : OVERRIDES) {
-    if (user_settings.is_object()) {
-      const auto stored = user_settings.find(o.settings_key);
-      if (stored != user_settings.end() && stored->is_string()) {
+    if (const store::Json* stored = stored_member(user_settings, o.settings_key)) {
+      if (stored->is_string()) {
         settings.*o.member = stored->get<std::string>();
+      } else {
+        tell(notice, "مقدار " + std::string(o.settings_key) + NOT_TEXT_NOTICE);
       }
     }
     if (const auto value = environment(o.environment_name); value && !value->empty()) {
       settings.*o.member = *value;
     }
   }
-  if (user_settings.is_object()) {
-    const auto rate = user_settings.find("tmdb_requests_per_second");
-    if (rate != user_settings.end() && rate->is_number() && rate->get<double>() > 0) {
-      settings.tmdb_requests_per_second = rate->get<double>();
-    }
-    const auto prefetch = user_settings.find("prefetch_titles");
-    if (prefetch != user_settings.end() && prefetch->is_number_integer() &&
-        prefetch->get<long long>() >= 0 && prefetch->get<long long>() <= MAX_PREFETCH_TITLES) {
-      settings.prefetch_titles = prefetch->get<int>();
-    }
+  if (const auto rate = number_in_range(user_settings, TMDB_RATE_RANGE,
+                                        settings.tmdb_requests_per_second, notice)) {
+    settings.tmdb_requests_per_second = *rate;
+  }
+  if (const auto ahead =
+          number_in_range(user_settings, PREFETCH_RANGE, settings.prefetch_titles, notice)) {
+    settings.prefetch_titles = static_cast<int>(*ahead);
   }
   if (const auto token = environment(BOT_TOKEN_VARIABLE); token && !token->empty()) {
     settings.telegram_bot_token = *token;

@@ -27,7 +27,10 @@ StartupServices::StartupServices(const EnvironmentLookup& environment)
   context_.store = std::make_shared<store::DataStore>(context_);
   telegram::move_bot_token_out_of_settings(context_);
   const store::Json user_settings = store::load_user_settings(context_);
-  settings_ = resolve_settings(user_settings, environment);
+  settings_ = resolve_settings(user_settings, environment, [this](const std::string& text) {
+    context_.log.warning(text);
+    context_.notices->add(text);
+  });
   apply_saved_tmdb_key(context_, settings_, environment);
   context_.http.proxy = settings_.proxy;
   // One pool for the whole program: every run, lookup and download reuses its connections.

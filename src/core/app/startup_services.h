@@ -17,7 +17,8 @@ namespace reelnest::app {
 // movable: the context refers to its members.
 class StartupServices {
  public:
-  // Opens the application data directory and the log file and reads the user settings.
+  // Opens the application data directory and the log file and reads the user settings; a
+  // setting that was not used is told in the log (WARNING line) and among the user's notices.
   // Throws when the directory cannot be found or created, or the log file cannot be opened.
   explicit StartupServices(const EnvironmentLookup& environment = process_environment);
   StartupServices(const StartupServices&) = delete;

@@ -30,7 +30,8 @@ struct Settings {
   std::string telegram_bot_token;
   std::string default_whatsapp_group_link;
   Credits credits;
-  // tmdb_requests_per_second (a number): how many TMDB requests the program starts per second.
+  // tmdb_requests_per_second (a number from 1 to 50): how many TMDB requests the program starts
+  // per second.
   double tmdb_requests_per_second = 35.0;
   // prefetch_titles (a whole number from 0 to 16): how many titles after the one being written a
   // batch prepares ahead (images fetched, posters and icons drawn in memory); 0: each at its turn.

@@ -25,7 +25,8 @@ std::optional<fs::path> find_existing_folder_by_imdb(const base::Context& contex
   }
   try {
     for (const fs::directory_entry& entry : fs::directory_iterator(base_dir)) {
-      if (is_folder(entry) && read_marker(entry.path(), IMDB_ID_MARKER) == imdb_code) {
+      if (is_folder(entry) &&
+          read_marker(entry.path(), IMDB_ID_MARKER, &context.log) == imdb_code) {
         return entry.path();
       }
     }
@@ -45,9 +46,10 @@ std::vector<FoundTitleFolder> find_title_folders(const base::Context& context,
   }
   try {
     for (const fs::directory_entry& entry : fs::directory_iterator(base_dir)) {
-      if (is_folder(entry) && read_marker(entry.path(), IMDB_ID_MARKER) == imdb_code) {
-        found.push_back({entry.path(), read_mode_from_folder(entry.path()),
-                         read_completion_marker(entry.path())});
+      if (is_folder(entry) &&
+          read_marker(entry.path(), IMDB_ID_MARKER, &context.log) == imdb_code) {
+        found.push_back({entry.path(), read_mode_from_folder(entry.path(), &context.log),
+                         read_completion_marker(entry.path(), &context.log)});
       }
     }
   } catch (const std::exception& e) {

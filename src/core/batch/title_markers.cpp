@@ -1,8 +1,10 @@
 #include "core/batch/title_markers.h"
 
+#include "core/base/utf8_path.h"
 #include "core/base/utf8_text.h"
 #include "core/store/atomic_file.h"
 #include "core/store/plain_text.h"
+#include "core/store/small_file.h"
 
 namespace reelnest::batch {
 
@@ -13,18 +15,26 @@ void write_title_markers(const std::filesystem::path& folder, std::string_view i
 }
 
 std::optional<std::string> read_marker(const std::filesystem::path& folder,
-                                       std::string_view marker_name) {
+                                       std::string_view marker_name, base::LogFile* log) {
   try {
     const std::filesystem::path marker = folder / marker_name;
     if (!std::filesystem::is_regular_file(marker)) {
       return std::nullopt;
     }
-    const std::string content = store::read_whole_file(marker);
-    if (!base::is_valid_utf8(content)) {
+    const std::optional<std::string> content = store::read_small_file(marker, MAX_MARKER_BYTES);
+    if (!content) {
+      if (log != nullptr) {
+        log->warning("فایل نشانه " + base::utf8_of(marker) + " بزرگ‌تر از " +
+                     std::to_string(MAX_MARKER_BYTES) + " بایت است و خوانده نشد.");
+      }
       return std::nullopt;
     }
-    return std::string(store::strip_white_space(content));
+    if (!base::is_valid_utf8(*content)) {
+      return std::nullopt;
+    }
+    return std::string(store::strip_white_space(*content));
   } catch (const std::exception&) {
+    // A marker that cannot be read is passed over like a missing one (the header says so).
     return std::nullopt;
   }
 }
@@ -38,9 +48,9 @@ void write_completion_marker(const std::filesystem::path& folder,
   store::write_file_atomically(folder / COMPLETION_MARKER, content);
 }
 
-std::optional<std::vector<std::string>> read_completion_marker(
-    const std::filesystem::path& folder) {
-  const std::optional<std::string> content = read_marker(folder, COMPLETION_MARKER);
+std::optional<std::vector<std::string>> read_completion_marker(const std::filesystem::path& folder,
+                                                               base::LogFile* log) {
+  const std::optional<std::string> content = read_marker(folder, COMPLETION_MARKER, log);
   if (!content) {
     return std::nullopt;
   }
@@ -61,8 +71,9 @@ std::optional<std::vector<std::string>> read_completion_marker(
   return steps;
 }
 
-std::optional<std::string> read_mode_from_folder(const std::filesystem::path& folder) {
-  return read_marker(folder, MODE_MARKER);
+std::optional<std::string> read_mode_from_folder(const std::filesystem::path& folder,
+                                                 base::LogFile* log) {
+  return read_marker(folder, MODE_MARKER, log);
 }
 
 }  // namespace reelnest::batch

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/log_file.h"
 
 // Every title folder a build creates carries two marker files, UTF-8 text without a line break:
 //   .imdb_id   the IMDb code, for example tt0111161
@@ -20,6 +23,9 @@ namespace reelnest::batch {
 inline constexpr std::string_view IMDB_ID_MARKER = ".imdb_id";
 inline constexpr std::string_view MODE_MARKER = ".mode";
 inline constexpr std::string_view COMPLETION_MARKER = ".reelnest-done";
+// A marker holds a code, a mode or a few step names; a larger file of a marker's name is no
+// marker and is never read whole (a library may hold anything).
+inline constexpr std::size_t MAX_MARKER_BYTES = 4096;
 
 // Writes both markers into `folder`. Throws std::system_error or
 // std::filesystem::filesystem_error when one cannot be written.
@@ -31,15 +37,18 @@ void write_completion_marker(const std::filesystem::path& folder,
                              const std::vector<std::string>& failed_steps);
 
 // The failed steps the completion marker lists; nothing when the folder has no completion
-// marker (or it cannot be read).
-std::optional<std::vector<std::string>> read_completion_marker(const std::filesystem::path& folder);
+// marker (or it cannot be read), as read_marker.
+std::optional<std::vector<std::string>> read_completion_marker(const std::filesystem::path& folder,
+                                                               base::LogFile* log = nullptr);
 
 // The stripped content of the marker `marker_name` in `folder`; nothing when the marker is
-// missing, cannot be read or is not UTF-8 text.
+// missing, cannot be read, is larger than MAX_MARKER_BYTES or is not UTF-8 text. `log`, when
+// given, gets a WARNING line for one too large.
 std::optional<std::string> read_marker(const std::filesystem::path& folder,
-                                       std::string_view marker_name);
+                                       std::string_view marker_name, base::LogFile* log = nullptr);
 
 // The stripped content of `folder`'s ".mode", not checked against the known modes.
-std::optional<std::string> read_mode_from_folder(const std::filesystem::path& folder);
+std::optional<std::string> read_mode_from_folder(const std::filesystem::path& folder,
+                                                 base::LogFile* log = nullptr);
 
 }  // namespace reelnest::batch

@@ -7,7 +7,9 @@ namespace reelnest::metadata {
 namespace {
 
 double usable_rate(double requests_per_second) {
-  return std::isfinite(requests_per_second) && requests_per_second > 0
+  // The comparisons are false for NaN.
+  return requests_per_second >= TmdbGate::MIN_REQUESTS_PER_SECOND &&
+                 requests_per_second <= TmdbGate::MAX_REQUESTS_PER_SECOND
              ? requests_per_second
              : TmdbGate::DEFAULT_REQUESTS_PER_SECOND;
 }
@@ -71,7 +73,9 @@ void TmdbGate::pause_for(std::chrono::milliseconds wait) {
   const std::lock_guard lock(mutex_);
   const Clock::time_point now = Clock::now();
   refill(now);
-  paused_until_ = std::max(paused_until_, now + wait);
+  const std::chrono::milliseconds bounded =
+      std::clamp<std::chrono::milliseconds>(wait, std::chrono::milliseconds::zero(), LONGEST_PAUSE);
+  paused_until_ = std::max(paused_until_, now + bounded);
   // The bucket does not fill during the pause: after it, requests start at the rate again.
   tokens_ = std::min(tokens_, 1.0);
   refilled_ = std::max(refilled_, paused_until_);

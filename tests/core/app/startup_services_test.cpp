@@ -88,6 +88,21 @@ TEST_F(Startup, ReadsTheChannelLinksAndSettingsFromTheUserFile) {
   EXPECT_TRUE(services.state().processed_imdb_ids.empty());
 }
 
+TEST_F(Startup, ASettingOutOfItsRangeIsLoggedAndToldAndKeepsTheDefault) {
+  std::filesystem::create_directories(appdata_.path() / ".cinefold");
+  test::write_text(appdata_.path() / ".cinefold" / "user_settings.json",
+                   R"({"tmdb_requests_per_second": 1e-300, "prefetch_titles": 4})");
+  StartupServices services(no_environment);
+  EXPECT_EQ(services.settings().tmdb_requests_per_second, 35);
+  const std::string told =
+      "مقدار tmdb_requests_per_second در user_settings.json پذیرفته نشد "
+      "(عددی از 1 تا 50 لازم است)؛ مقدار پیش‌فرض 35 به کار "
+      "رفت.";
+  EXPECT_EQ(services.context().notices->take(), std::vector<std::string>{told});
+  const std::string log = test::read_text(appdata_.path() / ".cinefold" / "cinefold.log");
+  EXPECT_NE(log.find(" - WARNING - " + told + "\n"), std::string::npos) << log;
+}
+
 TEST_F(Startup, StopsWhenTheDirectoryOrTheLogCannotBeMade) {
   test::write_text(appdata_.path() / ".cinefold", "a file in the folder's place");
   EXPECT_ANY_THROW(StartupServices{no_environment});

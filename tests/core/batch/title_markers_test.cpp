@@ -1,7 +1,9 @@
 #include "core/batch/title_markers.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/base/utf8_path.h"
@@ -86,6 +88,46 @@ TEST_F(TitleMarkers, ScanWithoutAFolderOrCodeFindsNothing) {
             std::nullopt);
   EXPECT_EQ(find_existing_folder_by_imdb(app_.context(), app_.root() / "missing", "tt1"),
             std::nullopt);
+}
+
+// The most memory the process has held so far, in bytes.
+long long peak_memory_bytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+TEST_F(TitleMarkers, AMarkerLargerThanTheCapIsNoMarkerAndIsNeverReadWhole) {
+  // Sparse: three gigabytes the disk does not hold, read whole they would fill the memory.
+  const fs::path huge = make_folder("huge");
+  for (const std::string_view name : {IMDB_ID_MARKER, MODE_MARKER, COMPLETION_MARKER}) {
+    test::write_text(huge / name, "tt1375666\n");
+    fs::resize_file(huge / name, 3ULL << 30);
+  }
+  // At the cap it is still a marker; one byte more and it is not.
+  const fs::path at_cap = make_folder("at cap");
+  test::write_text(at_cap / ".imdb_id", "tt1375666" + std::string(MAX_MARKER_BYTES - 9, ' '));
+  test::write_text(at_cap / ".mode", "sub" + std::string(MAX_MARKER_BYTES - 2, ' '));
+
+  const long long peak_before = peak_memory_bytes();
+  const std::vector<FoundTitleFolder> found =
+      find_title_folders(app_.context(), target(), "tt1375666");
+  EXPECT_LT(peak_memory_bytes() - peak_before, 64LL << 20);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].path, at_cap);
+  EXPECT_EQ(found[0].mode, std::nullopt);
+  EXPECT_EQ(read_mode_from_folder(huge), std::nullopt);
+  EXPECT_EQ(read_completion_marker(huge), std::nullopt);
+
+  // Each marker too large is told once per look, in the order the folders are listed.
+  const std::vector<std::string> messages = app_.log_messages();
+  for (const fs::path& marker : {huge / ".imdb_id", at_cap / ".mode"}) {
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                         "فایل نشانه " + base::utf8_of(marker) +
+                             " بزرگ‌تر از 4096 بایت است و خوانده نشد."),
+              1)
+        << marker;
+  }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "cli/build_command.h"
 #include "cli/console_user_interface.h"
 #include "support/fake_clock.h"
+#include "support/temp_dir.h"
 
 namespace reelnest::cli {
 namespace {
@@ -58,6 +60,61 @@ TEST(CliOptions, RefusesWhatItCannotUnderstand) {
 TEST(CliOptions, LinkListsSkipBlankLinesAndTheByteOrderMark) {
   std::istringstream in("\xEF\xBB\xBFtt1\r\n\n   \n  tt2  \n");
   EXPECT_EQ(read_link_lines(in), (std::vector<std::string>{"tt1", "tt2"}));
+  // Lines that span the reader's chunks, and a last line without a break.
+  std::string many;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20000; ++i) {
+    expected.push_back("https://www.imdb.com/title/tt" + std::to_string(1000000 + i) + "/");
+    many += expected.back() + (i % 2 == 0 ? "\r\n" : "\n");
+  }
+  many.pop_back();
+  std::istringstream long_list(many);
+  EXPECT_EQ(read_link_lines(long_list), expected);
+}
+
+TEST(CliOptions, ALinkListTooLargeOrWithALineTooLongIsRefusedNotReadWhole) {
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"a line one byte too long", "tt1\n" + std::string(MAX_LINK_LINE_BYTES + 1, 'x') + "\n"},
+      {"one line of zeros", std::string(MAX_LINK_LINE_BYTES * 4, '\0')},
+      {"a list one byte too long", std::string(MAX_LINK_LIST_BYTES - 3, '\n') + "tt1\n"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.content);
+    EXPECT_THROW(read_link_lines(in), UsageError) << c.name;
+  }
+  std::istringstream at_limits(std::string(MAX_LINK_LIST_BYTES - MAX_LINK_LINE_BYTES, '\n') +
+                               std::string(MAX_LINK_LINE_BYTES, 'x'));
+  EXPECT_EQ(read_link_lines(at_limits).size(), 1u);
+  try {
+    std::istringstream in("tt1\n\n" + std::string(MAX_LINK_LINE_BYTES + 1, 'x'));
+    read_link_lines(in);
+    ADD_FAILURE() << "no refusal";
+  } catch (const UsageError& e) {
+    EXPECT_STREQ(e.what(), "line 3 of the link list is longer than 4096 bytes: it is no link");
+  }
+}
+
+TEST(CliOptions, ALinkFileThatIsAFolderOrMissingIsAUsageErrorAndStandardInputIsRead) {
+  const test::TempDir dir;
+  std::istringstream in("tt7\n");
+  EXPECT_EQ(read_link_list("-", in), std::vector<std::string>{"tt7"});
+  for (const std::filesystem::path& path : {dir.path(), dir.path() / "missing.txt"}) {
+    std::istringstream unused;
+    EXPECT_THROW(read_link_list(path.string(), unused), UsageError) << path;
+  }
+  std::ofstream(dir.path() / "list.txt") << std::string(MAX_LINK_LINE_BYTES + 1, 'x');
+  std::istringstream unused;
+  try {
+    read_link_list((dir.path() / "list.txt").string(), unused);
+    ADD_FAILURE() << "no refusal";
+  } catch (const UsageError& e) {
+    EXPECT_EQ(std::string(e.what()), (dir.path() / "list.txt").string() +
+                                         ": line 1 of the link list is longer than 4096 bytes: "
+                                         "it is no link");
+  }
 }
 
 TEST(ConsoleUserInterface, AsksOnTheTerminalAndPrintsOneLinePerProgressStep) {

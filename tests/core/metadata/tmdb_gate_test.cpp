@@ -113,13 +113,33 @@ TEST(TmdbGate, AThrottledAnswerPausesTheRequestsOfOtherLookups) {
   EXPECT_GE(other_waited, 950ms);
 }
 
-TEST(TmdbGate, ANonsenseRateKeepsTheDefault) {
-  for (const double rate : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
+TEST(TmdbGate, ARateOutsideOneToFiftyKeepsTheDefaultAndRequestsStillFlow) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  for (const double rate : {0.0, -3.0, 1e-300, 1e-9, 0.99, 50.01, 1e300, INF, -INF,
+                            std::numeric_limits<double>::quiet_NaN()}) {
     TmdbGate gate(rate);
     EXPECT_EQ(gate.rate(), TmdbGate::DEFAULT_REQUESTS_PER_SECOND) << rate;
     gate.set_rate(10);
-    EXPECT_EQ(gate.rate(), 10);
+    gate.set_rate(rate);
+    EXPECT_EQ(gate.rate(), TmdbGate::DEFAULT_REQUESTS_PER_SECOND) << rate;
+    // More than the bucket holds: at a rate near zero the wait for the next would last years.
+    const Clock::time_point start = Clock::now();
+    gate.acquire(4);
+    EXPECT_LT(Clock::now() - start, 1s) << rate;
   }
+  for (const double rate :
+       {TmdbGate::MIN_REQUESTS_PER_SECOND, 2.5, TmdbGate::MAX_REQUESTS_PER_SECOND}) {
+    EXPECT_EQ(TmdbGate(rate).rate(), rate);
+  }
+}
+
+TEST(TmdbGate, APauseBelowZeroIsNone) {
+  // Added to the clock unbounded, the smallest length would overflow its arithmetic.
+  TmdbGate gate;
+  gate.pause_for(std::chrono::milliseconds::min());
+  const Clock::time_point start = Clock::now();
+  gate.acquire();
+  EXPECT_LT(Clock::now() - start, 1s);
 }
 
 }  // namespace

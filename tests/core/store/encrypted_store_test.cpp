@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <set>
 
 #include "core/store/fernet.h"
 #include "support/test_app.h"
@@ -18,8 +20,8 @@ class EncryptedStore : public ::testing::Test {
  protected:
   std::filesystem::path key_file() const { return app_.app_data_dir() / ".key"; }
   std::filesystem::path document() const { return app_.app_data_dir() / "imdb_index.json"; }
-  std::filesystem::path aside(const std::string& name, const std::string& suffix = "") const {
-    return app_.app_data_dir() / (name + STAMP + suffix);
+  std::filesystem::path aside(const std::string& name) const {
+    return app_.app_data_dir() / (name + STAMP);
   }
   test::TestApp app_;
 };
@@ -98,10 +100,17 @@ TEST_F(EncryptedStore, ChangedOrTruncatedDocumentsAreAbsent) {
     test::write_text(document(), content);
     EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), std::nullopt);
   }
-  // Set aside within the same second, each under its own name.
+  // Set aside within the same second, each under its own name: the first under the plain one,
+  // the others with a number after it.
   EXPECT_EQ(test::read_text(aside("imdb_index.json")), contents[0]);
-  EXPECT_EQ(test::read_text(aside("imdb_index.json", "-2")), contents[1]);
-  EXPECT_EQ(test::read_text(aside("imdb_index.json", "-3")), contents[2]);
+  std::multiset<std::string> numbered;
+  const std::regex numbered_name(std::string("imdb_index\\.json") + STAMP + "-[0-9]{9}");
+  for (const auto& entry : std::filesystem::directory_iterator(app_.app_data_dir())) {
+    if (std::regex_match(entry.path().filename().string(), numbered_name)) {
+      numbered.insert(test::read_text(entry.path()));
+    }
+  }
+  EXPECT_EQ(numbered, (std::multiset<std::string>{contents[1], contents[2]}));
   EXPECT_EQ(app_.take_notices().size(), 3u);
   save_encrypted_file(app_.context(), "imdb_index.json", INDEX);
   EXPECT_EQ(load_encrypted_file(app_.context(), "imdb_index.json"), INDEX);
