@@ -34,7 +34,8 @@ class MenuBarTest : public WindowTest {
   base::Settings settings_ = app::built_in_settings();
 };
 
-// "-" stands for a separator, "[x] " and "[ ] " for check entries.
+// "-" stands for a separator, "[x] " and "[ ] " for check entries; a label is shown without the
+// "&" of its mnemonic, and with its shortcut after a tab.
 QStringList labels_of(QMenu& menu) {
   QStringList labels;
   for (QAction* action : menu.actions()) {
@@ -42,9 +43,12 @@ QStringList labels_of(QMenu& menu) {
       labels << QStringLiteral("-");
     } else if (action->isCheckable()) {
       labels << (action->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) +
-                    action->text();
+                    action->text().remove(QLatin1Char('&'));
+    } else if (!action->shortcut().isEmpty()) {
+      labels << action->text().remove(QLatin1Char('&')) + QLatin1Char('\t') +
+                    action->shortcut().toString(QKeySequence::PortableText);
     } else {
-      labels << action->text();
+      labels << action->text().remove(QLatin1Char('&'));
     }
   }
   return labels;
@@ -56,13 +60,16 @@ TEST_F(MenuBarTest, FiveCascadesWithTheirEntriesInOrder) {
   EXPECT_EQ(window().menuBar(), &bar);
   QStringList cascades;
   for (QAction* action : bar.actions()) {
-    cascades << action->text();
+    cascades << action->text().remove(QLatin1Char('&'));
   }
   EXPECT_EQ(cascades, (QStringList{q("فایل"), q("آپدیت"), q("راهنما"), q("تم"), q("اشتراک")}));
-  EXPECT_EQ(labels_of(cascade(bar, 0)), (QStringList{q("📜 تاریخچه فیلمها"), q("-"), q("خروج")}));
+  EXPECT_EQ(labels_of(cascade(bar, 0)),
+            (QStringList{q("🚀 ساخت پوشه و دانلود\tCtrl+Return"), q("⏹ توقف\tEsc"),
+                         q("🗑 پاک کردن لاگ\tCtrl+L"), q("-"),
+                         q("📜 تاریخچه فیلمها\tCtrl+H"), q("-"), q("خروج\tCtrl+Q")}));
   EXPECT_EQ(labels_of(cascade(bar, 1)),
             (QStringList{q("🔍 بررسی آپدیت جدید"), q("📥 دانلود دستی"), q("📋 وضعیت آپدیت")}));
-  EXPECT_EQ(labels_of(cascade(bar, 2)), (QStringList{q("درباره برنامه"), q("راهنما")}));
+  EXPECT_EQ(labels_of(cascade(bar, 2)), (QStringList{q("درباره برنامه"), q("راهنما\tF1")}));
   EXPECT_EQ(labels_of(cascade(bar, 3)), (QStringList{q("تم روشن (Minty)"), q("تم دارک (Darkly)")}));
   EXPECT_EQ(labels_of(cascade(bar, 4)),
             (QStringList{q("[x] نمایش لینک کانال تلگرام"), q("[ ] نمایش لینک گروه واتساپ"), q("-"),
@@ -128,7 +135,7 @@ TEST_F(MenuBarTest, TheEditEntryOpensTheLinkDialogAndTheHelpEntriesTheirWindows)
 
 TEST_F(MenuBarTest, TheHistoryEntryOpensTheHistoryOrSaysItIsEmpty) {
   QMenuBar& bar = build();
-  entry(bar, 0, 0).trigger();
+  entry(bar, 0, 4).trigger();
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
 }
