@@ -58,7 +58,7 @@ class WindowTest : public ::testing::Test {
     return *widget;
   }
 
-  // The operation log's lines.
+  // The operation log's lines, without the isolates that place Latin runs in them.
   QStringList log_lines();
   // Lets the event loop run until the window's jobs have all ended (and what they reported has
   // arrived); false when they are still running after `milliseconds`.
