@@ -32,7 +32,8 @@ TEST_F(LinkDialogsTest, SavingStoresTheTrimmedLinkAndKeepsOtherSettings) {
   QDialog* dialog = edit_telegram_channel_link(window(), dialogs_, app_.context(), state_.links);
   EXPECT_EQ(dialog->windowTitle(), q("ویرایش لینک کانال تلگرام"));
   EXPECT_EQ(dialog->size(), QSize(520, 160));
-  EXPECT_EQ(dialog->findChild<QLabel*>()->text(), q("لینک کانال تلگرام (https://t.me/...):"));
+  EXPECT_EQ(dialog->findChild<QLabel*>()->text(),
+            q("لینک کانال تلگرام (\u2066https://t.me/...\u2069):"));
   EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("link_entry"))->text(),
             QStringLiteral("https://t.me/old"));
   QPointer<QDialog> open(dialog);
@@ -56,7 +57,7 @@ TEST_F(LinkDialogsTest, AnEmptyLinkHidesItsBlockAndCloseSavesNothing) {
       store::Json::parse(R"({"info_dict": {"🎬 نام فیلم": "فیلم"}, "media_type": "movie"})");
   QDialog* whatsapp = edit_whatsapp_group_link(window(), dialogs_, app_.context(), state_.links);
   EXPECT_EQ(whatsapp->findChild<QLabel*>()->text(),
-            q("لینک گروه واتساپ (https://chat.whatsapp.com/...):"));
+            q("لینک گروه واتساپ (\u2066https://chat.whatsapp.com/...\u2069):"));
   whatsapp->findChild<QLineEdit*>(QStringLiteral("link_entry"))->setText(QStringLiteral("x"));
   whatsapp->findChild<QPushButton*>(QStringLiteral("close_button"))->click();
   EXPECT_EQ(state_.links.whatsapp_group_link, "https://chat.whatsapp.com/Group");

@@ -17,6 +17,12 @@
 namespace reelnest::gui::test {
 namespace {
 
+// The colour a label's text has now, from the theme's rules for its role.
+QString text_colour(QLabel& label) {
+  label.ensurePolished();
+  return label.palette().color(QPalette::WindowText).name();
+}
+
 class TelegramWindowsTest : public WindowTest {
  protected:
   TelegramWindowsTest() {
@@ -57,15 +63,15 @@ TEST_F(TelegramWindowsTest, TheCounterCountsAsTelegramAndTurnsRedPastTheCaptionL
   ShareWindow& share = open_share_window();
   share.text_area().setPlainText(q("فیلم 🎬"));  // 4 letters, a space and an emoji of two units
   EXPECT_EQ(share.caption_counter().text(), q("\u2066۷ / ۱۰۲۴\u2069"));
-  EXPECT_EQ(share.caption_counter().styleSheet(), QStringLiteral("color: #2c3e50;"));
+  EXPECT_EQ(text_colour(share.caption_counter()), QStringLiteral("#2c3e50"));
   share.text_area().setPlainText(QString(1025, QLatin1Char('a')));
   EXPECT_EQ(share.caption_counter().text(), q("\u2066۱۰۲۵ / ۱۰۲۴\u2069"));
-  EXPECT_EQ(share.caption_counter().styleSheet(), QStringLiteral("color: #c0392b;"));
+  EXPECT_EQ(text_colour(share.caption_counter()), QStringLiteral("#c0392b"));
   // Without images the text goes as a message, whose limit is 4096.
   (*state_.last_movie_info).erase("poster_path");
   share.text_area().setPlainText(QString(1025, QLatin1Char('a')));
   EXPECT_EQ(share.caption_counter().text(), q("\u2066۱۰۲۵ / ۴۰۹۶\u2069"));
-  EXPECT_EQ(share.caption_counter().styleSheet(), QStringLiteral("color: #2c3e50;"));
+  EXPECT_EQ(text_colour(share.caption_counter()), QStringLiteral("#2c3e50"));
 }
 
 TEST_F(TelegramWindowsTest, SendPostsTheTextAsShownAndAsksBeforeASecondPost) {
@@ -107,7 +113,7 @@ TEST_F(TelegramWindowsTest, ARefusalShowsItsPersianTextOnTheStatusLine) {
   ASSERT_TRUE(wait_until([&] { return share.send_button().isEnabled(); }));
   EXPECT_TRUE(share.send_status().text().startsWith(q("❌ کانال پیدا نشد")))
       << share.send_status().text().toStdString();
-  EXPECT_EQ(share.send_status().styleSheet(), QStringLiteral("color: #c0392b;"));
+  EXPECT_EQ(text_colour(share.send_status()), QStringLiteral("#c0392b"));
 
   // Without a token nothing is sent and the status line says where to set it.
   std::filesystem::remove(app_.app_data_dir() / telegram::BOT_TOKEN_FILE);
@@ -126,7 +132,7 @@ TEST_F(TelegramWindowsTest, TheSettingsDialogTestsWhatIsTypedAndStoresTheTokenEn
   EXPECT_FALSE(dialog->test_button().isEnabled());
   ASSERT_TRUE(wait_until([&] { return dialog->test_button().isEnabled(); }));
   EXPECT_EQ(dialog->result_label().text(),
-            q("✅ ربات \u200E@reelnest_test_bot به کانال «کانال فیلم» دسترسی دارد"));
+            q("✅ ربات \u2066\u200E@reelnest_test_bot\u2069 به کانال «کانال فیلم» دسترسی دارد"));
   EXPECT_EQ(api_.methods(), (std::vector<std::string>{"getMe", "getChat", "getChatMember"}));
 
   dialog->chat_entry().setText(QStringLiteral("https://t.me/otherchannel"));
