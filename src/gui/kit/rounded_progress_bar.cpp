@@ -1,5 +1,6 @@
 #include "gui/kit/rounded_progress_bar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include "core/base/progress_animation.h"
 #include "core/base/progress_geometry.h"
 #include "gui/kit/palette.h"
+#include "gui/kit/progress_bar_accessible.h"
 #include "gui/kit/rounded_rectangle_path.h"
 
 namespace reelnest::gui {
@@ -87,6 +89,8 @@ void ProgressCanvas::paintEvent(QPaintEvent*) {
 
 RoundedProgressBar::RoundedProgressBar(QWidget* parent)
     : QFrame(parent), canvas_(new ProgressCanvas(this)), animation_(new QTimer(this)) {
+  install_progress_bar_accessibility();
+  setAccessibleName(QStringLiteral("پیشرفت عملیات"));
   animation_->setTimerType(Qt::PreciseTimer);
   connect(animation_, &QTimer::timeout, this, [this] { show_next_step(); });
   setFrameShape(QFrame::NoFrame);
@@ -144,6 +148,10 @@ void RoundedProgressBar::show_next_step() {
 void RoundedProgressBar::draw(double value) {
   shown_ = value;
   canvas_->draw_percentage(base::progress_percentage(maximum_, value));
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, base::progress_percentage(maximum_, value));
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 }  // namespace reelnest::gui
