@@ -13,17 +13,29 @@
 
 namespace reelnest::gui {
 
+namespace {
+
+// White where it reads at 4.5 : 1 on the face (the darker faces), else a near-black: white on
+// the pale "minty" faces reads at about 2 : 1.
+QString text_on(const QColor& face) {
+  const QColor white(Qt::white);
+  const QColor dark(QStringLiteral("#1a252f"));
+  return contrast_ratio(white, face) >= 4.5 ? white.name() : dark.name();
+}
+
+}  // namespace
+
 QString button_rule(const char* role, const char* colour) {
   const QColor base(QString::fromLatin1(colour));
   return QStringLiteral(
-             "QPushButton[role=\"%1\"] { background: %2; color: #ffffff; border: 1px solid %2;"
+             "QPushButton[role=\"%1\"] { background: %2; color: %6; border: 1px solid %2;"
              " border-radius: 4px; padding: 4px 8px; }"
              "QPushButton[role=\"%1\"]:hover { background: %3; border-color: %3; }"
              "QPushButton[role=\"%1\"]:pressed { background: %4; border-color: %4; }"
              "QPushButton[role=\"%1\"]:disabled { background: %5; border-color: %5;"
              " color: #f8f9fa; }")
       .arg(QString::fromLatin1(role), base.name(), base.darker(110).name(), base.darker(125).name(),
-           base.lighter(125).name());
+           base.lighter(125).name(), text_on(base));
 }
 
 void set_named_style(QWidget& widget, const char* style) {

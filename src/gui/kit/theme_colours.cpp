@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace reelnest::gui {
 namespace {
@@ -110,7 +112,22 @@ QString role_rules(const ThemeColours& colours) {
   return rules.join(QLatin1Char('\n'));
 }
 
+// WCAG's relative luminance of an sRGB colour.
+double relative_luminance(const QColor& colour) {
+  const auto linear = [](double channel) {
+    return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
+}
+
 }  // namespace
+
+double contrast_ratio(const QColor& one, const QColor& other) {
+  const double a = relative_luminance(one);
+  const double b = relative_luminance(other);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 const ThemeColours& colours_of(Theme theme) {
   switch (theme) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPalette>
 #include <QString>
 
@@ -66,6 +67,9 @@ void set_text_role(QWidget& widget, TextRole role);
 // from it (through their parents). A widget without such an ancestor has the start-up look.
 void remember_theme(QWidget& window, Theme theme);
 Theme theme_of(const QWidget& widget);
+
+// The contrast of two colours, 1 to 21, as WCAG defines it from their relative luminance.
+double contrast_ratio(const QColor& one, const QColor& other);
 
 // The style rules every look shares, in its colours: window and dialog backgrounds, labels
 // without a box of their own, the text roles, entries, lists, and disabled controls drawn

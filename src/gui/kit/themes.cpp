@@ -33,9 +33,11 @@ constexpr const char* button_fg = colours::TEXT_FOREGROUND;
 constexpr const char* entry_bg = "#f8f9fa";
 constexpr const char* entry_fg = colours::TEXT_FOREGROUND;
 constexpr const char* border = "#dee2e6";
-constexpr const char* danger = "#e74c3c";
+// Danger and success as text on their pale faces: darkened from #e74c3c and #27ae60, which read
+// at 3.4 and 2.7 : 1 there.
+constexpr const char* danger = "#c0392b";
 constexpr const char* danger_bg = "#fbeeea";
-constexpr const char* success = "#27ae60";
+constexpr const char* success = "#1e7b45";
 constexpr const char* success_bg = "#eafaf1";
 constexpr const char* card_bg = "#ffffff";
 constexpr const char* highlight = "#e0e3eb";
@@ -47,7 +49,8 @@ constexpr const char* secondary = "#444444";
 constexpr const char* success = "#00bc8c";
 constexpr const char* info = "#3498db";
 constexpr const char* warning = "#f39c12";
-constexpr const char* danger = "#e74c3c";
+// Darkened from #e74c3c, on which white reads at 3.8 : 1.
+constexpr const char* danger = "#c0392b";
 constexpr const char* background = "#222222";
 constexpr const char* input_background = "#2f2f2f";
 constexpr const char* foreground = "#ffffff";

@@ -66,8 +66,8 @@ TEST_F(ThemesTest, TheLightThemeRecoloursClassicWidgetsAndMakesTheFramesCards) {
     EXPECT_EQ(background_of(*buttons[i]).name(), QString::fromLatin1(expected[i]))
         << buttons[i]->text().toStdString();
   }
-  EXPECT_EQ(buttons[0]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#e74c3c"));
-  EXPECT_EQ(buttons[2]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#27ae60"));
+  EXPECT_EQ(buttons[0]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#c0392b"));
+  EXPECT_EQ(buttons[2]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#1e7b45"));
   EXPECT_EQ(background_of(*label_).name(), QStringLiteral("#ffffff"));
   EXPECT_EQ(label_->palette().color(QPalette::WindowText).name(), QStringLiteral("#2c3e50"));
   for (const char* frame : {"main_frame", "action_frame", "progress_frame", "main_card"}) {
