@@ -18,6 +18,9 @@ inline QString q(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
+// `text` without the isolates (U+2066–U+2069) that place its Latin runs: the words as read.
+QString without_isolates(QString text);
+
 // Lets the event loop run for `milliseconds`.
 inline void wait_for(int milliseconds) {
   QElapsedTimer timer;

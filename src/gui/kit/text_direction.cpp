@@ -77,6 +77,7 @@ QString isolate_latin_runs(const QString& text) {
       run_start = -1;
     }
   };
+  int depth = 0;  // isolates open where the scan is: the text inside them is placed already
   qsizetype i = 0;
   while (i < text.size()) {
     if (text[i] == QLatin1Char(' ')) {
@@ -93,7 +94,11 @@ QString isolate_latin_runs(const QString& text) {
       ++end;
     }
     const QStringView word = QStringView(text).mid(i, end - i);
-    if (reads_left_to_right(word)) {
+    const bool inside_isolate = depth > 0;
+    for (const QChar c : word) {
+      depth += is_isolate_mark(c) ? (c.unicode() == 0x2069 ? -1 : 1) : 0;
+    }
+    if (!inside_isolate && reads_left_to_right(word)) {
       // Brackets and punctuation around the run belong to the Persian sentence.
       qsizetype first = 0;
       qsizetype last = word.size();

@@ -1,6 +1,7 @@
 #include "gui/sharing/link_dialogs.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,33 @@ TEST_F(LinkDialogsTest, AnEmptyLinkHidesItsBlockAndCloseSavesNothing) {
       sharing::format_last_movie_for_social(state_.last_movie_info, state_.links);
   EXPECT_EQ(post.find("t.me"), std::string::npos);
   EXPECT_NE(post.find("https://chat.whatsapp.com/Group"), std::string::npos);
+}
+
+void press(QWidget& target, Qt::Key key) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &event);
+}
+
+TEST_F(LinkDialogsTest, EnterInTheEntrySavesWhatIsTypedAndEscCancels) {
+  state_.links.telegram_channel_link = "https://t.me/old";
+  QPointer<QDialog> dialog =
+      edit_telegram_channel_link(window(), dialogs_, app_.context(), state_.links);
+  auto* entry = dialog->findChild<QLineEdit*>(QStringLiteral("link_entry"));
+  entry->setText(QStringLiteral("https://t.me/typed"));
+  press(*entry, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull()) << "Esc closes the dialog";
+  EXPECT_EQ(state_.links.telegram_channel_link, "https://t.me/old") << "and saves nothing";
+
+  dialog = edit_telegram_channel_link(window(), dialogs_, app_.context(), state_.links);
+  entry = dialog->findChild<QLineEdit*>(QStringLiteral("link_entry"));
+  entry->setText(QStringLiteral("https://t.me/typed"));
+  press(*entry, Qt::Key_Return);
+  EXPECT_EQ(state_.links.telegram_channel_link, "https://t.me/typed");
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.shown()[0].text, q("لینک کانال تلگرام ذخیره شد ✅"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull());
 }
 
 }  // namespace

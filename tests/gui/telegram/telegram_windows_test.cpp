@@ -1,7 +1,9 @@
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "core/batch/title_markers.h"
@@ -159,6 +161,60 @@ TEST_F(TelegramWindowsTest, TheAutomaticPostingSwitchIsOffAtFirstAndRemembered) 
   EXPECT_EQ(store::load_user_settings(app_.context())["telegram_chat_id"], "@filmchannel");
   MainWindow again(app_.context(), state_, dialogs_);
   EXPECT_TRUE(again.auto_post_enabled());
+}
+
+TEST_F(TelegramWindowsTest, TheConnectionTestNamesTheCheckThatFailed) {
+  const struct {
+    const char* method;
+    int code;
+    const char* description;
+    const char* named;  // the check the result names
+  } cases[] = {
+      {"getMe", 401, "Unauthorized", "(getMe)"},
+      {"getChat", 400, "Bad Request: chat not found", "(getChat)"},
+      {"getChatMember", 401, "Unauthorized", "(getChatMember)"},
+  };
+  for (const auto& c : cases) {
+    api_.queue_refusal(c.method, c.code, c.description);
+    TelegramSettingsDialog* dialog =
+        edit_telegram_channel_settings(window(), dialogs_, app_.context());
+    dialog->token_entry().setText(QString::fromLatin1(reelnest::test::FakeBotApi::TOKEN));
+    dialog->test_button().click();
+    ASSERT_TRUE(wait_until([&] { return dialog->test_button().isEnabled(); })) << c.method;
+    const QString result = without_isolates(dialog->result_label().text());
+    EXPECT_TRUE(result.startsWith(q("❌"))) << result.toStdString();
+    EXPECT_TRUE(result.contains(QString::fromLatin1(c.named))) << result.toStdString();
+    // Only a getMe that Telegram refused says the token is wrong.
+    EXPECT_EQ(result.contains(q("توکن ربات نادرست است")), std::string_view(c.method) == "getMe")
+        << result.toStdString();
+    dialog->close();
+  }
+}
+
+TEST_F(TelegramWindowsTest, EnterInTheSettingsSavesAndEscClosesWithoutSaving) {
+  const auto press = [](QWidget& target, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &event);
+  };
+  QPointer<TelegramSettingsDialog> dialog =
+      edit_telegram_channel_settings(window(), dialogs_, app_.context());
+  dialog->chat_entry().setText(QStringLiteral("@typedchannel"));
+  press(dialog->chat_entry(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull()) << "Esc closes the dialog";
+  EXPECT_EQ(reelnest::test::read_text(app_.context().paths.user_settings_file).find("typed"),
+            std::string::npos)
+      << "and saves nothing";
+
+  dialog = edit_telegram_channel_settings(window(), dialogs_, app_.context());
+  dialog->chat_entry().setText(QStringLiteral("@typedchannel"));
+  press(dialog->chat_entry(), Qt::Key_Return);
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.shown()[0].text, q("تنظیمات کانال تلگرام ذخیره شد ✅"));
+  EXPECT_NE(reelnest::test::read_text(app_.context().paths.user_settings_file)
+                .find("\"telegram_chat_id\": \"@typedchannel\""),
+            std::string::npos);
+  EXPECT_TRUE(api_.methods().empty()) << "Enter saves; it does not run the test";
 }
 
 }  // namespace
