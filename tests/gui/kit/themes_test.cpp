@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "gui/kit/theme_colours.h"
 #include "gui/shell/advertisement_strip.h"
 #include "window_fixture.h"
 
@@ -119,6 +120,29 @@ TEST_F(ThemesTest, TheLightThemeLooksTheSameAfterTheDarkOneAndItsCheckBoxesAreNo
     }
   }
   EXPECT_EQ(violet, 0);
+}
+
+TEST_F(ThemesTest, DisabledControlsLookDisabledInEveryTheme) {
+  const struct {
+    const char* name;
+    void (*theme)(QMainWindow&);
+  } themes[] = {{"start-up", nullptr}, {"light", set_light_theme}, {"dark", set_dark_theme}};
+  QCheckBox& trailer = find<QCheckBox>("var_trailer");
+  for (const auto& t : themes) {
+    if (t.theme != nullptr) {
+      t.theme(window());
+    }
+    trailer.setEnabled(true);
+    const QColor background = background_of(trailer);
+    const QColor enabled = trailer.palette().color(QPalette::WindowText);
+    const QImage enabled_look = trailer.grab().toImage();
+    trailer.setEnabled(false);
+    const QColor disabled = trailer.palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_LT(contrast_ratio(disabled, background), contrast_ratio(enabled, background) / 2)
+        << t.name << ": " << disabled.name().toStdString();
+    EXPECT_NE(trailer.grab().toImage(), enabled_look) << t.name;
+  }
+  trailer.setEnabled(true);
 }
 
 }  // namespace

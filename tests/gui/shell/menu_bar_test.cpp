@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include "core/app/settings.h"
+#include "gui/kit/job_runner.h"
 #include "support/fake_http_server.h"
 #include "url_recorder.h"
 #include "window_fixture.h"
@@ -162,6 +163,68 @@ TEST_F(MenuBarTest, TheUpdateEntriesReachTheUpdateServer) {
   ASSERT_TRUE(wait_for_jobs());
   ASSERT_FALSE(dialogs_.shown().empty()) << "the status entry reports";
   EXPECT_EQ(dialogs_.shown().back().kind, QStringLiteral("info"));
+}
+
+// The letter after "&" in an entry's label, or nothing.
+QChar mnemonic_of(const QAction& action) {
+  const qsizetype at = action.text().indexOf(QLatin1Char('&'));
+  return at >= 0 && at + 1 < action.text().size() ? action.text()[at + 1] : QChar();
+}
+
+// Every entry of `actions` has a mnemonic of its own among them.
+void expect_own_mnemonics(const QList<QAction*>& actions, const QString& where) {
+  QList<QChar> seen;
+  for (const QAction* action : actions) {
+    if (action->isSeparator()) {
+      continue;
+    }
+    const QChar letter = mnemonic_of(*action);
+    EXPECT_FALSE(letter.isNull()) << where.toStdString() << ": " << action->text().toStdString();
+    EXPECT_FALSE(seen.contains(letter))
+        << where.toStdString() << ": " << action->text().toStdString();
+    seen << letter;
+  }
+}
+
+TEST_F(MenuBarTest, TheBarRunsRightToLeftAndEveryEntryHasItsOwnMnemonic) {
+  QMenuBar& bar = build();
+  window().show();
+  EXPECT_EQ(bar.layoutDirection(), Qt::RightToLeft);
+  const QList<QAction*> cascades = bar.actions();
+  EXPECT_GT(bar.actionGeometry(cascades.first()).x(), bar.actionGeometry(cascades.last()).x())
+      << "\"فایل\" stands at the right edge";
+  expect_own_mnemonics(cascades, QStringLiteral("bar"));
+  for (QAction* cascade : cascades) {
+    EXPECT_EQ(cascade->menu()->layoutDirection(), Qt::RightToLeft);
+    expect_own_mnemonics(cascade->menu()->actions(), cascade->text());
+  }
+}
+
+TEST_F(MenuBarTest, TheRunsKeysWorkInTheWholeWindowAndOnlyWhenTheirButtonWould) {
+  QMenuBar& bar = build();
+  QAction& build_entry = entry(bar, 0, 0);
+  QAction& stop_entry = entry(bar, 0, 1);
+  QAction& clear_entry = entry(bar, 0, 2);
+  for (QAction* action : {&build_entry, &stop_entry, &clear_entry}) {
+    EXPECT_TRUE(window().actions().contains(action)) << action->text().toStdString();
+    EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+  }
+  EXPECT_TRUE(build_entry.shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Enter)))
+      << "the keypad's Enter too";
+  EXPECT_TRUE(build_entry.isEnabled());
+  EXPECT_FALSE(stop_entry.isEnabled()) << "nothing runs: Esc stops nothing";
+
+  window().log_message(std::string_view("خط"));
+  clear_entry.trigger();
+  EXPECT_EQ(log_lines(), QStringList{q("[15:09:26] لاگ پاک شد")});
+
+  // While a run goes on (the runner says so), build waits and stop is there.
+  emit window().jobs().started();
+  EXPECT_FALSE(build_entry.isEnabled());
+  EXPECT_TRUE(stop_entry.isEnabled());
+  emit window().jobs().finished();
+  EXPECT_TRUE(build_entry.isEnabled());
+  EXPECT_FALSE(stop_entry.isEnabled());
 }
 
 }  // namespace
