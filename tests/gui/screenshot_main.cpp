@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: reelnest_screenshot "
                  "[startup|light|dark|history|share|telegram|telegram-settings|about|help|"
-                 "building] OUTPUT.png [WIDTH HEIGHT [ROWS]]\n");
+                 "building|file-menu] OUTPUT.png [WIDTH HEIGHT [ROWS]]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -29,7 +29,9 @@ QDialog* show_help(QWidget& parent) {
   add_info_label(window, QStringLiteral("📖 راهنمای ریلنست"), 18, true, colours::HEADING,
                  Qt::AlignHCenter);
   window.content->addSpacing(2 + 18);
-  add_info_label(window, QStringLiteral("مراحل استفاده:"), 13, true, "#34495e");
+  // The headings keep the lists' edge: the help reads right to left from its right edge.
+  set_right_to_left_lines(
+      *add_info_label(window, QStringLiteral("مراحل استفاده:"), 13, true, "#34495e"));
   window.content->addSpacing(4);
   // The window as it is: the rows of links, the TMDB key under menu "فایل", the save location,
   // the switches, the build button and its keys.
@@ -48,7 +50,8 @@ QDialog* show_help(QWidget& parent) {
     line->setWordWrap(true);
   }
   window.content->addSpacing(10);
-  add_info_label(window, QStringLiteral("\nفایلهای خروجی:"), 13, true, "#34495e");
+  set_right_to_left_lines(
+      *add_info_label(window, QStringLiteral("\nفایلهای خروجی:"), 13, true, "#34495e"));
   window.content->addSpacing(4);
   for (const char* output :
        {"📁 پوشه با آیکون اختصاصی", "🖼 پوسترهای فیلم و پوستر اطلاعات",
