@@ -23,6 +23,15 @@ QString text_on(const QColor& face) {
   return contrast_ratio(white, face) >= 4.5 ? white.name() : dark.name();
 }
 
+// A disabled button's face and text: the colour let through at a third, so that the window's
+// background shows and the button reads as out of use on a light and on a dark window alike.
+QString faded(const QColor& colour) {
+  return QStringLiteral("rgba(%1, %2, %3, 0.35)")
+      .arg(colour.red())
+      .arg(colour.green())
+      .arg(colour.blue());
+}
+
 }  // namespace
 
 QString button_rule(const char* role, const char* colour) {
@@ -33,9 +42,9 @@ QString button_rule(const char* role, const char* colour) {
              "QPushButton[role=\"%1\"]:hover { background: %3; border-color: %3; }"
              "QPushButton[role=\"%1\"]:pressed { background: %4; border-color: %4; }"
              "QPushButton[role=\"%1\"]:disabled { background: %5; border-color: %5;"
-             " color: #f8f9fa; }")
+             " color: %7; }")
       .arg(QString::fromLatin1(role), base.name(), base.darker(110).name(), base.darker(125).name(),
-           base.lighter(125).name(), text_on(base));
+           faded(base), text_on(base), faded(QColor(text_on(base))));
 }
 
 void set_named_style(QWidget& widget, const char* style) {
