@@ -11,6 +11,7 @@
 #include "gui/kit/palette.h"
 #include "gui/kit/progress_bar_accessible.h"
 #include "gui/kit/rounded_rectangle_path.h"
+#include "gui/kit/theme_colours.h"
 
 namespace reelnest::gui {
 namespace {
@@ -21,15 +22,35 @@ QColor colour(const char* name) {
   return QColor(QString::fromLatin1(name));
 }
 
+// The trough's colour in the theme of the widget's window.
+QColor trough_colour(const QWidget& widget) {
+  return colour(colours_of(theme_of(widget)).progress_trough);
+}
+
+// Fills `widget`'s background with the trough's colour.
+void fill_with_trough(QWidget& widget) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Window, trough_colour(widget));
+  widget.setPalette(palette);
+}
+
 }  // namespace
 
 ProgressCanvas::ProgressCanvas(QWidget* parent) : QWidget(parent) {
   setFixedHeight(base::PROGRESS_CANVAS_HEIGHT);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, colour(colours::PROGRESS_TROUGH));
-  setPalette(palette);
+  fill_with_trough(*this);
+}
+
+void ProgressCanvas::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::StyleChange) {
+    fill_with_trough(*this);
+    if (parentWidget() != nullptr) {
+      fill_with_trough(*parentWidget());
+    }
+  }
 }
 
 QSize ProgressCanvas::sizeHint() const {
@@ -80,7 +101,7 @@ void ProgressCanvas::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   if (trough_) {
-    painter.fillPath(*trough_, colour(colours::PROGRESS_TROUGH));
+    painter.fillPath(*trough_, trough_colour(*this));
   }
   if (fill_) {
     painter.fillPath(*fill_, colour(colours::PROGRESS_FILL));
@@ -95,9 +116,7 @@ RoundedProgressBar::RoundedProgressBar(QWidget* parent)
   connect(animation_, &QTimer::timeout, this, [this] { show_next_step(); });
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, colour(colours::PROGRESS_TROUGH));
-  setPalette(palette);
+  fill_with_trough(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(canvas_);

@@ -38,6 +38,7 @@ constexpr ThemeColours START_UP{
     .selected_text = "#ffffff",
     .button = "#f3f6fa",
     .button_text = "#2c3e50",
+    .progress_trough = "#ecf0f1",
 };
 
 // The light theme: white cards, and the advertisement in the accent violet.
@@ -64,6 +65,7 @@ constexpr ThemeColours LIGHT{
     .selected_text = "#ffffff",
     .button = "#f3f6fa",
     .button_text = "#2c3e50",
+    .progress_trough = "#ecf0f1",
 };
 
 // "darkly": light text on #222222.
@@ -90,6 +92,7 @@ constexpr ThemeColours DARK{
     .selected_text = "#ffffff",
     .button = "#444444",
     .button_text = "#ffffff",
+    .progress_trough = "#3a3f44",
 };
 
 constexpr TextRole ALL_ROLES[] = {

@@ -51,6 +51,7 @@ struct ThemeColours {
   const char* selected_text;
   const char* button;  // a plain button's face and text
   const char* button_text;
+  const char* progress_trough;  // the progress bar's trough; its fill keeps its blue
 };
 
 const ThemeColours& colours_of(Theme theme);
