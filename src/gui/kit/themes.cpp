@@ -40,7 +40,6 @@ constexpr const char* danger_bg = "#fbeeea";
 constexpr const char* success = "#1e7b45";
 constexpr const char* success_bg = "#eafaf1";
 constexpr const char* card_bg = "#ffffff";
-constexpr const char* highlight = "#e0e3eb";
 }  // namespace light
 
 namespace darkly {
