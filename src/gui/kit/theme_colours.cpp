@@ -41,32 +41,16 @@ constexpr ThemeColours START_UP{
     .progress_trough = "#ecf0f1",
 };
 
-// The light theme: white cards, and the advertisement in the accent violet.
-constexpr ThemeColours LIGHT{
-    .window = "#f3f6fa",
-    .card = "#ffffff",
-    .switch_background = "#ffffff",
-    .body = "#2c3e50",
-    .heading = "#2c3e50",
-    .caption = "#34495e",
-    .muted = "#5d6d6e",
-    .hint = "#62706f",
-    .link = "#1c6ea4",
-    .chosen = "#1e7b45",
-    .success = "#1e7b45",
-    .error = "#c0392b",
-    .warning = "#a04000",
-    .advertisement = "#6c47d9",
-    .disabled = "#a0a8b0",
-    .entry_background = "#f8f9fa",
-    .entry_text = "#2c3e50",
-    .entry_border = "#dee2e6",
-    .selection = "#6c47d9",
-    .selected_text = "#ffffff",
-    .button = "#f3f6fa",
-    .button_text = "#2c3e50",
-    .progress_trough = "#ecf0f1",
-};
+// The light theme: the start-up colours with white cards, the advertisement and the selection
+// in the accent violet.
+constexpr ThemeColours light_of(ThemeColours colours) {
+  colours.card = "#ffffff";
+  colours.advertisement = "#6c47d9";
+  colours.selection = "#6c47d9";
+  return colours;
+}
+
+constexpr ThemeColours LIGHT = light_of(START_UP);
 
 // "darkly": light text on #222222.
 constexpr ThemeColours DARK{
