@@ -15,6 +15,7 @@
 
 #include "gui/kit/link_list.h"
 #include "gui/kit/rounded_progress_bar.h"
+#include "gui/kit/themes.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/startup.h"
 #include "screenshots/sample_content.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: reelnest_screenshot "
                  "[startup|light|dark|history|share|telegram|telegram-settings|about|help|"
-                 "building] OUTPUT.png [WIDTH HEIGHT [ROWS]]\n");
+                 "building|file-menu] OUTPUT.png [WIDTH HEIGHT [ROWS]]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -78,6 +79,16 @@ int main(int argc, char** argv) {
   auto program = reelnest::gui::start_reelnest(
       dialogs, std::filesystem::path(REELNEST_SOURCE_DIR) / "resources", site.environment());
   show_main_window(program->window(), argc, argv, output_at + 1);
+  // REELNEST_SCREENSHOT_THEMES="dark" or "light dark light": the themes chosen, in this order,
+  // before the view opens, to see a child window in a theme.
+  for (const QString& theme : qEnvironmentVariable("REELNEST_SCREENSHOT_THEMES")
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (theme == QLatin1String("dark")) {
+      reelnest::gui::set_dark_theme(program->window());
+    } else if (theme == QLatin1String("light")) {
+      reelnest::gui::set_light_theme(program->window());
+    }
+  }
   QWidget* shown = shots::open_view(named.value_or(shots::View::startup), *program, dialogs);
   if (shown == nullptr) {
     std::fprintf(stderr, "the window of this view did not open\n");

@@ -1,13 +1,19 @@
 #include "window_fixture.h"
 
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include "gui/kit/job_runner.h"
 
 namespace reelnest::gui::test {
 
+QString without_isolates(QString text) {
+  return text.remove(QRegularExpression(QStringLiteral("[\u2066-\u2069]")));
+}
+
 QStringList WindowTest::log_lines() {
-  const QString text = find<QPlainTextEdit>("text_log").toPlainText();
+  // The isolates around Latin runs only place them; the log's tests read the words.
+  const QString text = without_isolates(find<QPlainTextEdit>("text_log").toPlainText());
   return text.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n'));
 }
 

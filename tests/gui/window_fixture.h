@@ -18,6 +18,9 @@ inline QString q(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
+// `text` without the isolates (U+2066–U+2069) that place its Latin runs: the words as read.
+QString without_isolates(QString text);
+
 // Lets the event loop run for `milliseconds`.
 inline void wait_for(int milliseconds) {
   QElapsedTimer timer;
@@ -58,7 +61,7 @@ class WindowTest : public ::testing::Test {
     return *widget;
   }
 
-  // The operation log's lines.
+  // The operation log's lines, without the isolates that place Latin runs in them.
   QStringList log_lines();
   // Lets the event loop run until the window's jobs have all ended (and what they reported has
   // arrived); false when they are still running after `milliseconds`.

@@ -16,6 +16,22 @@ std::string text_member(const store::Json& object, const char* key) {
   return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
 }
 
+// Telegram's own description of a refusal, after the Persian text.
+std::string telegram_said(const BotApiError& error) {
+  return error.description().empty() ? std::string()
+                                     : " (پاسخ تلگرام: " + error.description() + ")";
+}
+
+// Why a call after getMe failed: a refusal is the channel's or the rights' matter (`meaning`),
+// never the token's, which getMe has just accepted; a failure of the network or of the answer
+// says itself.
+std::string reason_after_get_me(const BotApiError& error, const std::string& meaning) {
+  if (error.kind() == BotApiErrorKind::refused && error.error_code() != 429) {
+    return meaning + telegram_said(error);
+  }
+  return error.what();
+}
+
 bool flag(const store::Json& object, const char* key) {
   const auto member = object.find(key);
   return member != object.end() && member->is_boolean() && member->get<bool>();
@@ -24,15 +40,32 @@ bool flag(const store::Json& object, const char* key) {
 }  // namespace
 
 ConnectionVerdict check_connection(const BotConnection& connection, const std::string& chat_id) {
+  std::string bot;
+  store::Json me;
   try {
     BotApiClient client(connection);
-    const store::Json me = client.call("getMe", store::Json::object());
-    const std::string bot =
-        std::string("ربات ") + LEFT_TO_RIGHT_MARK + "@" + text_member(me, "username");
+    try {
+      me = client.call("getMe", store::Json::object());
+    } catch (const BotApiError& error) {
+      // Unreachable or unreadable, Telegram has not judged the token yet.
+      if (error.kind() != BotApiErrorKind::refused) {
+        throw;
+      }
+      return {false, std::string("بررسی توکن ربات (getMe) ناموفق بود: ") + error.what()};
+    }
+    bot = std::string("ربات ") + LEFT_TO_RIGHT_MARK + "@" + text_member(me, "username");
     if (chat_id.empty()) {
       return {false, bot + " پیدا شد، اما کانال تنظیم نشده است؛ شناسه کانال را وارد کنید."};
     }
-    const store::Json chat = client.call("getChat", {{"chat_id", chat_id}});
+    store::Json chat;
+    try {
+      chat = client.call("getChat", {{"chat_id", chat_id}});
+    } catch (const BotApiError& error) {
+      return {false, bot + " پیدا شد، اما بررسی کانال «" + chat_id + "» (getChat) ناموفق بود: " +
+                         reason_after_get_me(error,
+                                             "کانال پیدا نشد یا ربات به آن دسترسی ندارد؛ شناسه "
+                                             "کانال را بررسی کنید و ربات را به کانال اضافه کنید.")};
+    }
     std::string title = text_member(chat, "title");
     if (title.empty()) {
       title = chat_id;
@@ -41,8 +74,17 @@ ConnectionVerdict check_connection(const BotConnection& connection, const std::s
     if (!bot_id) {
       return {false, "پاسخ تلگرام به getMe شناسه ربات را نداشت؛ نشانی API تلگرام را بررسی کنید."};
     }
-    const store::Json member =
-        client.call("getChatMember", {{"chat_id", chat_id}, {"user_id", *bot_id}});
+    store::Json member;
+    try {
+      member = client.call("getChatMember", {{"chat_id", chat_id}, {"user_id", *bot_id}});
+    } catch (const BotApiError& error) {
+      return {false, bot + " و کانال «" + title +
+                         "» پیدا شدند، اما بررسی دسترسی ربات در کانال (getChatMember) ناموفق "
+                         "بود: " +
+                         reason_after_get_me(error,
+                                             "ربات را به مدیران کانال اضافه کنید و اجازه ارسال "
+                                             "پیام بدهید.")};
+    }
     const std::string status = text_member(member, "status");
     const bool is_channel = text_member(chat, "type") == "channel";
     if (status == "creator" ||

@@ -13,7 +13,9 @@ struct ConnectionVerdict {
   std::string text;
 };
 
-// getMe, getChat and getChatMember for the bot itself. Never throws.
+// getMe, getChat and getChatMember for the bot itself. A failure names the check that failed:
+// getMe the token, getChat the channel, getChatMember the bot's rights in the channel; only a
+// refused getMe blames the token. Never throws.
 ConnectionVerdict check_connection(const BotConnection& connection, const std::string& chat_id);
 
 }  // namespace reelnest::telegram

@@ -33,6 +33,7 @@ DirectDownloadCard::DirectDownloadCard(QWidget* parent, const WidgetKit& kit, Lo
   const RoundedEntry entry = kit.create_rounded_entry(this, 25);
   entry_custom_url_ = entry.entry;
   entry_custom_url_->setObjectName(QStringLiteral("entry_custom_url"));
+  entry_custom_url_->setAccessibleName(QStringLiteral("آدرس دانلود مستقیم"));
   add_context_menu(*entry_custom_url_);
   // A half card is too narrow for a readable link beside three buttons: the link has the
   // card's width and its buttons sit right-aligned under it.

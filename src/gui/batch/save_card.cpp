@@ -9,6 +9,7 @@
 #include "gui/kit/dialog_provider.h"
 #include "gui/kit/palette.h"
 #include "gui/kit/styles.h"
+#include "gui/kit/text_direction.h"
 #include "gui/kit/window_parts.h"
 
 namespace reelnest::gui {
@@ -36,6 +37,7 @@ SaveCard::SaveCard(QWidget* parent, const WidgetKit& kit, DialogProvider& dialog
   const RoundedEntry entry = kit.create_rounded_entry(this, 25);
   entry_save_path_ = entry.entry;
   entry_save_path_->setObjectName(QStringLiteral("entry_save_path"));
+  entry_save_path_->setAccessibleName(QStringLiteral("محل ذخیره فایلها"));
   entry_save_path_->setText(initial_folder);
   add_context_menu(*entry_save_path_);
   row->addWidget(entry.frame, 1);
@@ -47,8 +49,9 @@ SaveCard::SaveCard(QWidget* parent, const WidgetKit& kit, DialogProvider& dialog
   layout->addLayout(row);
 
   layout->addSpacing(5);
-  folder_path_label_ = make_label(this, QStringLiteral("📍 مسیر ذخیره: %1").arg(initial_folder), 10,
-                                  false, colours::CAPTION);
+  folder_path_label_ =
+      make_label(this, isolate_latin_runs(QStringLiteral("📍 مسیر ذخیره: %1").arg(initial_folder)),
+                 10, false, colours::CAPTION);
   folder_path_label_->setObjectName(QStringLiteral("folder_path_label"));
   folder_path_label_->setAlignment(Qt::AlignCenter);
   // A long path may be wider than the card; it wraps instead of widening the window.
@@ -68,7 +71,7 @@ void SaveCard::browse_save_path() {
 }
 
 void SaveCard::show_save_location(const QString& folder) {
-  folder_path_label_->setText(QStringLiteral("مسیر ذخیره: %1").arg(folder));
+  folder_path_label_->setText(isolate_latin_runs(QStringLiteral("مسیر ذخیره: %1").arg(folder)));
 }
 
 }  // namespace reelnest::gui

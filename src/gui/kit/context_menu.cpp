@@ -3,12 +3,15 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "gui/kit/text_direction.h"
+
 namespace reelnest::gui {
 
 std::unique_ptr<QMenu> entry_context_menu(QLineEdit& entry) {
   auto menu = std::make_unique<QMenu>(&entry);
-  menu->addAction(QStringLiteral("Copy"), &entry, &QLineEdit::copy);
-  menu->addAction(QStringLiteral("Paste"), &entry, &QLineEdit::paste);
+  set_right_to_left(*menu);
+  menu->addAction(QStringLiteral("کپی"), &entry, &QLineEdit::copy);
+  menu->addAction(QStringLiteral("چسباندن"), &entry, &QLineEdit::paste);
   return menu;
 }
 

@@ -7,8 +7,8 @@ class QMenu;
 
 namespace reelnest::gui {
 
-// The menu "Copy" / "Paste" for `entry`: the entry's own copy of its selection and paste at its
-// cursor.
+// The menu "کپی" / "چسباندن" (copy, paste) for `entry`, right to left: the entry's own copy of its
+// selection and paste at its cursor.
 std::unique_ptr<QMenu> entry_context_menu(QLineEdit& entry);
 
 // Gives `entry` that menu on the right mouse button, popped up at the pointer.

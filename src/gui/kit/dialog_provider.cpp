@@ -15,7 +15,7 @@ namespace {
 QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton default_button) {
-  QMessageBox box(icon, title, text, buttons, parent);
+  QMessageBox box(icon, title, isolate_latin_runs(text), buttons, parent);
   box.setDefaultButton(default_button);
   set_right_to_left(box);
   return static_cast<QMessageBox::StandardButton>(box.exec());

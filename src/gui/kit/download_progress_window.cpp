@@ -10,6 +10,7 @@
 
 #include "gui/kit/palette.h"
 #include "gui/kit/ui_fonts.h"
+#include "gui/kit/window_parts.h"
 
 namespace reelnest::gui {
 namespace {
@@ -18,7 +19,7 @@ QLabel* coloured_label(QWidget* parent, const QString& text, const QFont& font,
                        const char* colour) {
   auto* label = new QLabel(text, parent);
   label->setFont(font);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(QString::fromLatin1(colour)));
+  set_label_colour(*label, colour);
   label->setAlignment(Qt::AlignCenter);
   return label;
 }
@@ -36,11 +37,6 @@ DownloadProgressDialog::DownloadProgressDialog(QWidget* parent, const QString& t
   setWindowTitle(title);
   setFixedSize(400, 150);
   setModal(true);
-  if (parent != nullptr) {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, parent->palette().color(QPalette::Window));
-    setPalette(palette);
-  }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(18, 18, 18, 18);
   layout->setSpacing(0);

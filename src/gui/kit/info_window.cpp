@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "gui/kit/ui_fonts.h"
@@ -16,9 +16,6 @@ InfoWindow make_info_window(QWidget& parent, const QString& title, int width, in
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(title);
   dialog->setFixedSize(width, height);
-  const QColor background = parent.palette().color(QPalette::Window);
-  dialog->setStyleSheet(QStringLiteral("QDialog, QLabel, QFrame#info_content { background: %1; }")
-                            .arg(background.name()));
   auto* outer = new QVBoxLayout(dialog);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* frame = new QFrame(dialog);
@@ -51,8 +48,17 @@ void add_close_row(const InfoWindow& window, int above, int below) {
       QStringLiteral("primary"));
   close->setObjectName(QStringLiteral("close_button"));
   row->addWidget(close, 0, Qt::AlignHCenter);
+  set_default_button(*dialog, *close);
   window.content->addLayout(row);
   window.content->addSpacing(below);
+}
+
+void set_default_button(QDialog& dialog, QPushButton& button) {
+  for (QPushButton* other : dialog.findChildren<QPushButton*>()) {
+    other->setAutoDefault(false);
+    other->setDefault(false);
+  }
+  button.setDefault(true);
 }
 
 void open_modal(QDialog& dialog) {

@@ -33,6 +33,7 @@ LinkList::LinkList(const WidgetKit& kit, QWidget& urls_frame, LogPane& log)
 QLineEdit& LinkList::add_url_field() {
   const RoundedEntry row = kit_.create_rounded_entry(&urls_frame_, ROW_WIDTH_CHARS);
   row.frame->setObjectName(QStringLiteral("url_row"));
+  row.entry->setAccessibleName(QStringLiteral("لینک IMDb"));
   layout_->addWidget(row.frame);
   add_context_menu(*row.entry);
   row.entry->installEventFilter(this);

@@ -6,6 +6,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "gui/kit/text_direction.h"
+
 namespace reelnest::gui {
 namespace {
 
@@ -30,7 +32,10 @@ void LogPane::log_message(std::string_view message) {
     if (!text_log_) {
       throw std::runtime_error("the operation log pane does not exist");
     }
-    const std::string line = base::format_operation_log_line(clock_.now(), message);
+    // Only the pane's copy of the message isolates its Latin runs; the message stays the core's.
+    const QString shown = isolate_latin_runs(
+        QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    const std::string line = base::format_operation_log_line(clock_.now(), shown.toStdString());
     text_log_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     text_log_->verticalScrollBar()->setValue(text_log_->verticalScrollBar()->maximum());
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "gui/kit/rounded_progress_bar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -8,7 +9,9 @@
 #include "core/base/progress_animation.h"
 #include "core/base/progress_geometry.h"
 #include "gui/kit/palette.h"
+#include "gui/kit/progress_bar_accessible.h"
 #include "gui/kit/rounded_rectangle_path.h"
+#include "gui/kit/theme_colours.h"
 
 namespace reelnest::gui {
 namespace {
@@ -19,15 +22,35 @@ QColor colour(const char* name) {
   return QColor(QString::fromLatin1(name));
 }
 
+// The trough's colour in the theme of the widget's window.
+QColor trough_colour(const QWidget& widget) {
+  return colour(colours_of(theme_of(widget)).progress_trough);
+}
+
+// Fills `widget`'s background with the trough's colour.
+void fill_with_trough(QWidget& widget) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Window, trough_colour(widget));
+  widget.setPalette(palette);
+}
+
 }  // namespace
 
 ProgressCanvas::ProgressCanvas(QWidget* parent) : QWidget(parent) {
   setFixedHeight(base::PROGRESS_CANVAS_HEIGHT);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, colour(colours::PROGRESS_TROUGH));
-  setPalette(palette);
+  fill_with_trough(*this);
+}
+
+void ProgressCanvas::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::StyleChange) {
+    fill_with_trough(*this);
+    if (parentWidget() != nullptr) {
+      fill_with_trough(*parentWidget());
+    }
+  }
 }
 
 QSize ProgressCanvas::sizeHint() const {
@@ -78,7 +101,7 @@ void ProgressCanvas::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   if (trough_) {
-    painter.fillPath(*trough_, colour(colours::PROGRESS_TROUGH));
+    painter.fillPath(*trough_, trough_colour(*this));
   }
   if (fill_) {
     painter.fillPath(*fill_, colour(colours::PROGRESS_FILL));
@@ -87,13 +110,13 @@ void ProgressCanvas::paintEvent(QPaintEvent*) {
 
 RoundedProgressBar::RoundedProgressBar(QWidget* parent)
     : QFrame(parent), canvas_(new ProgressCanvas(this)), animation_(new QTimer(this)) {
+  install_progress_bar_accessibility();
+  setAccessibleName(QStringLiteral("پیشرفت عملیات"));
   animation_->setTimerType(Qt::PreciseTimer);
   connect(animation_, &QTimer::timeout, this, [this] { show_next_step(); });
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, colour(colours::PROGRESS_TROUGH));
-  setPalette(palette);
+  fill_with_trough(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(canvas_);
@@ -144,6 +167,10 @@ void RoundedProgressBar::show_next_step() {
 void RoundedProgressBar::draw(double value) {
   shown_ = value;
   canvas_->draw_percentage(base::progress_percentage(maximum_, value));
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, base::progress_percentage(maximum_, value));
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 }  // namespace reelnest::gui

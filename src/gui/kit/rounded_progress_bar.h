@@ -29,6 +29,8 @@ class ProgressCanvas : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A change of theme restyles every widget: the trough takes the new theme's colour.
+  void changeEvent(QEvent* event) override;
 
  private:
   void draw_now(double percentage);

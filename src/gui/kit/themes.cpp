@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QTextEdit>
@@ -17,6 +18,7 @@
 #include "gui/kit/palette.h"
 #include "gui/kit/rounded_progress_bar.h"
 #include "gui/kit/styles.h"
+#include "gui/kit/theme_colours.h"
 #include "gui/kit/ui_fonts.h"
 
 namespace reelnest::gui {
@@ -31,12 +33,13 @@ constexpr const char* button_fg = colours::TEXT_FOREGROUND;
 constexpr const char* entry_bg = "#f8f9fa";
 constexpr const char* entry_fg = colours::TEXT_FOREGROUND;
 constexpr const char* border = "#dee2e6";
-constexpr const char* danger = "#e74c3c";
+// Danger and success as text on their pale faces: darkened from #e74c3c and #27ae60, which read
+// at 3.4 and 2.7 : 1 there.
+constexpr const char* danger = "#c0392b";
 constexpr const char* danger_bg = "#fbeeea";
-constexpr const char* success = "#27ae60";
+constexpr const char* success = "#1e7b45";
 constexpr const char* success_bg = "#eafaf1";
 constexpr const char* card_bg = "#ffffff";
-constexpr const char* highlight = "#e0e3eb";
 }  // namespace light
 
 namespace darkly {
@@ -45,7 +48,8 @@ constexpr const char* secondary = "#444444";
 constexpr const char* success = "#00bc8c";
 constexpr const char* info = "#3498db";
 constexpr const char* warning = "#f39c12";
-constexpr const char* danger = "#e74c3c";
+// Darkened from #e74c3c, on which white reads at 3.8 : 1.
+constexpr const char* danger = "#c0392b";
 constexpr const char* background = "#222222";
 constexpr const char* input_background = "#2f2f2f";
 constexpr const char* foreground = "#ffffff";
@@ -59,6 +63,9 @@ constexpr const char* CARD_FRAMES[] = {"main_frame",     "save_card", "main_card
 // A walked widget's own rules select it by this property, so that they do not reach the themed
 // widgets inside it.
 constexpr const char* WALKED_PROPERTY = "lightWalked";
+// The rules a widget had of its own before the walk gave it the light ones; another theme
+// gives them back.
+constexpr const char* OWN_RULES_PROPERTY = "rulesBeforeLightWalk";
 
 QString c(const char* colour) {
   return QString::fromLatin1(colour);
@@ -66,22 +73,20 @@ QString c(const char* colour) {
 
 QString light_style_sheet() {
   using namespace light;
-  QStringList rules{start_up_style_sheet()};
+  QStringList rules{base_style_sheet(colours_of(Theme::light))};
   rules
       << QStringLiteral("QMainWindow, QWidget#central_widget { background: %1; }").arg(c(light_bg));
   rules << QStringLiteral("QFrame[namedStyle=\"Card.TFrame\"] { background: %1; border: none; }")
                .arg(c(card_bg));
   rules << QStringLiteral("QFrame[namedStyle=\"Modern.TFrame\"] { background: %1; border: none; }")
                .arg(c(light_bg));
-  rules
-      << QStringLiteral(
-             "QCheckBox[namedStyle=\"Modern.TCheckbutton\"] { font-family: %1; font-size: 11pt;"
-             " background: %2; color: %3; padding: 3px 7px; }"
-             "QCheckBox[namedStyle=\"Modern.TCheckbutton\"]::indicator { width: 16px; height: 16px;"
-             " border-radius: 8px; border: 1px solid %4; background: %5; }"
-             "QCheckBox[namedStyle=\"Modern.TCheckbutton\"]::indicator:checked { background: %6; }")
-             .arg(style_sheet_families(QString::fromUtf8(UI_FONT_FAMILY)), c(card_bg), c(light_fg),
-                  c(border), c(highlight), c(accent));
+  // The indicator keeps the style's own square box and check mark: a round, filled one reads
+  // as a radio button.
+  rules << QStringLiteral(
+               "QCheckBox[namedStyle=\"Modern.TCheckbutton\"] { font-family: %1; font-size: 11pt;"
+               " background: %2; color: %3; padding: 3px 7px; }")
+               .arg(style_sheet_families(QString::fromUtf8(UI_FONT_FAMILY)), c(card_bg),
+                    c(light_fg));
   // The walk turns the grey frames around the entries white, so the entries draw their own
   // border, as clam's entries do.
   rules << QStringLiteral(
@@ -93,7 +98,7 @@ QString light_style_sheet() {
 
 QString dark_style_sheet() {
   using namespace darkly;
-  QStringList rules{start_up_style_sheet()};
+  QStringList rules{base_style_sheet(colours_of(Theme::dark))};
   rules << QStringLiteral("QMainWindow, QWidget#central_widget { background: %1; }")
                .arg(c(background));
   rules << QStringLiteral(
@@ -108,6 +113,8 @@ QString dark_style_sheet() {
                " selection-background-color: %3; selection-color: %2; }"
                "QLineEdit[role=\"primary\"]:focus { border: 1px solid %3; }")
                .arg(c(input_background), c(foreground), c(primary));
+  rules << QStringLiteral("QFrame[roundedBorder=\"true\"] { background: %1; border: none; }")
+               .arg(c(input_background));
   // The default button: the only style the program itself sets under the dark theme.
   rules
       << QStringLiteral(
@@ -160,8 +167,10 @@ QString push_button_colours(const QPushButton& button) {
   }
   return own_rule(QStringLiteral("background: %1; color: %2; border: 1px solid %1;")
                       .arg(c(background), c(foreground)),
-                  QStringLiteral("%1:hover, %1:pressed { background: %2; color: %3; }")
-                      .arg(QStringLiteral("%1"), c(active_background), c(active_foreground)));
+                  QStringLiteral("%1:hover, %1:pressed { background: %2; color: %3; }"
+                                 "%1:disabled { color: %4; }")
+                      .arg(QStringLiteral("%1"), c(active_background), c(active_foreground),
+                           c(colours_of(Theme::light).disabled)));
 }
 
 QString classic_colours(const QWidget& widget) {
@@ -173,7 +182,8 @@ QString classic_colours(const QWidget& widget) {
     return own_rule(
         QStringLiteral("background: %1; color: %2; border: 1px solid %3;")
             .arg(c(entry_bg), c(entry_fg), c(border)),
-        QStringLiteral("%1:focus { border: 1px solid %2; }").arg(QStringLiteral("%1"), c(accent)));
+        QStringLiteral("%1:focus { border: 1px solid %2; }%1:disabled { color: %3; }")
+            .arg(QStringLiteral("%1"), c(accent), c(colours_of(Theme::light).disabled)));
   }
   if (qobject_cast<const QPlainTextEdit*>(&widget) != nullptr ||
       qobject_cast<const QTextEdit*>(&widget) != nullptr) {
@@ -182,13 +192,6 @@ QString classic_colours(const QWidget& widget) {
                        " selection-background-color: %4; selection-color: %5;")
             .arg(c(entry_bg), c(entry_fg), c(border), c(accent), c(light_fg)),
         QStringLiteral("%1:focus { border: 1px solid %2; }").arg(QStringLiteral("%1"), c(accent)));
-  }
-  if (qobject_cast<const QCheckBox*>(&widget) != nullptr) {
-    return own_rule(QStringLiteral("background: %1; color: %2;").arg(c(card_bg), c(light_fg)),
-                    QStringLiteral("%1:hover { color: %2; }").arg(QStringLiteral("%1"), c(accent)));
-  }
-  if (qobject_cast<const QLabel*>(&widget) != nullptr) {
-    return own_rule(QStringLiteral("background: %1; color: %2;").arg(c(card_bg), c(light_fg)));
   }
   const bool plain_container = widget.metaObject() == &QWidget::staticMetaObject;
   if ((qobject_cast<const QFrame*>(&widget) != nullptr &&
@@ -205,9 +208,38 @@ bool is_window_background(const QWidget& widget) {
   return window != nullptr && window->centralWidget() == &widget;
 }
 
+// Labels, check boxes and radio buttons take their colours from the theme's rules by their
+// text role, on the background of what holds them; the walk leaves them be.
+bool takes_theme_rules(const QWidget& widget) {
+  return qobject_cast<const QLabel*>(&widget) != nullptr ||
+         qobject_cast<const QCheckBox*>(&widget) != nullptr ||
+         qobject_cast<const QRadioButton*>(&widget) != nullptr;
+}
+
 void recolour_classic(QWidget& widget) {
+  if (!widget.property(WALKED_PROPERTY).toBool()) {
+    widget.setProperty(OWN_RULES_PROPERTY, widget.styleSheet());
+  }
   widget.setProperty(WALKED_PROPERTY, true);
   widget.setStyleSheet(classic_colours(widget));
+}
+
+// Gives every widget the walk recoloured (child windows open now included) its own rules back.
+void undo_light_walk(QWidget& root) {
+  for (QWidget* widget : root.findChildren<QWidget*>()) {
+    if (widget->property(WALKED_PROPERTY).toBool()) {
+      widget->setProperty(WALKED_PROPERTY, false);
+      widget->setStyleSheet(widget->property(OWN_RULES_PROPERTY).toString());
+    }
+  }
+}
+
+// The look for what the style sheets do not reach (message boxes, pickers, menus), and the
+// look the windows opened later read from the main window.
+void set_application_look(QMainWindow& window, Theme theme) {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setPalette(application_palette(colours_of(theme)));
+  remember_theme(window, theme);
 }
 
 void give_cards_their_style(QMainWindow& window) {
@@ -218,14 +250,10 @@ void give_cards_their_style(QMainWindow& window) {
   }
 }
 
+// The advertisement label shows its text in the light theme's advertisement colour, the accent.
 void recolour_advertisement_strip(QMainWindow& window) {
   if (auto* strip = window.findChild<QFrame*>(QStringLiteral("advertisement_strip"))) {
     recolour_classic(*strip);
-  }
-  if (auto* label = window.findChild<QLabel*>(QStringLiteral("advertisement_label"))) {
-    label->setProperty(WALKED_PROPERTY, true);
-    label->setStyleSheet(own_rule(
-        QStringLiteral("background: %1; color: %2;").arg(c(light::card_bg), c(light::accent))));
   }
 }
 
@@ -257,7 +285,7 @@ void update_children_bg(QWidget& widget) {
     if (is_internal_part(*child) || qobject_cast<RoundedProgressBar*>(child) != nullptr) {
       continue;
     }
-    if (!is_themed(*child) && !is_window_background(*child)) {
+    if (!is_themed(*child) && !is_window_background(*child) && !takes_theme_rules(*child)) {
       recolour_classic(*child);
     }
     update_children_bg(*child);
@@ -265,8 +293,10 @@ void update_children_bg(QWidget& widget) {
 }
 
 void apply_light_theme(QMainWindow& window) {
+  // Each time from the same start, whatever theme came before.
+  undo_light_walk(window);
   set_window_background(window, light::light_bg);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  set_application_look(window, Theme::light);
   window.setStyleSheet(light_style_sheet());
   update_children_bg(window);
   set_window_background(window, light::light_bg);
@@ -281,7 +311,8 @@ void set_light_theme(QMainWindow& window) {
 }
 
 void set_dark_theme(QMainWindow& window) {
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  undo_light_walk(window);
+  set_application_look(window, Theme::dark);
   set_window_background(window, darkly::background);
   window.setStyleSheet(dark_style_sheet());
 }

@@ -9,6 +9,7 @@
 
 #include "gui/kit/dialog_provider.h"
 #include "gui/kit/info_window.h"
+#include "gui/kit/text_direction.h"
 #include "gui/kit/ui_fonts.h"
 #include "gui/kit/widget_kit.h"
 #include "gui/kit/window_parts.h"
@@ -36,12 +37,14 @@ QDialog* open_link_dialog(QWidget& parent, DialogProvider& dialogs, const LinkDi
   auto* layout = new QVBoxLayout(dialog);
   layout->setContentsMargins(16, 14, 16, 0);
   layout->setSpacing(0);
-  layout->addWidget(make_label(dialog, texts.label, 11, true, "#2c3e50"), 0, Qt::AlignLeft);
+  layout->addWidget(make_label(dialog, isolate_latin_runs(texts.label), 11, true, "#2c3e50"), 0,
+                    Qt::AlignLeft);
   layout->addSpacing(6);
 
   const WidgetKit kit = configure_rounded_widgets();
   const RoundedEntry entry = kit.create_rounded_entry(dialog, 40);
   entry.entry->setObjectName(QStringLiteral("link_entry"));
+  entry.entry->setAccessibleName(texts.title);
   entry.entry->setText(QString::fromStdString(current));
   layout->addWidget(entry.frame);
   layout->addSpacing(12);
@@ -62,6 +65,7 @@ QDialog* open_link_dialog(QWidget& parent, DialogProvider& dialogs, const LinkDi
       },
       QStringLiteral("success"));
   save->setObjectName(QStringLiteral("save_button"));
+  set_default_button(*dialog, *save);
   row->addWidget(close);
   row->addWidget(save);
   row->addStretch(1);

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QUrl>
@@ -86,9 +85,6 @@ ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::Ap
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("📋 اطلاعات فیلم برای اشتراکگذاری"));
   resize(720, 780);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, parent.palette().color(QPalette::Window));
-  setPalette(palette);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 12, 12, 12);
@@ -109,6 +105,7 @@ ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::Ap
   QFrame* text_frame = make_card(main, QStringLiteral("share_text_frame"), 10);
   text_ = new QPlainTextEdit(text_frame);
   text_->setObjectName(QStringLiteral("share_text"));
+  text_->setAccessibleName(QStringLiteral("متن پست"));
   text_->setFont(ui_font(12));
   text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -116,8 +113,6 @@ ShareWindow::ShareWindow(QWidget& parent, DialogProvider& dialogs, const app::Ap
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->document()->setDocumentMargin(15);
   set_right_to_left_lines(*text_);
-  text_->setStyleSheet(QStringLiteral(
-      "QPlainTextEdit#share_text { background: #f8f9fa; color: #2c3e50; border: none; }"));
   text_frame->layout()->addWidget(text_);
   main_layout->addWidget(text_frame, 1);
   main_layout->addSpacing(6);
@@ -160,8 +155,9 @@ QWidget* ShareWindow::build_status_area(QWidget* parent) {
   set_right_to_left(*clear);
   clear->setFlat(true);
   clear->setStyleSheet(QStringLiteral(
-      "QPushButton { background: #7f8c8d; color: white; border: none; padding: 8px 15px; }"
-      "QPushButton:pressed { background: #95a5a6; color: white; }"));
+      "QPushButton { background: #5d6d6e; color: white; border: none; padding: 8px 15px; }"
+      "QPushButton:pressed { background: #4d5a5b; color: white; }"
+      "QPushButton:disabled { background: #a0a8b0; color: #eef0f2; }"));
   connect(clear, &QPushButton::clicked, this, [this] { set_status(QString()); });
   row->addWidget(clear);
   row->addStretch(1);

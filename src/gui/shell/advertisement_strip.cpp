@@ -35,9 +35,7 @@ QFrame* build_advertisement_strip(MainWindow& window, const QString& text,
                                   const base::Settings& settings) {
   auto* strip = new QFrame(&window);
   strip->setObjectName(QStringLiteral("advertisement_strip"));
-  strip->setStyleSheet(QStringLiteral("QFrame#advertisement_strip { background: %1;"
-                                      " border: 1px solid %1; }")
-                           .arg(window.palette().color(QPalette::Window).name()));
+  // Its background and border are the theme's window colour (the theme's rules name it).
   auto* layout = new QHBoxLayout(strip);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->setSpacing(0);

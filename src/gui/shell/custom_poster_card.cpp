@@ -81,7 +81,7 @@ CustomPosterCard::CustomPosterCard(QWidget* parent, const WidgetKit& kit, app::A
 void CustomPosterCard::select_custom_poster() {
   const std::optional<QString> file =
       dialogs_.choose_open_file(this, QStringLiteral("انتخاب پوستر کاستوم"),
-                                QStringLiteral("Image Files (*.jpg *.jpeg *.png *.bmp *.webp)"));
+                                QStringLiteral("فایلهای تصویر (*.jpg *.jpeg *.png *.bmp *.webp)"));
   if (!file) {
     return;
   }

@@ -324,6 +324,7 @@ QWidget* MainWindow::build_log_card(QWidget* parent) {
 
   const RoundedText pane = kit_.create_rounded_text(card, LEAST_LOG_LINES);
   pane.text->setObjectName(QStringLiteral("text_log"));
+  pane.text->setAccessibleName(QStringLiteral("لاگ عملیات"));
   pane.text->setReadOnly(true);
   pane.text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   pane.text->setWordWrapMode(QTextOption::WordWrap);

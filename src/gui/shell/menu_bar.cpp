@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QUrl>
 #include <exception>
 
@@ -30,7 +31,8 @@ QString link_text(const std::string& link) {
   return QString::fromStdString(link);
 }
 
-// A cascade of the bar: its entries are Persian. The bar keeps its order of cascades.
+// A cascade of the bar: its entries are Persian, and so it opens right to left. `title` carries
+// its mnemonic.
 QMenu* add_menu(QMenuBar& bar, const QString& title) {
   QMenu* menu = bar.addMenu(title);
   set_right_to_left(*menu);
@@ -43,10 +45,43 @@ update::UpdateServices on_job_interface(const update::UpdateServices& updates,
   return {updates.context, updates.settings, ui, updates.install_target};
 }
 
-QAction* add_command(QMenu& menu, const QString& label, std::function<void()> command) {
+// `label` carries its mnemonic ("&" before the letter); `keys`, when given, is shown beside it.
+QAction* add_command(QMenu& menu, const QString& label, std::function<void()> command,
+                     const QKeySequence& keys = {}) {
   QAction* action = menu.addAction(label);
+  action->setShortcut(keys);
   QObject::connect(action, &QAction::triggered, &menu, [command] { command(); });
   return action;
+}
+
+// A window's button as a menu entry with its shortcut: the entry is enabled while the button
+// is, so the keys do only what a click could.
+void add_button_command(QMenu& menu, MainWindow& window, const QString& label, QPushButton& button,
+                        const QList<QKeySequence>& keys) {
+  QAction* action = add_command(menu, label, [&button] { button.click(); });
+  action->setShortcuts(keys);
+  // The window's own shortcut: it works also while the menu bar is closed.
+  action->setShortcutContext(Qt::WindowShortcut);
+  window.addAction(action);
+  const auto follow = [action, &button] { action->setEnabled(button.isEnabled()); };
+  follow();
+  JobRunner* jobs = &window.jobs();
+  QObject::connect(jobs, &JobRunner::started, action, follow);
+  QObject::connect(jobs, &JobRunner::finished, action, follow);
+}
+
+// The run's three main actions, each with its keys.
+void add_run_commands(QMenu& menu, MainWindow& window) {
+  add_button_command(
+      menu, window, QStringLiteral("🚀 &ساخت پوشه و دانلود"), window.build_button(),
+      {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  add_button_command(menu, window, QStringLiteral("⏹ &توقف"), window.stop_button(),
+                     {QKeySequence(Qt::Key_Escape)});
+  if (auto* clear = window.findChild<QPushButton*>(QStringLiteral("clear_log_button"))) {
+    add_button_command(menu, window, QStringLiteral("🗑 پاک کردن &لاگ"), *clear,
+                       {QKeySequence(Qt::CTRL | Qt::Key_L)});
+  }
+  menu.addSeparator();
 }
 
 QAction* add_check(QMenu& menu, const QString& label, bool on, std::function<void(bool)> toggle) {
@@ -69,22 +104,28 @@ void open_link_setting(const ShellServices& s, const QString& failure,
 }
 
 void add_file_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = add_menu(bar, QStringLiteral("فایل"));
-  add_command(*menu, QStringLiteral("📜 تاریخچه فیلمها"), [s] {
-    show_history_window({s.window, s.dialogs, s.context, s.window.link_list()});
-  });
-  add_command(*menu, QStringLiteral("🔑 تنظیمات TMDB"), [s] { s.window.open_tmdb_key_settings(); });
+  QMenu* menu = add_menu(bar, QStringLiteral("&فایل"));
+  add_run_commands(*menu, s.window);
+  add_command(
+      *menu, QStringLiteral("📜 تا&ریخچه فیلمها"),
+      [s] {
+        show_history_window({s.window, s.dialogs, s.context, s.window.link_list()});
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_H));
+  add_command(*menu, QStringLiteral("🔑 تن&ظیمات TMDB"), [s] { s.window.open_tmdb_key_settings(); });
   menu->addSeparator();
   // Closes the window as its frame's button does: during a run the window asks first.
   MainWindow* window = &s.window;
-  add_command(*menu, QStringLiteral("خروج"), [window] { window->close(); });
+  add_command(
+      *menu, QStringLiteral("&خروج"), [window] { window->close(); },
+      QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void add_update_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = add_menu(bar, QStringLiteral("آپدیت"));
+  QMenu* menu = add_menu(bar, QStringLiteral("&آپدیت"));
   const update::UpdateServices* updates = s.updates;
   JobRunner* jobs = &s.window.jobs();
-  QAction* check = add_command(*menu, QStringLiteral("🔍 بررسی آپدیت جدید"), [updates, jobs] {
+  QAction* check = add_command(*menu, QStringLiteral("🔍 &بررسی آپدیت جدید"), [updates, jobs] {
     if (updates != nullptr) {
       jobs->start([updates](base::UserInterface& ui) {
         update::check_for_updates(on_job_interface(*updates, ui));
@@ -93,9 +134,9 @@ void add_update_menu(QMenuBar& bar, const ShellServices& s) {
   });
   const QString product_page =
       QString::fromStdString(update::product_page_url(s.settings.site_url));
-  add_command(*menu, QStringLiteral("📥 دانلود دستی"),
+  add_command(*menu, QStringLiteral("📥 &دانلود دستی"),
               [product_page] { QDesktopServices::openUrl(QUrl(product_page)); });
-  QAction* status = add_command(*menu, QStringLiteral("📋 وضعیت آپدیت"), [updates, jobs] {
+  QAction* status = add_command(*menu, QStringLiteral("📋 &وضعیت آپدیت"), [updates, jobs] {
     if (updates != nullptr) {
       jobs->start([updates](base::UserInterface& ui) {
         update::check_update_status(on_job_interface(*updates, ui));
@@ -113,47 +154,48 @@ void add_update_menu(QMenuBar& bar, const ShellServices& s) {
 }
 
 void add_help_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = add_menu(bar, QStringLiteral("راهنما"));
-  add_command(*menu, QStringLiteral("درباره برنامه"),
+  QMenu* menu = add_menu(bar, QStringLiteral("&راهنما"));
+  add_command(*menu, QStringLiteral("&درباره برنامه"),
               [s] { show_about(s.window, s.settings.credits); });
-  add_command(*menu, QStringLiteral("راهنما"), [s] { show_help(s.window); });
+  add_command(
+      *menu, QStringLiteral("&راهنما"), [s] { show_help(s.window); }, QKeySequence(Qt::Key_F1));
 }
 
 void add_theme_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = add_menu(bar, QStringLiteral("تم"));
-  add_command(*menu, QStringLiteral("تم روشن (Minty)"), [s] { set_light_theme(s.window); });
-  add_command(*menu, QStringLiteral("تم دارک (Darkly)"), [s] { set_dark_theme(s.window); });
+  QMenu* menu = add_menu(bar, QStringLiteral("&تم"));
+  add_command(*menu, QStringLiteral("تم &روشن (Minty)"), [s] { set_light_theme(s.window); });
+  add_command(*menu, QStringLiteral("تم &دارک (Darkly)"), [s] { set_dark_theme(s.window); });
 }
 
 void add_share_menu(QMenuBar& bar, const ShellServices& s) {
-  QMenu* menu = add_menu(bar, QStringLiteral("اشتراک"));
+  QMenu* menu = add_menu(bar, QStringLiteral("&اشتراک"));
   sharing::ChannelLinks& links = s.state.links;
   const base::Context& context = s.context;
-  add_check(*menu, QStringLiteral("نمایش لینک کانال تلگرام"), links.show_telegram_link,
+  add_check(*menu, QStringLiteral("نمایش لینک &کانال تلگرام"), links.show_telegram_link,
             [&context, &links](bool on) { sharing::set_show_telegram_link(context, links, on); });
-  add_check(*menu, QStringLiteral("نمایش لینک گروه واتساپ"), links.show_whatsapp_link,
+  add_check(*menu, QStringLiteral("نمایش لینک &گروه واتساپ"), links.show_whatsapp_link,
             [&context, &links](bool on) { sharing::set_show_whatsapp_link(context, links, on); });
   menu->addSeparator();
-  add_command(*menu, QStringLiteral("ویرایش لینک کانال تلگرام…"), [s] {
+  add_command(*menu, QStringLiteral("&ویرایش لینک کانال تلگرام…"), [s] {
     open_link_setting(s, QStringLiteral("باز کردن تنظیم لینک کانال ممکن نشد"),
                       edit_telegram_channel_link);
   });
-  add_command(*menu, QStringLiteral("ویرایش لینک گروه واتساپ…"), [s] {
+  add_command(*menu, QStringLiteral("و&یرایش لینک گروه واتساپ…"), [s] {
     open_link_setting(s, QStringLiteral("باز کردن تنظیم لینک واتساپ ممکن نشد"),
                       edit_whatsapp_group_link);
   });
   menu->addSeparator();
-  add_command(*menu, QStringLiteral("📄 کپی لینک کانال تلگرام"),
+  add_command(*menu, QStringLiteral("📄 ک&پی لینک کانال تلگرام"),
               [&links] { copy_text(link_text(links.telegram_channel_link)); });
-  add_command(*menu, QStringLiteral("🔗 باز کردن کانال تلگرام"),
+  add_command(*menu, QStringLiteral("🔗 &باز کردن کانال تلگرام"),
               [&links] { open_link(link_text(links.telegram_channel_link)); });
   menu->addSeparator();
-  add_command(*menu, QStringLiteral("📄 کپی لینک گروه واتساپ"),
+  add_command(*menu, QStringLiteral("📄 کپی &لینک گروه واتساپ"),
               [&links] { copy_text(link_text(links.whatsapp_group_link)); });
-  add_command(*menu, QStringLiteral("🔗 باز کردن گروه واتساپ"),
+  add_command(*menu, QStringLiteral("🔗 باز کردن گروه وا&تساپ"),
               [&links] { open_link(link_text(links.whatsapp_group_link)); });
   menu->addSeparator();
-  add_command(*menu, QStringLiteral("⚙️ تنظیمات کانال تلگرام…"),
+  add_command(*menu, QStringLiteral("⚙️ تن&ظیمات کانال تلگرام…"),
               [s] { edit_telegram_channel_settings(s.window, s.dialogs, s.context); });
 }
 
@@ -162,6 +204,8 @@ void add_share_menu(QMenuBar& bar, const ShellServices& s) {
 QMenuBar* create_menu(const ShellServices& services) {
   auto* bar = new QMenuBar(&services.window);
   bar->setObjectName(QStringLiteral("menu_bar"));
+  // Persian cascades from the right edge, as the window reads.
+  bar->setLayoutDirection(Qt::RightToLeft);
   add_file_menu(*bar, services);
   add_update_menu(*bar, services);
   add_help_menu(*bar, services);

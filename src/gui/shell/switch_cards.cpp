@@ -42,8 +42,6 @@ DubSubCard::DubSubCard(QWidget* parent) : QFrame(parent) {
 
   auto* radio_frame = new QFrame(this);
   radio_frame->setObjectName(QStringLiteral("dubsub_radio_frame"));
-  radio_frame->setStyleSheet(
-      QStringLiteral("background: %1;").arg(QString::fromLatin1(colours::WINDOW_BACKGROUND)));
   auto* row = new QHBoxLayout(radio_frame);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(15);

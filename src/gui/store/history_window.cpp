@@ -10,8 +10,8 @@
 #include "gui/kit/dialog_provider.h"
 #include "gui/kit/info_window.h"
 #include "gui/kit/link_list.h"
-#include "gui/kit/palette.h"
 #include "gui/kit/text_direction.h"
+#include "gui/kit/theme_colours.h"
 #include "gui/kit/ui_fonts.h"
 
 namespace reelnest::gui {
@@ -40,8 +40,10 @@ QPushButton* make_history_button(QWidget* parent, const QString& text, const cha
   // Return in the window must not press a button (the first one would close the window).
   button->setAutoDefault(false);
   button->setFlat(true);
+  // White on each colour reads at 4.5 : 1 and more; a disabled button fades.
   button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                       " padding: 10px 20px; }")
+                                       " padding: 10px 20px; }"
+                                       "QPushButton:disabled { background: #a0a8b0; }")
                             .arg(QString::fromLatin1(colour)));
   return button;
 }
@@ -81,15 +83,18 @@ HistoryWindow::HistoryWindow(const HistoryServices& services, store::Json histor
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("📜 تاریخچه فیلمها"));
   resize(800, 600);
+  // The window is modal: the theme cannot change while it is open.
+  const ThemeColours& theme = colours_of(theme_of(services.parent));
+  const auto c = [](const char* colour) { return QString::fromLatin1(colour); };
   setStyleSheet(
-      QStringLiteral(
-          "QDialog#history_window, QWidget#history_main { background: #ecf0f1; }"
-          "QWidget#history_header { background: #34495e; }"
-          "QLabel#history_heading { background: #34495e; color: white; }"
-          "QFrame#history_list_frame { background: white; border: 1px solid #bdc3c7; }"
-          "QListWidget#history_list { background: #f5f6fa; color: %1; border: none; }"
-          "QListWidget#history_list::item:selected { background: #3498db; color: white; }")
-          .arg(QString::fromLatin1(colours::TEXT_FOREGROUND)));
+      QStringLiteral("QDialog#history_window, QWidget#history_main { background: %1; }"
+                     "QWidget#history_header { background: #34495e; }"
+                     "QLabel#history_heading { background: #34495e; color: white; }"
+                     "QFrame#history_list_frame { background: %2; border: 1px solid %3; }"
+                     "QListWidget#history_list { background: %4; color: %5; border: none; }"
+                     "QListWidget#history_list::item:selected { background: %6; color: %7; }")
+          .arg(c(theme.window), c(theme.card), c(theme.entry_border), c(theme.entry_background),
+               c(theme.entry_text), c(theme.selection), c(theme.selected_text)));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -117,6 +122,7 @@ HistoryWindow::HistoryWindow(const HistoryServices& services, store::Json histor
   list_layout->setContentsMargins(10, 10, 10, 10);
   list_ = new QListWidget(list_frame);
   list_->setObjectName(QStringLiteral("history_list"));
+  list_->setAccessibleName(QStringLiteral("تاریخچه فیلمها"));
   list_->setFont(ui_font(11));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -131,17 +137,17 @@ HistoryWindow::HistoryWindow(const HistoryServices& services, store::Json histor
 
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
-  QPushButton* close = make_history_button(main, QStringLiteral("❌ بستن"), "#95a5a6", false);
+  QPushButton* close = make_history_button(main, QStringLiteral("❌ بستن"), "#5d6d6e", false);
   close->setObjectName(QStringLiteral("close_button"));
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   QPushButton* clear =
       make_history_button(main, QStringLiteral("🗑 پاک کردن همه"), "#c0392b", false);
   clear->setObjectName(QStringLiteral("clear_history_button"));
   connect(clear, &QPushButton::clicked, this, [this] { clear_history(); });
-  QPushButton* remove = make_history_button(main, QStringLiteral("🗑 حذف"), "#e74c3c", false);
+  QPushButton* remove = make_history_button(main, QStringLiteral("🗑 حذف"), "#b03a2e", false);
   remove->setObjectName(QStringLiteral("delete_button"));
   connect(remove, &QPushButton::clicked, this, [this] { delete_selected(); });
-  QPushButton* add = make_history_button(main, QStringLiteral("✅ اضافه به لیست"), "#27ae60", true);
+  QPushButton* add = make_history_button(main, QStringLiteral("✅ اضافه به لیست"), "#1e8449", true);
   add->setObjectName(QStringLiteral("add_to_list_button"));
   connect(add, &QPushButton::clicked, this, [this] { add_to_list(); });
   row->addWidget(close);

@@ -15,6 +15,8 @@
 #include "gui/kit/background_task.h"
 #include "gui/kit/dialog_provider.h"
 #include "gui/kit/info_window.h"
+#include "gui/kit/palette.h"
+#include "gui/kit/text_direction.h"
 #include "gui/kit/widget_kit.h"
 #include "gui/kit/window_parts.h"
 
@@ -46,6 +48,7 @@ TelegramSettingsDialog::TelegramSettingsDialog(QWidget& parent, DialogProvider& 
   const RoundedEntry token = kit.create_rounded_entry(this, 40);
   token_ = token.entry;
   token_->setObjectName(QStringLiteral("telegram_token_entry"));
+  token_->setAccessibleName(QStringLiteral("توکن ربات"));
   token_->setEchoMode(QLineEdit::Password);
   token_->setLayoutDirection(Qt::LeftToRight);
   token_->setPlaceholderText(
@@ -57,6 +60,7 @@ TelegramSettingsDialog::TelegramSettingsDialog(QWidget& parent, DialogProvider& 
   const RoundedEntry chat = kit.create_rounded_entry(this, 40);
   chat_ = chat.entry;
   chat_->setObjectName(QStringLiteral("telegram_chat_entry"));
+  chat_->setAccessibleName(QStringLiteral("کانال تلگرام"));
   chat_->setLayoutDirection(Qt::LeftToRight);
   chat_->setPlaceholderText(QStringLiteral("@channelname  /  -1001234567890"));
   chat_->setText(QString::fromStdString(settings.telegram_chat_id));
@@ -79,6 +83,7 @@ TelegramSettingsDialog::TelegramSettingsDialog(QWidget& parent, DialogProvider& 
   QPushButton* save_button = kit.create_rounded_button(
       this, QStringLiteral("💾 ذخیره"), [this] { save(); }, QStringLiteral("success"));
   save_button->setObjectName(QStringLiteral("telegram_save_button"));
+  set_default_button(*this, *save_button);
   buttons->addStretch(1);
   buttons->addWidget(close_button);
   buttons->addWidget(test_);
@@ -89,9 +94,8 @@ TelegramSettingsDialog::TelegramSettingsDialog(QWidget& parent, DialogProvider& 
 }
 
 void TelegramSettingsDialog::show_result(bool ok, const QString& text) {
-  result_->setText(text);
-  result_->setStyleSheet(ok ? QStringLiteral("color: #1e8449;")
-                            : QStringLiteral("color: #c0392b;"));
+  result_->setText(isolate_latin_runs(text));
+  set_label_colour(*result_, ok ? "#1e8449" : "#c0392b");
 }
 
 void TelegramSettingsDialog::test_connection() {
@@ -103,7 +107,7 @@ void TelegramSettingsDialog::test_connection() {
   }
   target.chat_id = telegram::normalised_chat_id(chat_->text().toStdString());
   test_->setEnabled(false);
-  result_->setStyleSheet(QString());
+  set_label_colour(*result_, colours::TEXT_FOREGROUND);
   result_->setText(QStringLiteral("⏳ در حال آزمایش اتصال به تلگرام..."));
   run_in_background<telegram::ConnectionVerdict>(
       *this, [target] { return telegram::check_connection(target.connection, target.chat_id); },

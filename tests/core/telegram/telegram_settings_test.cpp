@@ -98,6 +98,10 @@ TEST(ConnectionCheck, SaysWhatItFoundOrWhatIsWrong) {
          api.queue_refusal("getChat", 400, "Bad Request: chat not found");
        },
        test::FakeBotApi::TOKEN, false, "کانال پیدا نشد"},
+      // getMe has accepted the token: a refused later check names itself, never the token.
+      {"member check refused",
+       [](test::FakeBotApi& api) { api.queue_refusal("getChatMember", 401, "Unauthorized"); },
+       test::FakeBotApi::TOKEN, false, "(getChatMember) ناموفق بود: ربات را به مدیران کانال"},
       {"member only",
        [](test::FakeBotApi& api) {
          api.set_member({{"status", "member"}});

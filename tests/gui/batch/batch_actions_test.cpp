@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "core/base/utf8_path.h"
@@ -60,6 +61,28 @@ TEST_F(BatchActionsTest, ARunBuildsFromTheWindowAndTheDownloadsFollowItsFolder) 
   ASSERT_TRUE(wait_for_jobs());
   ASSERT_FALSE(dialogs_.shown().empty());
   EXPECT_EQ(dialogs_.shown().back().kind, q("error"));
+}
+
+TEST_F(BatchActionsTest, ThePaneIsolatesTheLinkWhileTheCoresRecordsKeepTheirText) {
+  reelnest::test::FakeTmdb tmdb;
+  const auto target = app_.root() / "films";
+  std::filesystem::create_directories(target);
+  window().link_list().url_entries().front().entry->setText(
+      q("https://reelnest.example/title/tt7000002/"));
+  window().save_card().entry_save_path().setText(QString::fromStdString(base::utf8_of(target)));
+  save_movies(window(), app_.context(), tmdb.settings(), state_);
+  ASSERT_TRUE(wait_for_jobs());
+
+  EXPECT_TRUE(
+      find<QPlainTextEdit>("text_log")
+          .toPlainText()
+          .contains(
+              q("در حال پردازش لینک: \u2066https://reelnest.example/title/tt7000002/\u2069")));
+  const std::string records = reelnest::test::read_text(app_.context().paths.log_file);
+  EXPECT_NE(records.find("tt7000002"), std::string::npos) << records;
+  for (const char* isolate : {"\u2066", "\u2067", "\u2068", "\u2069"}) {
+    EXPECT_EQ(records.find(isolate), std::string::npos) << records;
+  }
 }
 
 TEST_F(BatchActionsTest, WithTheSwitchOnEachTitleBuiltIsPostedAndReportedInTheLog) {

@@ -144,7 +144,7 @@ TEST_F(BatchWorkerTest, WhatAJobReportsReachesTheWindowInTheOrderItWasMade) {
   EXPECT_EQ(dialogs_.shown()[0].kind, q("question"));
   EXPECT_EQ(dialogs_.shown()[1].title, q("done"));
   EXPECT_EQ(window().progress_bar().get(), 400);
-  EXPECT_EQ(find<QLabel>("folder_path_label").text(), q("مسیر ذخیره: folder 350"));
+  EXPECT_EQ(find<QLabel>("folder_path_label").text(), q("مسیر ذخیره: \u2066folder 350\u2069"));
 }
 
 TEST_F(BatchWorkerTest, ABoxAskedForWhileAnotherIsOpenWaitsUntilItCloses) {

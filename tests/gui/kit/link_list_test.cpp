@@ -98,8 +98,8 @@ TEST_F(LinkListTest, ContextMenuCopiesTheSelectionAndPastesAtTheCursor) {
   const std::unique_ptr<QMenu> menu = entry_context_menu(row);
   const auto actions = menu->actions();
   ASSERT_EQ(actions.size(), 2);
-  EXPECT_EQ(actions[0]->text(), q("Copy"));
-  EXPECT_EQ(actions[1]->text(), q("Paste"));
+  EXPECT_EQ(actions[0]->text(), q("کپی"));
+  EXPECT_EQ(actions[1]->text(), q("چسباندن"));
 
   row.setText(q("tt0111161 tail"));
   row.setSelection(0, 9);

@@ -35,7 +35,8 @@ TEST_F(QtUserInterfaceTest, DrivesTheWindowsLogLabelsAndTitle) {
   EXPECT_EQ(log_lines(), QStringList{q("[15:09:26] در حال پردازش لینک")});
   ui.show_save_location(app_.root() / "فیلمها");
   EXPECT_EQ(find<QLabel>("folder_path_label").text(),
-            q("مسیر ذخیره: ") + QString::fromStdString((app_.root() / "فیلمها").string()));
+            q("مسیر ذخیره: \u2066") + QString::fromStdString((app_.root() / "فیلمها").string()) +
+                q("\u2069"));
   ui.set_window_title("Reelnest 🎬 🔄");
   EXPECT_EQ(window().windowTitle(), q("Reelnest 🎬 🔄"));
 

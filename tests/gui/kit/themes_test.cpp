@@ -1,22 +1,28 @@
 #include "gui/kit/themes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "gui/kit/theme_colours.h"
 #include "gui/shell/advertisement_strip.h"
 #include "window_fixture.h"
 
 namespace reelnest::gui::test {
 namespace {
 
+// The colour drawn near the widget's lower right corner in its rendered window: what shows
+// behind a widget without a background of its own, too.
 QColor background_of(QWidget& widget) {
-  widget.ensurePolished();
-  const QImage image = widget.grab().toImage();
-  return image.pixelColor(image.width() - 3, image.height() - 3);
+  QWidget& window = *widget.window();
+  window.ensurePolished();
+  const QImage image = window.grab().toImage();
+  const QPoint corner = widget.mapTo(&window, QPoint(widget.width() - 3, widget.height() - 3));
+  return image.pixelColor(corner);
 }
 
 class ThemesTest : public WindowTest {
@@ -61,8 +67,8 @@ TEST_F(ThemesTest, TheLightThemeRecoloursClassicWidgetsAndMakesTheFramesCards) {
     EXPECT_EQ(background_of(*buttons[i]).name(), QString::fromLatin1(expected[i]))
         << buttons[i]->text().toStdString();
   }
-  EXPECT_EQ(buttons[0]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#e74c3c"));
-  EXPECT_EQ(buttons[2]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#27ae60"));
+  EXPECT_EQ(buttons[0]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#c0392b"));
+  EXPECT_EQ(buttons[2]->palette().color(QPalette::ButtonText).name(), QStringLiteral("#1e7b45"));
   EXPECT_EQ(background_of(*label_).name(), QStringLiteral("#ffffff"));
   EXPECT_EQ(label_->palette().color(QPalette::WindowText).name(), QStringLiteral("#2c3e50"));
   for (const char* frame : {"main_frame", "action_frame", "progress_frame", "main_card"}) {
@@ -88,10 +94,55 @@ TEST_F(ThemesTest, DarkThenLightPutsTheWholeLightTableBack) {
             QStringLiteral("#375a7f"));
   set_dark_theme(window());
   QPushButton& danger = *classic_->findChildren<QPushButton*>().first();
-  EXPECT_EQ(background_of(danger).name(), QStringLiteral("#fbeeea"))
-      << "the dark theme leaves classic widgets as they are";
+  EXPECT_EQ(background_of(danger).name(), QStringLiteral("#38404a"))
+      << "the light walk's colours go with the light theme";
+  EXPECT_EQ(background_of(*label_).name(), QStringLiteral("#222222")) << "no light box";
   set_light_theme(window());
   EXPECT_EQ(background_of(find<QFrame>("log_card")).name(), QStringLiteral("#ffffff"));
+  EXPECT_EQ(background_of(danger).name(), QStringLiteral("#fbeeea"));
+}
+
+TEST_F(ThemesTest, TheLightThemeLooksTheSameAfterTheDarkOneAndItsCheckBoxesAreNotViolet) {
+  set_light_theme(window());
+  const QImage first = window().grab().toImage();
+  set_dark_theme(window());
+  set_light_theme(window());
+  EXPECT_EQ(window().grab().toImage(), first) << "light, dark, light: the same light look";
+
+  // The check box's box is the style's square one, not a violet disc.
+  QCheckBox& trailer = find<QCheckBox>("var_trailer");
+  const QImage box = trailer.grab().toImage();
+  int violet = 0;
+  for (int y = 0; y < box.height(); ++y) {
+    for (int x = 0; x < box.width(); ++x) {
+      const QColor pixel = box.pixelColor(x, y);
+      violet += pixel.blue() > 150 && pixel.red() < 140 && pixel.green() < 110;
+    }
+  }
+  EXPECT_EQ(violet, 0);
+}
+
+TEST_F(ThemesTest, DisabledControlsLookDisabledInEveryTheme) {
+  const struct {
+    const char* name;
+    void (*theme)(QMainWindow&);
+  } themes[] = {{"start-up", nullptr}, {"light", set_light_theme}, {"dark", set_dark_theme}};
+  QCheckBox& trailer = find<QCheckBox>("var_trailer");
+  for (const auto& t : themes) {
+    if (t.theme != nullptr) {
+      t.theme(window());
+    }
+    trailer.setEnabled(true);
+    const QColor background = background_of(trailer);
+    const QColor enabled = trailer.palette().color(QPalette::WindowText);
+    const QImage enabled_look = trailer.grab().toImage();
+    trailer.setEnabled(false);
+    const QColor disabled = trailer.palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_LT(contrast_ratio(disabled, background), contrast_ratio(enabled, background) / 2)
+        << t.name << ": " << disabled.name().toStdString();
+    EXPECT_NE(trailer.grab().toImage(), enabled_look) << t.name;
+  }
+  trailer.setEnabled(true);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMenuBar>
 #include <QPushButton>
 #include <array>
 #include <utility>
@@ -49,7 +50,7 @@ QWidget* show_posted_title(MainWindow& window, DialogProvider& dialogs,
 }  // namespace
 
 std::optional<View> view_named(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, View>, 10> NAMES{{
+  constexpr std::array<std::pair<std::string_view, View>, 11> NAMES{{
       {"startup", View::startup},
       {"light", View::light},
       {"dark", View::dark},
@@ -60,6 +61,7 @@ std::optional<View> view_named(std::string_view name) {
       {"about", View::about},
       {"help", View::help},
       {"building", View::building},
+      {"file-menu", View::file_menu},
   }};
   for (const auto& [known, view] : NAMES) {
     if (known == name) {
@@ -97,6 +99,9 @@ QWidget* open_view(View view, StartedProgram& program, DialogProvider& dialogs) 
       return show_help(window);
     case View::building:
       return start_sample_build(window, services.context()) ? &window : nullptr;
+    case View::file_menu:
+      window.menuBar()->setActiveAction(window.menuBar()->actions().first());
+      return &window;
   }
   return nullptr;
 }

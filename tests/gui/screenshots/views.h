@@ -23,7 +23,8 @@ enum class View {
   telegram_settings,
   about,
   help,
-  building
+  building,
+  file_menu,  // the window with menu "فایل" open: under a real X server only
 };
 
 std::optional<View> view_named(std::string_view name);

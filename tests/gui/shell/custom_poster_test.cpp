@@ -27,19 +27,19 @@ TEST_F(CustomPosterTest, ChoosingAndClearingShowTheStatusAndLogIt) {
   auto& icon = find<QLabel>("status_icon");
   EXPECT_EQ(label.text(), q("هیچ پوستری انتخاب نشده"));
   EXPECT_EQ(icon.text(), q("📄"));
-  EXPECT_EQ(colour_of(label), q("#7f8c8d"));
+  EXPECT_EQ(colour_of(label), q("#5d6d6e"));
 
   const QString file = QString::fromStdString((app_.root() / "پوستر من.png").string());
   write_poster(app_.root() / "پوستر من.png");
   dialogs_.pick_next(file);
   find<QPushButton>("select_custom_poster_button").click();
   EXPECT_EQ(dialogs_.shown().back().title, q("انتخاب پوستر کاستوم"));
-  EXPECT_EQ(dialogs_.shown().back().text, q("Image Files (*.jpg *.jpeg *.png *.bmp *.webp)"));
+  EXPECT_EQ(dialogs_.shown().back().text, q("فایلهای تصویر (*.jpg *.jpeg *.png *.bmp *.webp)"));
   EXPECT_EQ(state_.custom_poster_path, app_.root() / "پوستر من.png");
   EXPECT_EQ(label.text(), q("📁 پوستر من.png"));
   EXPECT_EQ(icon.text(), q("✅"));
-  EXPECT_EQ(colour_of(label), q("#27ae60"));
-  EXPECT_EQ(colour_of(icon), q("#27ae60"));
+  EXPECT_EQ(colour_of(label), q("#1e7b45"));
+  EXPECT_EQ(colour_of(icon), q("#1e7b45"));
 
   dialogs_.pick_next(QString());
   window().custom_poster_card().select_custom_poster();
@@ -49,7 +49,7 @@ TEST_F(CustomPosterTest, ChoosingAndClearingShowTheStatusAndLogIt) {
   EXPECT_FALSE(state_.custom_poster_path);
   EXPECT_EQ(label.text(), q("هیچ پوستری انتخاب نشده"));
   EXPECT_EQ(icon.text(), q("📄"));
-  EXPECT_EQ(colour_of(icon), q("#7f8c8d"));
+  EXPECT_EQ(colour_of(icon), q("#5d6d6e"));
   EXPECT_EQ(log_lines(), (QStringList{q("[15:09:26] 🎨 پوستر کاستوم انتخاب شد: پوستر من.png"),
                                       q("[15:09:26] 🗑 پوستر کاستوم پاک شد")}));
 }
@@ -80,7 +80,7 @@ TEST_F(CustomPosterTest, TheEndOfABuildResetsTheStatusWithoutALine) {
   window().custom_poster_card().select_custom_poster();
   window().ui().show_no_custom_poster();
   EXPECT_EQ(find<QLabel>("custom_poster_label").text(), q("هیچ پوستری انتخاب نشده"));
-  EXPECT_EQ(colour_of(find<QLabel>("status_icon")), q("#7f8c8d"));
+  EXPECT_EQ(colour_of(find<QLabel>("status_icon")), q("#5d6d6e"));
   EXPECT_EQ(log_lines().size(), 1);
 }
 

@@ -102,10 +102,12 @@ TEST_F(MainWindowTest, SaveLocationLineKeepsThePinUntilAFolderIsChosen) {
   auto& entry = find<QLineEdit>("entry_save_path");
   const QString downloads = QDir::toNativeSeparators(QDir::homePath() + q("/Downloads"));
   EXPECT_EQ(entry.text(), downloads);
-  EXPECT_EQ(label.text(), q("📍 مسیر ذخیره: ") + downloads);
+  // The path stands in isolates, so that it reads left to right inside the Persian line.
+  EXPECT_EQ(label.text(), q("📍 مسیر ذخیره: \u2066") + downloads + q("\u2069"));
 
   entry.setText(q("/typed/by/hand"));
-  EXPECT_EQ(label.text(), q("📍 مسیر ذخیره: ") + downloads) << "typing leaves the line";
+  EXPECT_EQ(label.text(), q("📍 مسیر ذخیره: \u2066") + downloads + q("\u2069"))
+      << "typing leaves the line";
 
   dialogs_.pick_next(QString());
   window().save_card().browse_save_path();
@@ -116,7 +118,7 @@ TEST_F(MainWindowTest, SaveLocationLineKeepsThePinUntilAFolderIsChosen) {
   dialogs_.pick_next(chosen);
   find<QPushButton>("browse_save_path_button").click();
   EXPECT_EQ(entry.text(), chosen);
-  EXPECT_EQ(label.text(), q("مسیر ذخیره: ") + chosen);
+  EXPECT_EQ(label.text(), q("مسیر ذخیره: \u2066") + chosen + q("\u2069"));
 }
 
 TEST_F(MainWindowTest, DirectLinkPasteCopyAndClearUseTheClipboard) {

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include "core/app/settings.h"
+#include "gui/kit/job_runner.h"
 #include "support/fake_http_server.h"
 #include "url_recorder.h"
 #include "window_fixture.h"
@@ -34,7 +35,8 @@ class MenuBarTest : public WindowTest {
   base::Settings settings_ = app::built_in_settings();
 };
 
-// "-" stands for a separator, "[x] " and "[ ] " for check entries.
+// "-" stands for a separator, "[x] " and "[ ] " for check entries; a label is shown without the
+// "&" of its mnemonic, and with its shortcut after a tab.
 QStringList labels_of(QMenu& menu) {
   QStringList labels;
   for (QAction* action : menu.actions()) {
@@ -42,9 +44,12 @@ QStringList labels_of(QMenu& menu) {
       labels << QStringLiteral("-");
     } else if (action->isCheckable()) {
       labels << (action->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) +
-                    action->text();
+                    action->text().remove(QLatin1Char('&'));
+    } else if (!action->shortcut().isEmpty()) {
+      labels << action->text().remove(QLatin1Char('&')) + QLatin1Char('\t') +
+                    action->shortcut().toString(QKeySequence::PortableText);
     } else {
-      labels << action->text();
+      labels << action->text().remove(QLatin1Char('&'));
     }
   }
   return labels;
@@ -56,14 +61,17 @@ TEST_F(MenuBarTest, FiveCascadesWithTheirEntriesInOrder) {
   EXPECT_EQ(window().menuBar(), &bar);
   QStringList cascades;
   for (QAction* action : bar.actions()) {
-    cascades << action->text();
+    cascades << action->text().remove(QLatin1Char('&'));
   }
   EXPECT_EQ(cascades, (QStringList{q("فایل"), q("آپدیت"), q("راهنما"), q("تم"), q("اشتراک")}));
-  EXPECT_EQ(labels_of(cascade(bar, 0)),
-            (QStringList{q("📜 تاریخچه فیلمها"), q("🔑 تنظیمات TMDB"), q("-"), q("خروج")}));
+  EXPECT_EQ(
+      labels_of(cascade(bar, 0)),
+      (QStringList{q("🚀 ساخت پوشه و دانلود\tCtrl+Return"), q("⏹ توقف\tEsc"),
+                   q("🗑 پاک کردن لاگ\tCtrl+L"), q("-"), q("📜 تاریخچه فیلمها\tCtrl+H"),
+                   q("🔑 تنظیمات TMDB"), q("-"), q("خروج\tCtrl+Q")}));
   EXPECT_EQ(labels_of(cascade(bar, 1)),
             (QStringList{q("🔍 بررسی آپدیت جدید"), q("📥 دانلود دستی"), q("📋 وضعیت آپدیت")}));
-  EXPECT_EQ(labels_of(cascade(bar, 2)), (QStringList{q("درباره برنامه"), q("راهنما")}));
+  EXPECT_EQ(labels_of(cascade(bar, 2)), (QStringList{q("درباره برنامه"), q("راهنما\tF1")}));
   EXPECT_EQ(labels_of(cascade(bar, 3)), (QStringList{q("تم روشن (Minty)"), q("تم دارک (Darkly)")}));
   EXPECT_EQ(labels_of(cascade(bar, 4)),
             (QStringList{q("[x] نمایش لینک کانال تلگرام"), q("[ ] نمایش لینک گروه واتساپ"), q("-"),
@@ -129,7 +137,7 @@ TEST_F(MenuBarTest, TheEditEntryOpensTheLinkDialogAndTheHelpEntriesTheirWindows)
 
 TEST_F(MenuBarTest, TheHistoryEntryOpensTheHistoryOrSaysItIsEmpty) {
   QMenuBar& bar = build();
-  entry(bar, 0, 0).trigger();
+  entry(bar, 0, 4).trigger();
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].text, q("هیچ فیلمی در تاریخچه ثبت نشده است."));
 }
@@ -156,6 +164,68 @@ TEST_F(MenuBarTest, TheUpdateEntriesReachTheUpdateServer) {
   ASSERT_TRUE(wait_for_jobs());
   ASSERT_FALSE(dialogs_.shown().empty()) << "the status entry reports";
   EXPECT_EQ(dialogs_.shown().back().kind, QStringLiteral("info"));
+}
+
+// The letter after "&" in an entry's label, or nothing.
+QChar mnemonic_of(const QAction& action) {
+  const qsizetype at = action.text().indexOf(QLatin1Char('&'));
+  return at >= 0 && at + 1 < action.text().size() ? action.text()[at + 1] : QChar();
+}
+
+// Every entry of `actions` has a mnemonic of its own among them.
+void expect_own_mnemonics(const QList<QAction*>& actions, const QString& where) {
+  QList<QChar> seen;
+  for (const QAction* action : actions) {
+    if (action->isSeparator()) {
+      continue;
+    }
+    const QChar letter = mnemonic_of(*action);
+    EXPECT_FALSE(letter.isNull()) << where.toStdString() << ": " << action->text().toStdString();
+    EXPECT_FALSE(seen.contains(letter))
+        << where.toStdString() << ": " << action->text().toStdString();
+    seen << letter;
+  }
+}
+
+TEST_F(MenuBarTest, TheBarRunsRightToLeftAndEveryEntryHasItsOwnMnemonic) {
+  QMenuBar& bar = build();
+  window().show();
+  EXPECT_EQ(bar.layoutDirection(), Qt::RightToLeft);
+  const QList<QAction*> cascades = bar.actions();
+  EXPECT_GT(bar.actionGeometry(cascades.first()).x(), bar.actionGeometry(cascades.last()).x())
+      << "\"فایل\" stands at the right edge";
+  expect_own_mnemonics(cascades, QStringLiteral("bar"));
+  for (QAction* cascade : cascades) {
+    EXPECT_EQ(cascade->menu()->layoutDirection(), Qt::RightToLeft);
+    expect_own_mnemonics(cascade->menu()->actions(), cascade->text());
+  }
+}
+
+TEST_F(MenuBarTest, TheRunsKeysWorkInTheWholeWindowAndOnlyWhenTheirButtonWould) {
+  QMenuBar& bar = build();
+  QAction& build_entry = entry(bar, 0, 0);
+  QAction& stop_entry = entry(bar, 0, 1);
+  QAction& clear_entry = entry(bar, 0, 2);
+  for (QAction* action : {&build_entry, &stop_entry, &clear_entry}) {
+    EXPECT_TRUE(window().actions().contains(action)) << action->text().toStdString();
+    EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+  }
+  EXPECT_TRUE(build_entry.shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Enter)))
+      << "the keypad's Enter too";
+  EXPECT_TRUE(build_entry.isEnabled());
+  EXPECT_FALSE(stop_entry.isEnabled()) << "nothing runs: Esc stops nothing";
+
+  window().log_message(std::string_view("خط"));
+  clear_entry.trigger();
+  EXPECT_EQ(log_lines(), QStringList{q("[15:09:26] لاگ پاک شد")});
+
+  // While a run goes on (the runner says so), build waits and stop is there.
+  emit window().jobs().started();
+  EXPECT_FALSE(build_entry.isEnabled());
+  EXPECT_TRUE(stop_entry.isEnabled());
+  emit window().jobs().finished();
+  EXPECT_TRUE(build_entry.isEnabled());
+  EXPECT_FALSE(stop_entry.isEnabled());
 }
 
 }  // namespace

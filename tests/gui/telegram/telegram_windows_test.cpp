@@ -1,7 +1,9 @@
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "core/batch/title_markers.h"
@@ -16,6 +18,12 @@
 
 namespace reelnest::gui::test {
 namespace {
+
+// The colour a label's text has now, from the theme's rules for its role.
+QString text_colour(QLabel& label) {
+  label.ensurePolished();
+  return label.palette().color(QPalette::WindowText).name();
+}
 
 class TelegramWindowsTest : public WindowTest {
  protected:
@@ -57,15 +65,15 @@ TEST_F(TelegramWindowsTest, TheCounterCountsAsTelegramAndTurnsRedPastTheCaptionL
   ShareWindow& share = open_share_window();
   share.text_area().setPlainText(q("فیلم 🎬"));  // 4 letters, a space and an emoji of two units
   EXPECT_EQ(share.caption_counter().text(), q("\u2066۷ / ۱۰۲۴\u2069"));
-  EXPECT_EQ(share.caption_counter().styleSheet(), QStringLiteral("color: #2c3e50;"));
+  EXPECT_EQ(text_colour(share.caption_counter()), QStringLiteral("#2c3e50"));
   share.text_area().setPlainText(QString(1025, QLatin1Char('a')));
   EXPECT_EQ(share.caption_counter().text(), q("\u2066۱۰۲۵ / ۱۰۲۴\u2069"));
-  EXPECT_EQ(share.caption_counter().styleSheet(), QStringLiteral("color: #c0392b;"));
+  EXPECT_EQ(text_colour(share.caption_counter()), QStringLiteral("#c0392b"));
   // Without images the text goes as a message, whose limit is 4096.
   (*state_.last_movie_info).erase("poster_path");
   share.text_area().setPlainText(QString(1025, QLatin1Char('a')));
   EXPECT_EQ(share.caption_counter().text(), q("\u2066۱۰۲۵ / ۴۰۹۶\u2069"));
-  EXPECT_EQ(share.caption_counter().styleSheet(), QStringLiteral("color: #2c3e50;"));
+  EXPECT_EQ(text_colour(share.caption_counter()), QStringLiteral("#2c3e50"));
 }
 
 TEST_F(TelegramWindowsTest, SendPostsTheTextAsShownAndAsksBeforeASecondPost) {
@@ -107,7 +115,7 @@ TEST_F(TelegramWindowsTest, ARefusalShowsItsPersianTextOnTheStatusLine) {
   ASSERT_TRUE(wait_until([&] { return share.send_button().isEnabled(); }));
   EXPECT_TRUE(share.send_status().text().startsWith(q("❌ کانال پیدا نشد")))
       << share.send_status().text().toStdString();
-  EXPECT_EQ(share.send_status().styleSheet(), QStringLiteral("color: #c0392b;"));
+  EXPECT_EQ(text_colour(share.send_status()), QStringLiteral("#c0392b"));
 
   // Without a token nothing is sent and the status line says where to set it.
   std::filesystem::remove(app_.app_data_dir() / telegram::BOT_TOKEN_FILE);
@@ -126,7 +134,7 @@ TEST_F(TelegramWindowsTest, TheSettingsDialogTestsWhatIsTypedAndStoresTheTokenEn
   EXPECT_FALSE(dialog->test_button().isEnabled());
   ASSERT_TRUE(wait_until([&] { return dialog->test_button().isEnabled(); }));
   EXPECT_EQ(dialog->result_label().text(),
-            q("✅ ربات \u200E@reelnest_test_bot به کانال «کانال فیلم» دسترسی دارد"));
+            q("✅ ربات \u2066\u200E@reelnest_test_bot\u2069 به کانال «کانال فیلم» دسترسی دارد"));
   EXPECT_EQ(api_.methods(), (std::vector<std::string>{"getMe", "getChat", "getChatMember"}));
 
   dialog->chat_entry().setText(QStringLiteral("https://t.me/otherchannel"));
@@ -153,6 +161,60 @@ TEST_F(TelegramWindowsTest, TheAutomaticPostingSwitchIsOffAtFirstAndRemembered) 
   EXPECT_EQ(store::load_user_settings(app_.context())["telegram_chat_id"], "@filmchannel");
   MainWindow again(app_.context(), state_, dialogs_);
   EXPECT_TRUE(again.auto_post_enabled());
+}
+
+TEST_F(TelegramWindowsTest, TheConnectionTestNamesTheCheckThatFailed) {
+  const struct {
+    const char* method;
+    int code;
+    const char* description;
+    const char* named;  // the check the result names
+  } cases[] = {
+      {"getMe", 401, "Unauthorized", "(getMe)"},
+      {"getChat", 400, "Bad Request: chat not found", "(getChat)"},
+      {"getChatMember", 401, "Unauthorized", "(getChatMember)"},
+  };
+  for (const auto& c : cases) {
+    api_.queue_refusal(c.method, c.code, c.description);
+    TelegramSettingsDialog* dialog =
+        edit_telegram_channel_settings(window(), dialogs_, app_.context());
+    dialog->token_entry().setText(QString::fromLatin1(reelnest::test::FakeBotApi::TOKEN));
+    dialog->test_button().click();
+    ASSERT_TRUE(wait_until([&] { return dialog->test_button().isEnabled(); })) << c.method;
+    const QString result = without_isolates(dialog->result_label().text());
+    EXPECT_TRUE(result.startsWith(q("❌"))) << result.toStdString();
+    EXPECT_TRUE(result.contains(QString::fromLatin1(c.named))) << result.toStdString();
+    // Only a getMe that Telegram refused says the token is wrong.
+    EXPECT_EQ(result.contains(q("توکن ربات نادرست است")), std::string_view(c.method) == "getMe")
+        << result.toStdString();
+    dialog->close();
+  }
+}
+
+TEST_F(TelegramWindowsTest, EnterInTheSettingsSavesAndEscClosesWithoutSaving) {
+  const auto press = [](QWidget& target, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &event);
+  };
+  QPointer<TelegramSettingsDialog> dialog =
+      edit_telegram_channel_settings(window(), dialogs_, app_.context());
+  dialog->chat_entry().setText(QStringLiteral("@typedchannel"));
+  press(dialog->chat_entry(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull()) << "Esc closes the dialog";
+  EXPECT_EQ(reelnest::test::read_text(app_.context().paths.user_settings_file).find("typed"),
+            std::string::npos)
+      << "and saves nothing";
+
+  dialog = edit_telegram_channel_settings(window(), dialogs_, app_.context());
+  dialog->chat_entry().setText(QStringLiteral("@typedchannel"));
+  press(dialog->chat_entry(), Qt::Key_Return);
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.shown()[0].text, q("تنظیمات کانال تلگرام ذخیره شد ✅"));
+  EXPECT_NE(reelnest::test::read_text(app_.context().paths.user_settings_file)
+                .find("\"telegram_chat_id\": \"@typedchannel\""),
+            std::string::npos);
+  EXPECT_TRUE(api_.methods().empty()) << "Enter saves; it does not run the test";
 }
 
 }  // namespace
