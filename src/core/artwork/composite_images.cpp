@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::size_t MAX_THUMBNAILS = 5;
 constexpr std::size_t MAX_PORTRAITS = 4;
+// TMDB's w500 posters and w185 portraits are well under a megabyte; this bound keeps a round's
+// claim on the run's body budget small enough for rounds of several titles at once.
+constexpr std::size_t MAX_PICTURE_BODY = 16 * 1024 * 1024;
 
 std::string name_of(const store::Json& entry) {
   const auto found = entry.find("name");
@@ -38,7 +41,7 @@ CompositeWants wants_of(const base::Context& ctx, std::string_view image_base,
   CompositeWants wants;
   for (std::size_t i = 0; i < std::min(MAX_THUMBNAILS, extra_posters_urls.size()); ++i) {
     wants.thumbnails.push_back(
-        {extra_posters_urls[i], ctx.waits.thumbnail_timeout, imaging::MAX_ENCODED_BYTES});
+        {extra_posters_urls[i], ctx.waits.thumbnail_timeout, MAX_PICTURE_BODY});
   }
   if (credits_data && credits_data->is_object()) {
     const auto found = credits_data->find("cast");
@@ -53,7 +56,7 @@ CompositeWants wants_of(const base::Context& ctx, std::string_view image_base,
         wants.names.push_back(name_of(entry));
         wants.portraits.push_back(
             {std::string(image_base) + "/t/p/w185" + profile->get<std::string>(),
-             ctx.waits.portrait_timeout, imaging::MAX_ENCODED_BYTES});
+             ctx.waits.portrait_timeout, MAX_PICTURE_BODY});
       }
     }
   }

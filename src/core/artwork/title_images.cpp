@@ -28,7 +28,17 @@ TitleImages::TitleImages(const base::Context& ctx, const std::vector<ImageWant>&
   if (requests.empty()) {
     return;
   }
-  std::vector<net::Outcome> outcomes = net::http_get_all(requests);
+  // The round starts once the bodies it may hold fit in the run's budget beside the rounds in
+  // flight; it gives the room back once its transfers are done.
+  std::size_t most_bytes = 0;
+  for (const net::Request& request : requests) {
+    most_bytes += request.options.max_body_bytes;
+  }
+  std::vector<net::Outcome> outcomes;
+  {
+    const net::ClaimedBytes claim(transfer_slots, stop, most_bytes);
+    outcomes = net::http_get_all(requests);
+  }
   for (const auto& [url, index] : place) {
     outcomes_.emplace(url, std::move(outcomes[index]));
   }

@@ -24,8 +24,9 @@ struct ImageWant {
 };
 
 // The images of one title fetched in one round, side by side, each URL once (with the longest
-// time-out and the largest bound of the requests that want it). Status errors are answers here:
-// each user judges the status as its own request would.
+// time-out and the largest bound of the requests that want it). With transfer slots, the round
+// first claims its bodies' bounds from their budget. Status errors are answers here: each user
+// judges the status as its own request would.
 class TitleImages {
  public:
   TitleImages() = default;
