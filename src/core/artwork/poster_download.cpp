@@ -45,7 +45,8 @@ class PosterJob {
       outcome_.custom_unreadable = true;
       ctx_.log.info("استفاده از پوستر کاستوم: " + base::utf8_of(custom_path));
       const imaging::Raster poster = brand(imaging::optimize_image(
-          ctx_, imaging::read_image_file(custom_path, {.fit_within = base::MAX_IMAGE_SIZE})));
+          ctx_,
+          imaging::read_image_file(custom_path, imaging::fitted_within(base::MAX_IMAGE_SIZE))));
       outcome_.custom_unreadable = false;
       save_trailer();
       try {
@@ -129,7 +130,7 @@ class PosterJob {
       imaging::Raster decoded;
       try {
         decoded = imaging::as_rgb_or_rgba(
-            imaging::decode_image(answer.body, {.fit_within = MAX_POSTER_SIZE}));
+            imaging::decode_image(answer.body, imaging::fitted_within(MAX_POSTER_SIZE)));
       } catch (const imaging::ImageDecodeError& e) {
         fail("پوستر دریافتشده تصویر کاملی نیست (" + filename_ + "): " + e.what());
         return false;
@@ -275,7 +276,7 @@ class PosterJob {
       if (!second) {
         second =
             std::make_shared<const imaging::Raster>(imaging::as_rgb_or_rgba(imaging::decode_image(
-                request_.extra_posters.front(), {.at_least = SECOND_POSTER_DRAWN})));
+                request_.extra_posters.front(), imaging::drawn_at_least(SECOND_POSTER_DRAWN))));
       }
       ctx_.log.info("پوستر دوم با موفقیت بارگذاری شد");
       return second;

@@ -52,7 +52,7 @@ std::optional<SeasonArt> make_season_art(const BatchServices& services, const ba
     return std::nullopt;
   }
   const imaging::Raster poster = imaging::with_bands(
-      imaging::decode_image(answer.body, {.fit_within = artwork::MAX_POSTER_SIZE}), 3);
+      imaging::decode_image(answer.body, imaging::fitted_within(artwork::MAX_POSTER_SIZE)), 3);
   SeasonArt art{imaging::encode_jpeg(poster, SEASON_POSTER_QUALITY), std::nullopt};
   art.icon = imaging::folder_icon_from_poster_bytes(ctx, assets, art.poster_jpeg,
                                                     services.folder_mask, title_en, mode);

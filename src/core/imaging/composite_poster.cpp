@@ -224,8 +224,8 @@ int draw_thumbnails(const base::Context& ctx, Raster& canvas,
       const FetchedImage& fetched = thumbnails[static_cast<std::size_t>(i)];
       const std::shared_ptr<const Raster> picture =
           fetched.decoded ? fetched.decoded
-                          : std::make_shared<const Raster>(
-                                as_rgb_or_rgba(decode_image(*body, {.at_least = THUMBNAIL_DRAWN})));
+                          : std::make_shared<const Raster>(as_rgb_or_rgba(
+                                decode_image(*body, drawn_at_least(THUMBNAIL_DRAWN))));
       const Raster thumbnail =
           resize_exact(*picture, THUMBNAIL_DRAWN.width, THUMBNAIL_DRAWN.height);
       const int x = x0 + i * 266;
@@ -278,7 +278,7 @@ std::vector<Portrait> decode_portraits(const base::Context& ctx,
     try {
       if (const auto body = usable_body(member.image)) {
         portraits.push_back(
-            {as_rgb_or_rgba(decode_image(*body, {.at_least = PORTRAIT_DRAWN})), member.name});
+            {as_rgb_or_rgba(decode_image(*body, drawn_at_least(PORTRAIT_DRAWN))), member.name});
       } else {
         ctx.log.warning("عکس بازیگر " + member.name + " خیلی کوچک یا خالی است.");
       }

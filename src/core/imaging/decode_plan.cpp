@@ -16,6 +16,18 @@ std::size_t decoded_bytes(int width, int height, int bands, int factor) {
 
 }  // namespace
 
+DecodeOptions drawn_at_least(base::ImageSize size) {
+  DecodeOptions options;
+  options.at_least = size;
+  return options;
+}
+
+DecodeOptions fitted_within(base::ImageSize box) {
+  DecodeOptions options;
+  options.fit_within = box;
+  return options;
+}
+
 int reduced_side(int side, int factor) {
   return (side + factor - 1) / factor;
 }

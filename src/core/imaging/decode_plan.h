@@ -28,6 +28,10 @@ struct DecodeOptions {
   std::chrono::milliseconds time_limit = DECODE_TIME_LIMIT;
 };
 
+// The options of a picture drawn at `size` or larger, and of one shrunk to fit `box`.
+DecodeOptions drawn_at_least(base::ImageSize size);
+DecodeOptions fitted_within(base::ImageSize box);
+
 // One decode's bounds: its reduction and its deadline, counted from when the plan is made.
 class DecodePlan {
  public:

@@ -86,9 +86,9 @@ TEST(DecodeBounds, EveryFormatStopsAtItsDeadline) {
   };
   for (const auto& [name, bytes] : pictures) {
     EXPECT_EQ(decode_error_of(bytes), "decoded") << name;
-    EXPECT_EQ(decode_error_of(bytes, {.time_limit = 0ms}),
-              "decoding the image took longer than 0 ms")
-        << name;
+    DecodeOptions no_time;
+    no_time.time_limit = 0ms;
+    EXPECT_EQ(decode_error_of(bytes, no_time), "decoding the image took longer than 0 ms") << name;
   }
 }
 
@@ -126,7 +126,7 @@ TEST(DecodeBounds, ALargePictureIsDecodedReducedToTheSizeItIsDrawnAt) {
       {"WebP", webp_of(picture), 445, 334, 12},
   };
   for (const Case& c : cases) {
-    const Raster image = decode_image(c.bytes, {.at_least = {220, 330}});
+    const Raster image = decode_image(c.bytes, drawn_at_least({220, 330}));
     EXPECT_EQ(image.width, c.width) << c.name;
     EXPECT_EQ(image.height, c.height) << c.name;
     expect_quadrants(image, c.tolerance, c.name);
@@ -135,18 +135,18 @@ TEST(DecodeBounds, ALargePictureIsDecodedReducedToTheSizeItIsDrawnAt) {
   }
   // A small picture is decoded whole whatever it is drawn at: its pixels stay what they were.
   const std::string small = encode_png(test_support::varied(500, 750, 3));
-  EXPECT_EQ(decode_image(small, {.at_least = {220, 330}}).pixels,
+  EXPECT_EQ(decode_image(small, drawn_at_least({220, 330})).pixels,
             test_support::varied(500, 750, 3).pixels);
 }
 
 TEST(DecodeBounds, APictureFittedInABoxComesExactlyThatSize) {
   const Raster image = decode_image(encode_jpeg(quadrants(4000, 3000), 90),
-                                    {.fit_within = base::ImageSize{2000, 3000}});
+                                    fitted_within(base::ImageSize{2000, 3000}));
   EXPECT_EQ(image.width, 2000);
   EXPECT_EQ(image.height, 1500);
   expect_quadrants(image, 6, "fitted");
   const Raster small =
-      decode_image(solid_jpeg(500, 750, {9, 9, 9}), {.fit_within = base::ImageSize{2000, 3000}});
+      decode_image(solid_jpeg(500, 750, {9, 9, 9}), fitted_within(base::ImageSize{2000, 3000}));
   EXPECT_EQ(small.width, 500);
 }
 
