@@ -46,7 +46,6 @@ class DecodePlan {
   void check_time() const;
   // The error a decode past its deadline ends with.
   [[noreturn]] void time_out() const;
-  const DecodeOptions& options() const { return options_; }
 
  private:
   DecodeOptions options_;
