@@ -46,6 +46,7 @@
 #include "support/child_process.h"
 #include "support/cli_environment.h"
 #include "support/fake_tmdb.h"
+#include "support/hostile_images.h"
 #include "support/temp_dir.h"
 
 namespace reelnest::batch {
@@ -94,9 +95,14 @@ void add_text(std::set<std::string>& paths, const store::Json& value) {
 
 // The fake servers with distinct titles. Each code gets its own TMDB id and an English
 // title with its number, so every title is looked up, named and built on its own.
+// Hostile pictures answer every image request with a 16-bit RGBA PNG of 7000 x 7000 (600 KB,
+// 392 MB as it declares itself): what a server may send to take the program's memory.
+enum class BenchPictures { grainy, hostile };
+
 class BenchServers {
  public:
-  explicit BenchServers(int title_count) {
+  explicit BenchServers(int title_count, BenchPictures pictures = BenchPictures::grainy)
+      : pictures_(pictures) {
     for (int number = 1; number <= title_count; ++number) {
       serve_title(FIXTURE_TITLES[static_cast<std::size_t>(number - 1) % FIXTURE_TITLES.size()],
                   number);
@@ -172,10 +178,14 @@ class BenchServers {
 
   void serve_images() {
     unsigned seed = 1;
+    const std::string hostile = pictures_ == BenchPictures::hostile
+                                    ? imaging::test_support::sixteen_bit_png(
+                                          7000, 7000, {200, 60, 30, 255}, {30, 60, 200, 128})
+                                    : std::string();
     const auto serve_jpeg = [&](const std::string& path, int width, int height) {
       test::FakeRoute route;
-      route.body = grainy_jpeg(width, height, seed++);
-      route.content_type = "image/jpeg";
+      route.body = hostile.empty() ? grainy_jpeg(width, height, seed++) : hostile;
+      route.content_type = hostile.empty() ? "image/jpeg" : "image/png";
       tmdb_.server().serve(path, std::move(route));
       served_.insert(path);
     };
@@ -188,6 +198,7 @@ class BenchServers {
     served_.insert(test::FakeTmdb::TRANSLATE_PATH);
   }
 
+  BenchPictures pictures_;
   test::FakeTmdb tmdb_;
   std::set<std::string> served_;
   std::set<std::string> posters_;
@@ -270,9 +281,9 @@ std::vector<std::unique_ptr<test::TempDir>>& kept_folders() {
 
 // Arguments: the number of titles, the latency in milliseconds, the number of earlier titles in
 // the duplicate index.
-void BM_BatchThroughCli(benchmark::State& state) {
+void run_batch(benchmark::State& state, BenchPictures pictures) {
   const int title_count = static_cast<int>(state.range(0));
-  BenchServers servers(title_count);
+  BenchServers servers(title_count, pictures);
   servers.set_latency(std::chrono::milliseconds(state.range(1)));
   const std::filesystem::path program = cli_program();
   std::vector<std::string> arguments = {"reelnest-cli", "build", "--dest", "films", "--yes"};
@@ -318,6 +329,21 @@ void BM_BatchThroughCli(benchmark::State& state) {
   state.counters["child_cpu_s"] =
       benchmark::Counter(cpu_seconds, benchmark::Counter::kAvgIterations);
 }
+
+void BM_BatchThroughCli(benchmark::State& state) {
+  run_batch(state, BenchPictures::grainy);
+}
+
+// Every picture hostile: the batch must stay within its memory, whatever the server sends.
+void BM_HostilePicturesThroughCli(benchmark::State& state) {
+  run_batch(state, BenchPictures::hostile);
+}
+BENCHMARK(BM_HostilePicturesThroughCli)
+    ->ArgNames({"titles", "latency_ms", "index_titles"})
+    ->Args({6, 0, 0})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_BatchThroughCli)
     ->ArgNames({"titles", "latency_ms", "index_titles"})
     ->ArgsProduct({{20, 100}, {0, 100}, {0}})

@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::size_t MAX_THUMBNAILS = 5;
 constexpr std::size_t MAX_PORTRAITS = 4;
+// TMDB's w500 posters and w185 portraits are well under a megabyte; this bound keeps a round's
+// claim on the run's body budget small enough for rounds of several titles at once.
+constexpr std::size_t MAX_PICTURE_BODY = 16 * 1024 * 1024;
 
 std::string name_of(const store::Json& entry) {
   const auto found = entry.find("name");
@@ -63,12 +66,12 @@ CompositeWants wants_of(const base::Context& ctx, std::string_view image_base,
   CompositeWants wants;
   for (std::size_t i = 0; i < std::min(MAX_THUMBNAILS, extra_posters_urls.size()); ++i) {
     wants.thumbnails.push_back(
-        {extra_posters_urls[i], ctx.waits.thumbnail_timeout, imaging::MAX_ENCODED_BYTES});
+        {extra_posters_urls[i], ctx.waits.thumbnail_timeout, MAX_PICTURE_BODY});
   }
   for (const CastPortrait& portrait : cast_portraits(credits_data)) {
     wants.names.push_back(portrait.name);
     wants.portraits.push_back({std::string(image_base) + "/t/p/w185" + portrait.profile_path,
-                               ctx.waits.portrait_timeout, imaging::MAX_ENCODED_BYTES});
+                               ctx.waits.portrait_timeout, MAX_PICTURE_BODY});
   }
   return wants;
 }

@@ -44,8 +44,9 @@ class PosterJob {
     try {
       outcome_.custom_unreadable = true;
       ctx_.log.info("استفاده از پوستر کاستوم: " + base::utf8_of(custom_path));
-      const imaging::Raster poster =
-          brand(imaging::optimize_image(ctx_, imaging::read_image_file(custom_path)));
+      const imaging::Raster poster = brand(imaging::optimize_image(
+          ctx_,
+          imaging::read_image_file(custom_path, imaging::fitted_within(base::MAX_IMAGE_SIZE))));
       outcome_.custom_unreadable = false;
       save_trailer();
       try {
@@ -128,7 +129,8 @@ class PosterJob {
       // tried again and never saved under the poster's name.
       imaging::Raster decoded;
       try {
-        decoded = imaging::as_rgb_or_rgba(imaging::decode_image(answer.body));
+        decoded = imaging::as_rgb_or_rgba(
+            imaging::decode_image(answer.body, imaging::fitted_within(MAX_POSTER_SIZE)));
       } catch (const imaging::ImageDecodeError& e) {
         fail("پوستر دریافتشده تصویر کاملی نیست (" + filename_ + "): " + e.what());
         return false;
@@ -272,8 +274,9 @@ class PosterJob {
     try {
       std::shared_ptr<const imaging::Raster> second = request_.second_poster;
       if (!second) {
-        second = std::make_shared<const imaging::Raster>(
-            imaging::as_rgb_or_rgba(imaging::decode_image(request_.extra_posters.front())));
+        second =
+            std::make_shared<const imaging::Raster>(imaging::as_rgb_or_rgba(imaging::decode_image(
+                request_.extra_posters.front(), imaging::drawn_at_least(SECOND_POSTER_DRAWN))));
       }
       ctx_.log.info("پوستر دوم با موفقیت بارگذاری شد");
       return second;

@@ -8,6 +8,7 @@
 
 #include "core/artwork/held_files.h"
 #include "core/artwork/title_images.h"
+#include "core/base/constants.h"
 #include "core/base/context.h"
 #include "core/base/name_fitting.h"
 #include "core/imaging/composite_poster.h"
@@ -21,6 +22,11 @@ namespace reelnest::artwork {
 
 // Poster bodies up to this size are fetched; those over the decoder's bound are kept as they came.
 inline constexpr std::size_t MAX_POSTER_BODY = 64 * 1024 * 1024;
+// A poster is drawn at its own size up to this box (TMDB's largest posters fit it); a larger one
+// is decoded shrunk to fit, aspect kept, so that its copies on the way stay small.
+inline constexpr base::ImageSize MAX_POSTER_SIZE{2000, 3000};
+// The second poster is drawn 650 x 975 on the info poster, and as a thumbnail smaller still.
+inline constexpr base::ImageSize SECOND_POSTER_DRAWN{650, 975};
 
 // One title's poster job. Everything after `proxies` may be left empty.
 struct PosterRequest {

@@ -3,6 +3,26 @@
 #include <algorithm>
 
 namespace reelnest::artwork {
+namespace {
+
+// How many of the requests, from the first, the round takes: as many as the slots' body budget
+// holds, at least one. The others are not fetched in the round.
+std::size_t within_budget(const std::vector<net::Request>& requests,
+                          const std::shared_ptr<net::TransferSlots>& transfer_slots) {
+  if (!transfer_slots) {
+    return requests.size();
+  }
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    bytes += requests[i].options.max_body_bytes;
+    if (i > 0 && bytes > transfer_slots->body_budget()) {
+      return i;
+    }
+  }
+  return requests.size();
+}
+
+}  // namespace
 
 TitleImages::TitleImages(const base::Context& ctx, const std::vector<ImageWant>& wants,
                          const std::shared_ptr<net::TransferSlots>& transfer_slots,
@@ -25,12 +45,26 @@ TitleImages::TitleImages(const base::Context& ctx, const std::vector<ImageWant>&
     options.read_timeout = std::max(options.read_timeout, want.timeout);
     options.max_body_bytes = std::max(options.max_body_bytes, want.max_body_bytes);
   }
-  if (requests.empty()) {
+  const std::size_t kept = within_budget(requests, transfer_slots);
+  if (kept == 0) {
     return;
   }
-  std::vector<net::Outcome> outcomes = net::http_get_all(requests);
+  requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(kept), requests.end());
+  std::size_t most_bytes = 0;
+  for (const net::Request& request : requests) {
+    most_bytes += request.options.max_body_bytes;
+  }
+  // The round starts once the bodies it may hold fit in the run's budget beside the rounds in
+  // flight; it gives the room back once its transfers are done.
+  std::vector<net::Outcome> outcomes;
+  {
+    const net::ClaimedBytes claim(transfer_slots, stop, most_bytes);
+    outcomes = net::http_get_all(requests);
+  }
   for (const auto& [url, index] : place) {
-    outcomes_.emplace(url, std::move(outcomes[index]));
+    if (index < outcomes.size()) {
+      outcomes_.emplace(url, std::move(outcomes[index]));
+    }
   }
 }
 

@@ -24,8 +24,11 @@ struct ImageWant {
 };
 
 // The images of one title fetched in one round, side by side, each URL once (with the longest
-// time-out and the largest bound of the requests that want it). Status errors are answers here:
-// each user judges the status as its own request would.
+// time-out and the largest bound of the requests that want it). With transfer slots, the round
+// takes the wants, in order, whose body bounds fit in the slots' body budget (at least the
+// first; the others are left out, and their users fetch them on their own), and claims those
+// bounds from the budget before it starts. Status errors are answers here: each user judges the
+// status as its own request would.
 class TitleImages {
  public:
   TitleImages() = default;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/artwork/poster_download.h"
 #include "core/base/utf8_path.h"
 #include "core/batch/title_folder_name.h"
 #include "core/batch/title_record_lists.h"
@@ -55,7 +56,8 @@ std::optional<SeasonArt> make_season_art(const BatchServices& services, const ba
   if (answer.body.empty()) {
     return std::nullopt;
   }
-  const imaging::Raster poster = imaging::with_bands(imaging::decode_image(answer.body), 3);
+  const imaging::Raster poster = imaging::with_bands(
+      imaging::decode_image(answer.body, imaging::fitted_within(artwork::MAX_POSTER_SIZE)), 3);
   SeasonArt art{imaging::encode_jpeg(poster, SEASON_POSTER_QUALITY), std::nullopt};
   art.icon = imaging::folder_icon_from_poster_bytes(ctx, assets, art.poster_jpeg,
                                                     services.folder_mask, title_en, mode);

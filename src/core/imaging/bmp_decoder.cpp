@@ -4,8 +4,10 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/imaging/image_codec.h"
+#include "core/imaging/row_reduction.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -136,7 +138,7 @@ BitmapLayout read_layout(const LittleEndianReader& reader) {
 
 }  // namespace
 
-Raster decode_bmp(std::string_view bytes) {
+Raster decode_bmp(std::string_view bytes, const DecodePlan& plan) {
   if (bytes.size() > MAX_ENCODED_BYTES) {
     throw ImageDecodeError("image file is larger than 50 MB");
   }
@@ -148,24 +150,33 @@ Raster decode_bmp(std::string_view bytes) {
   reader.require(layout.pixels_at, stride * static_cast<std::size_t>(layout.height));
 
   const bool has_alpha = layout.masks[3].mask != 0;
-  Raster image(layout.width, layout.height, has_alpha ? 4 : 3);
+  const int bands = has_alpha ? 4 : 3;
+  RowReduction reduction(layout.width, layout.height, bands,
+                         plan.reduction(layout.width, layout.height, bands));
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(layout.width) *
+                                static_cast<std::size_t>(bands));
   bool any_alpha = false;
-  for (int row = 0; row < layout.height; ++row) {
-    const int y = layout.top_down ? row : layout.height - 1 - row;
-    const char* source = bytes.data() + layout.pixels_at + stride * static_cast<std::size_t>(row);
-    std::uint8_t* target = image.at(0, y);
+  // Top to bottom, as the reduction takes the rows.
+  for (int y = 0; y < layout.height; ++y) {
+    plan.check_time();
+    const int stored = layout.top_down ? y : layout.height - 1 - y;
+    const char* source =
+        bytes.data() + layout.pixels_at + stride * static_cast<std::size_t>(stored);
+    std::uint8_t* target = row.data();
     for (int x = 0; x < layout.width; ++x) {
       std::uint32_t pixel = 0;
       for (std::size_t i = pixel_bytes; i > 0; --i) {
         pixel = (pixel << 8) | static_cast<unsigned char>(source[i - 1]);
       }
       source += pixel_bytes;
-      for (int band = 0; band < image.bands; ++band) {
+      for (int band = 0; band < bands; ++band) {
         *target++ = layout.masks[static_cast<std::size_t>(band)].value(pixel);
       }
       any_alpha = any_alpha || (has_alpha && target[-1] != 0);
     }
+    reduction.add_row(row.data());
   }
+  Raster image = reduction.take();
   // Writers that name an alpha mask but leave it zero mean an opaque picture.
   return has_alpha && !any_alpha ? with_bands(image, 3) : image;
 }

@@ -31,6 +31,8 @@ constexpr Rgb BORDER_COLOR{0, 150, 255};
 constexpr Rgb WHITE{255, 255, 255};
 constexpr std::size_t SMALL_BODY = 1024;
 constexpr int THUMBNAIL_Y = 1055;
+constexpr base::ImageSize THUMBNAIL_DRAWN{220, 330};
+constexpr base::ImageSize PORTRAIT_DRAWN{80, 80};
 constexpr int THUMBNAIL_FRAME = 10;  // the frame covers the picture's outer pixels
 
 constexpr std::array<Rgb, 5> THUMBNAIL_COLORS{
@@ -222,8 +224,10 @@ int draw_thumbnails(const base::Context& ctx, Raster& canvas,
       const FetchedImage& fetched = thumbnails[static_cast<std::size_t>(i)];
       const std::shared_ptr<const Raster> picture =
           fetched.decoded ? fetched.decoded
-                          : std::make_shared<const Raster>(as_rgb_or_rgba(decode_image(*body)));
-      const Raster thumbnail = resize_exact(*picture, 220, 330);
+                          : std::make_shared<const Raster>(as_rgb_or_rgba(
+                                decode_image(*body, drawn_at_least(THUMBNAIL_DRAWN))));
+      const Raster thumbnail =
+          resize_exact(*picture, THUMBNAIL_DRAWN.width, THUMBNAIL_DRAWN.height);
       const int x = x0 + i * 266;
       paste(canvas, thumbnail, x + 8 + BORDER, THUMBNAIL_Y + 8 + BORDER);
       const std::array<Rgb, THUMBNAIL_FRAME> rings = [&] {
@@ -273,7 +277,8 @@ std::vector<Portrait> decode_portraits(const base::Context& ctx,
   for (const CompositeImages::Portrait& member : cast) {
     try {
       if (const auto body = usable_body(member.image)) {
-        portraits.push_back({as_rgb_or_rgba(decode_image(*body)), member.name});
+        portraits.push_back(
+            {as_rgb_or_rgba(decode_image(*body, drawn_at_least(PORTRAIT_DRAWN))), member.name});
       } else {
         ctx.log.warning("عکس بازیگر " + member.name + " خیلی کوچک یا خالی است.");
       }

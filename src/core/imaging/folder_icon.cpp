@@ -117,8 +117,9 @@ std::optional<std::string> folder_icon_from_poster_bytes(
     std::string_view dubsub_mode) {
   try {
     const std::shared_ptr<const Raster> mask = folder_mask(ctx, *assets.pictures, mask_path);
-    return encode_ico(
-        folder_icon_image(assets, decode_image(poster_bytes), *mask, title_text, dubsub_mode));
+    return encode_ico(folder_icon_image(
+        assets, decode_image(poster_bytes, drawn_at_least({mask->width, mask->height})), *mask,
+        title_text, dubsub_mode));
   } catch (const std::exception& e) {
     ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/imaging/bmp_decoder.h"
+#include "core/imaging/fit_in_box.h"
 #include "core/imaging/image_format.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/png_decoder.h"
@@ -13,7 +14,25 @@
 
 namespace reelnest::imaging {
 
-Raster decode_image(std::string_view bytes) {
+namespace {
+
+Raster decoded_as_planned(std::string_view bytes, ImageFormat format, const DecodePlan& plan) {
+  switch (format) {
+    case ImageFormat::jpeg:
+      return decode_jpeg(bytes, plan);
+    case ImageFormat::png:
+      return decode_png(bytes, plan);
+    case ImageFormat::webp:
+      return decode_webp(bytes, plan);
+    case ImageFormat::bmp:
+      return decode_bmp(bytes, plan);
+  }
+  throw ImageDecodeError("cannot identify image file: not JPEG, PNG, WebP or BMP");
+}
+
+}  // namespace
+
+Raster decode_image(std::string_view bytes, const DecodeOptions& options) {
   if (bytes.size() > MAX_ENCODED_BYTES) {
     throw ImageDecodeError("image file is larger than 50 MB");
   }
@@ -21,21 +40,12 @@ Raster decode_image(std::string_view bytes) {
   if (!format) {
     throw ImageDecodeError("cannot identify image file: not JPEG, PNG, WebP or BMP");
   }
-  switch (*format) {
-    case ImageFormat::jpeg:
-      return decode_jpeg(bytes);
-    case ImageFormat::png:
-      return decode_png(bytes);
-    case ImageFormat::webp:
-      return decode_webp(bytes);
-    case ImageFormat::bmp:
-      return decode_bmp(bytes);
-  }
-  throw ImageDecodeError("cannot identify image file: not JPEG, PNG, WebP or BMP");
+  Raster image = decoded_as_planned(bytes, *format, DecodePlan(options));
+  return options.fit_within ? shrunk_to_fit(std::move(image), *options.fit_within) : image;
 }
 
-Raster read_image_file(const std::filesystem::path& path) {
-  return decode_image(store::read_whole_file(path));
+Raster read_image_file(const std::filesystem::path& path, const DecodeOptions& options) {
+  return decode_image(store::read_whole_file(path), options);
 }
 
 bool is_decodable_image_file(const std::filesystem::path& path) {

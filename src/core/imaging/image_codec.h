@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/imaging/decode_plan.h"
 #include "core/imaging/image_library_log.h"
 #include "core/imaging/raster.h"
 #include "core/imaging/resampling.h"
@@ -34,9 +35,12 @@ void require_decodable_size(std::uint64_t width, std::uint64_t height);
 // JPEG, PNG, WebP and uncompressed BMP to 8 bits per channel; grey, grey with alpha, RGB and
 // RGBA keep their channels, other layouts become RGB, RGBA or grey (CMYK becomes RGB, a palette
 // RGB or RGBA, 16-bit samples 8-bit ones). Any other format (GIF, TIFF, HEIF, ...) is refused by
-// its signature before a decoder reads it. Each picture is decoded on the calling thread.
-Raster decode_image(std::string_view bytes);
-Raster read_image_file(const std::filesystem::path& path);
+// its signature before a decoder reads it. Each picture is decoded on the calling thread, within
+// DECODE_TIME_LIMIT (or the options' limit) and MAX_DECODED_BYTES of pixels, reduced to what the
+// options say it is drawn at (never smaller than that); a picture the options fit in a box comes
+// back exactly that size. Throws ImageDecodeError.
+Raster decode_image(std::string_view bytes, const DecodeOptions& options = {});
+Raster read_image_file(const std::filesystem::path& path, const DecodeOptions& options = {});
 
 // Whether the file can be read and holds a complete image the program decodes within its bounds.
 bool is_decodable_image_file(const std::filesystem::path& path);

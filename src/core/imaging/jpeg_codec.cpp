@@ -29,8 +29,37 @@ struct ErrorManager {
   bool ended_early;
 };
 
+// libjpeg calls the monitor as it works through the data: between scans and rows. It ends the
+// decode, through the error manager's jump, past the plan's deadline or the scan limit.
+struct Monitor {
+  jpeg_progress_mgr base;
+  const DecodePlan* plan;
+  ErrorManager* errors;
+  bool timed_out;
+};
+
+void on_progress(j_common_ptr info) {
+  auto* monitor = reinterpret_cast<Monitor*>(info->progress);
+  auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+  if (decoder->input_scan_number > MAX_JPEG_SCANS) {
+    std::snprintf(monitor->errors->message, sizeof monitor->errors->message,
+                  "a JPEG of more than %d scans", MAX_JPEG_SCANS);
+    std::longjmp(monitor->errors->jump, 1);
+  }
+  if (monitor->plan->expired()) {
+    monitor->timed_out = true;
+    std::longjmp(monitor->errors->jump, 1);
+  }
+}
+
 void on_fatal_error(j_common_ptr info) {
   auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  if (info->err->msg_code == JERR_NO_BACKING_STORE) {
+    // What libjpeg says when its working memory would pass max_memory_to_use.
+    std::snprintf(errors->message, sizeof errors->message,
+                  "a JPEG that needs more than %zu MB to decode", MAX_DECODED_BYTES >> 20);
+    std::longjmp(errors->jump, 1);
+  }
   (*info->err->format_message)(info, errors->message);
   std::longjmp(errors->jump, 1);
 }
@@ -59,6 +88,18 @@ bool read_header(jpeg_decompress_struct& decoder, ErrorManager& errors, std::str
   jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&decoder, TRUE);
+  return true;
+}
+
+// The output size for a reduction by `factor`: libjpeg scales by M/8, the smallest M with
+// M/8 >= 1/factor, so the picture is never smaller than asked.
+bool scale_output(jpeg_decompress_struct& decoder, ErrorManager& errors, int factor) {
+  if (setjmp(errors.jump) != 0) {
+    return false;
+  }
+  decoder.scale_num = 1;
+  decoder.scale_denom = static_cast<unsigned>(std::min(factor, 8));
+  jpeg_calc_output_dimensions(&decoder);
   return true;
 }
 
@@ -132,10 +173,17 @@ Raster rgb_of_inks(const Raster& cmyk, bool inverted) {
 
 class Decoder {
  public:
-  Decoder() {
+  explicit Decoder(const DecodePlan& plan) {
     use_error_manager(errors_);
     decoder_.err = &errors_.base;
     jpeg_create_decompress(&decoder_);
+    // libjpeg's own working memory (a progressive picture's coefficients are held whole) is
+    // bounded like the pixels.
+    decoder_.mem->max_memory_to_use = static_cast<long>(MAX_DECODED_BYTES);
+    monitor_.base.progress_monitor = on_progress;
+    monitor_.plan = &plan;
+    monitor_.errors = &errors_;
+    decoder_.progress = &monitor_.base;
   }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -144,23 +192,27 @@ class Decoder {
   jpeg_decompress_struct& get() { return decoder_; }
   ErrorManager& errors() { return errors_; }
   [[noreturn]] void fail() const {
+    if (monitor_.timed_out) {
+      monitor_.plan->time_out();
+    }
     throw ImageDecodeError(std::string("cannot identify image file: ") + errors_.message);
   }
 
  private:
   ErrorManager errors_{};
+  Monitor monitor_{};
   jpeg_decompress_struct decoder_{};
 };
 
 }  // namespace
 
-Raster decode_jpeg(std::string_view bytes) {
+Raster decode_jpeg(std::string_view bytes, const DecodePlan& plan) {
   if (bytes.size() < 3 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
       static_cast<unsigned char>(bytes[1]) != 0xD8 ||
       static_cast<unsigned char>(bytes[2]) != 0xFF) {
     throw ImageDecodeError("cannot identify image file: not a JPEG");
   }
-  Decoder decoder;
+  Decoder decoder(plan);
   jpeg_decompress_struct& d = decoder.get();
   if (!read_header(d, decoder.errors(), bytes)) {
     decoder.fail();
@@ -180,7 +232,12 @@ Raster decode_jpeg(std::string_view bytes) {
     throw ImageDecodeError("cannot identify image file: a JPEG colour space the program lacks");
   }
   require_decodable_size(d.image_width, d.image_height);
-  Raster image(static_cast<int>(d.image_width), static_cast<int>(d.image_height), bands);
+  const int factor =
+      plan.reduction(static_cast<int>(d.image_width), static_cast<int>(d.image_height), bands);
+  if (!scale_output(d, decoder.errors(), factor)) {
+    decoder.fail();
+  }
+  Raster image(static_cast<int>(d.output_width), static_cast<int>(d.output_height), bands);
   if (!read_pixels(d, decoder.errors(), image.pixels.data(),
                    static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bands))) {
     decoder.fail();

@@ -1,33 +1,13 @@
 #include "core/imaging/optimize_image.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 #include <string>
 
+#include "core/imaging/fit_in_box.h"
 #include "core/imaging/image_codec.h"
 
 namespace reelnest::imaging {
 namespace {
-
-int rounded(double value) {
-  return std::max(1, static_cast<int>(std::lround(value)));
-}
-
-void shrink_to_fit(Raster& image, base::ImageSize box) {
-  if (image.width <= box.width && image.height <= box.height) {
-    return;
-  }
-  const double aspect = static_cast<double>(image.width) / image.height;
-  int w = box.width;
-  int h = box.height;
-  if (static_cast<double>(box.width) / box.height >= aspect) {
-    w = rounded(box.height * aspect);
-  } else {
-    h = rounded(box.width / aspect);
-  }
-  image = resize_exact(image, w, h);
-}
 
 Raster on_white(const Raster& image) {
   Raster canvas(image.width, image.height, 3, 255);
@@ -44,7 +24,7 @@ Raster on_white(const Raster& image) {
 
 Raster optimize_image(const base::Context& ctx, Raster image, base::ImageSize max_size) {
   try {
-    shrink_to_fit(image, max_size);
+    image = shrunk_to_fit(std::move(image), max_size);
     if (image.bands != 3) {
       image = on_white(image);
     }

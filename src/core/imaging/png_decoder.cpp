@@ -11,6 +11,7 @@
 
 #include "core/imaging/image_codec.h"
 #include "core/imaging/image_library_log.h"
+#include "core/imaging/row_reduction.h"
 
 namespace reelnest::imaging {
 namespace {
@@ -129,28 +130,97 @@ int expanded_bands(const Reader& reader) {
   }
 }
 
-// Every row is read, of every interlacing pass: libpng fails on image data that ends before
-// the last row, so a picture that comes back here is whole. `rows` points at each row of the
-// result, `row_bytes` long.
-bool read_rows(const Reader& reader, png_bytepp rows, std::size_t row_bytes) {
+// Sets the reading up for 8-bit expanded rows of `row_bytes`; answers the number of interlacing
+// passes, 0 when libpng failed.
+int prepare_rows(const Reader& reader, std::size_t row_bytes) {
   png_structp png = reader.png();
   if (setjmp(png_jmpbuf(png)) != 0) {
-    return false;
+    return 0;
   }
   png_set_expand(png);
   png_set_strip_16(png);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, reader.info());
   if (png_get_rowbytes(png, reader.info()) != row_bytes) {
     png_error(png, "unexpected row layout after expanding");
   }
-  png_read_image(png, rows);
-  return true;
+  return passes;
+}
+
+enum class RowsRead { whole, failed, timed_out };
+
+// Every row of every pass into `rows` (one pointer a row of the picture). libpng fails on image
+// data that ends before the last row, so a picture read whole is complete.
+RowsRead read_passes(const Reader& reader, const DecodePlan& plan, png_bytepp rows, int height,
+                     int passes) {
+  png_structp png = reader.png();
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    return RowsRead::failed;
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) {
+      if (plan.expired()) {
+        return RowsRead::timed_out;
+      }
+      png_read_row(png, rows[y], nullptr);
+    }
+  }
+  return RowsRead::whole;
+}
+
+// The rows of a picture without interlacing, one at a time through `row`, into `reduction`.
+RowsRead read_streamed(const Reader& reader, const DecodePlan& plan, png_bytep row, int height,
+                       RowReduction* reduction) {
+  png_structp png = reader.png();
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    return RowsRead::failed;
+  }
+  for (int y = 0; y < height; ++y) {
+    if (plan.expired()) {
+      return RowsRead::timed_out;
+    }
+    png_read_row(png, row, nullptr);
+    reduction->add_row(row);
+  }
+  return RowsRead::whole;
+}
+
+void require_read(const Reader& reader, const DecodePlan& plan, RowsRead read) {
+  if (read == RowsRead::failed) {
+    reader.fail();
+  }
+  if (read == RowsRead::timed_out) {
+    plan.time_out();
+  }
+}
+
+// An interlaced picture is whole only after its last pass, so it is read at its full size and
+// reduced after.
+Raster interlaced_picture(const Reader& reader, const DecodePlan& plan, int width, int height,
+                          int bands, int passes, int factor) {
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bands);
+  if (row_bytes * static_cast<std::size_t>(height) > MAX_DECODED_BYTES) {
+    throw ImageDecodeError("an interlaced PNG larger than 100 MB decoded is not read");
+  }
+  Raster image(width, height, bands);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    rows[static_cast<std::size_t>(y)] = image.at(0, y);
+  }
+  require_read(reader, plan, read_passes(reader, plan, rows.data(), height, passes));
+  if (factor == 1) {
+    return image;
+  }
+  RowReduction reduction(width, height, bands, factor);
+  for (int y = 0; y < height; ++y) {
+    reduction.add_row(image.at(0, y));
+  }
+  return reduction.take();
 }
 
 }  // namespace
 
-Raster decode_png(std::string_view bytes) {
+Raster decode_png(std::string_view bytes, const DecodePlan& plan) {
   require_png_chunks_inside(bytes);
   Reader reader(bytes);  // not const: libpng's callbacks write into its input state
   if (!read_header(reader)) {
@@ -159,17 +229,22 @@ Raster decode_png(std::string_view bytes) {
   const png_uint_32 width = png_get_image_width(reader.png(), reader.info());
   const png_uint_32 height = png_get_image_height(reader.png(), reader.info());
   require_decodable_size(width, height);
-  Raster image(static_cast<int>(width), static_cast<int>(height), expanded_bands(reader));
-  const std::size_t row_bytes =
-      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.bands);
-  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) {
-    rows[static_cast<std::size_t>(y)] = image.at(0, y);
-  }
-  if (!read_rows(reader, rows.data(), row_bytes)) {
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  const int bands = expanded_bands(reader);
+  const std::size_t row_bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(bands);
+  const int passes = prepare_rows(reader, row_bytes);
+  if (passes == 0) {
     reader.fail();
   }
-  return image;
+  const int factor = plan.reduction(w, h, bands);
+  if (passes > 1) {
+    return interlaced_picture(reader, plan, w, h, bands, passes, factor);
+  }
+  std::vector<png_byte> row(row_bytes);
+  RowReduction reduction(w, h, bands, factor);
+  require_read(reader, plan, read_streamed(reader, plan, row.data(), h, &reduction));
+  return reduction.take();
 }
 
 }  // namespace reelnest::imaging

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/imaging/decode_plan.h"
 #include "core/imaging/raster.h"
 
 namespace reelnest::imaging {
@@ -12,6 +13,10 @@ namespace reelnest::imaging {
 // premultiplied). Throws ImageDecodeError for a file cut short ("image file is truncated"),
 // damaged image data (a broken deflate stream, a CRC error in a critical chunk) and a picture
 // beyond the decoding bounds. libpng's warnings go to the thread's ImageLibraryLog.
-Raster decode_png(std::string_view bytes);
+// The rows are read one at a time and reduced as the plan says while they come, so neither
+// 16-bit samples nor a picture larger than it is drawn are ever held whole; an interlaced
+// picture is whole only after its last pass and is refused when it would hold more than
+// MAX_DECODED_BYTES. Throws ImageDecodeError too when the plan's deadline passes.
+Raster decode_png(std::string_view bytes, const DecodePlan& plan = DecodePlan());
 
 }  // namespace reelnest::imaging

@@ -3,6 +3,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -45,19 +46,47 @@ const std::uint8_t* data_of(std::string_view bytes) {
   return reinterpret_cast<const std::uint8_t*>(bytes.data());
 }
 
-Raster still_picture(std::string_view bytes, const WebPBitstreamFeatures& features) {
-  Raster image(features.width, features.height, features.has_alpha ? 4 : 3);
+struct IncrementalDecoderDeleter {
+  void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
+};
+
+// The picture reduced by `factor` in libwebp's own scaler, fed in pieces so that the deadline is
+// looked at between them.
+Raster still_picture(std::string_view bytes, const WebPBitstreamFeatures& features,
+                     const DecodePlan& plan) {
+  const int bands = features.has_alpha ? 4 : 3;
+  const int factor = plan.reduction(features.width, features.height, bands);
+  Raster image(reduced_side(features.width, factor), reduced_side(features.height, factor), bands);
   WebPDecoderConfig config;
   if (WebPInitDecoderConfig(&config) == 0) {
     throw std::runtime_error("internal: the WebP decoder's version does not match its header");
+  }
+  if (factor > 1) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = image.width;
+    config.options.scaled_height = image.height;
   }
   config.output.colorspace = features.has_alpha ? MODE_RGBA : MODE_RGB;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = image.pixels.data();
   config.output.u.RGBA.stride = image.width * image.bands;
   config.output.u.RGBA.size = image.pixels.size();
-  const VP8StatusCode status = WebPDecode(data_of(bytes), bytes.size(), &config);
+  const std::unique_ptr<WebPIDecoder, IncrementalDecoderDeleter> decoder(
+      WebPIDecode(nullptr, 0, &config));
+  if (decoder == nullptr) {
+    throw ImageDecodeError("cannot identify image file: out of memory decoding the WebP");
+  }
+  constexpr std::size_t PIECE = 64 * 1024;
+  VP8StatusCode status = VP8_STATUS_SUSPENDED;
+  for (std::size_t fed = 0; status == VP8_STATUS_SUSPENDED && fed < bytes.size();) {
+    plan.check_time();
+    fed = std::min(bytes.size(), fed + PIECE);
+    status = WebPIUpdate(decoder.get(), data_of(bytes), fed);
+  }
   WebPFreeDecBuffer(&config.output);
+  if (status == VP8_STATUS_SUSPENDED) {
+    throw ImageDecodeError("image file is truncated");
+  }
   if (status != VP8_STATUS_OK) {
     refuse(status);
   }
@@ -71,6 +100,13 @@ struct AnimationDecoderDeleter {
 // The canvas after the first frame: the decoder lays the frame at its offset on a clear canvas
 // and blends it as the file says.
 Raster first_frame(std::string_view bytes, const WebPBitstreamFeatures& features) {
+  // libwebp draws every frame on a canvas of its own at the full size; it cannot reduce one.
+  constexpr std::size_t CANVAS_BANDS = 4;
+  if (static_cast<std::size_t>(features.width) * static_cast<std::size_t>(features.height) *
+          CANVAS_BANDS >
+      MAX_DECODED_BYTES) {
+    throw ImageDecodeError("a WebP animation larger than 100 MB decoded is not read");
+  }
   WebPAnimDecoderOptions options;
   if (WebPAnimDecoderOptionsInit(&options) == 0) {
     throw std::runtime_error("internal: the WebP decoder's version does not match its header");
@@ -101,7 +137,7 @@ Raster first_frame(std::string_view bytes, const WebPBitstreamFeatures& features
 
 }  // namespace
 
-Raster decode_webp(std::string_view bytes) {
+Raster decode_webp(std::string_view bytes, const DecodePlan& plan) {
   require_whole_riff(bytes);
   WebPBitstreamFeatures features;
   const VP8StatusCode status = WebPGetFeatures(data_of(bytes), bytes.size(), &features);
@@ -111,7 +147,7 @@ Raster decode_webp(std::string_view bytes) {
   require_decodable_size(static_cast<std::uint64_t>(features.width),
                          static_cast<std::uint64_t>(features.height));
   return features.has_animation != 0 ? first_frame(bytes, features)
-                                     : still_picture(bytes, features);
+                                     : still_picture(bytes, features, plan);
 }
 
 }  // namespace reelnest::imaging

@@ -4,8 +4,8 @@
 
 namespace reelnest::net {
 
-TransferSlots::TransferSlots(std::size_t capacity)
-    : capacity_(std::max<std::size_t>(1, capacity)) {}
+TransferSlots::TransferSlots(std::size_t capacity, std::size_t body_budget)
+    : capacity_(std::max<std::size_t>(1, capacity)), body_budget_(body_budget) {}
 
 bool TransferSlots::try_take() {
   const std::lock_guard lock(mutex_);
@@ -42,6 +42,44 @@ void TransferSlots::give_back() {
     }
   }
   freed_.notify_one();
+}
+
+bool TransferSlots::claim_bytes(std::stop_token stop, std::size_t bytes) {
+  std::unique_lock lock(mutex_);
+  if (!released_.wait(lock, stop,
+                      [&] { return claimed_ == 0 || claimed_ + bytes <= body_budget_; })) {
+    return false;
+  }
+  claimed_ += bytes;
+  return true;
+}
+
+void TransferSlots::release_bytes(std::size_t bytes) {
+  {
+    const std::lock_guard lock(mutex_);
+    claimed_ -= std::min(claimed_, bytes);
+  }
+  // Claims of any size may wait: each looks again.
+  released_.notify_all();
+}
+
+std::size_t TransferSlots::claimed_bytes() {
+  const std::lock_guard lock(mutex_);
+  return claimed_;
+}
+
+ClaimedBytes::ClaimedBytes(std::shared_ptr<TransferSlots> slots, std::stop_token stop,
+                           std::size_t bytes)
+    : slots_(std::move(slots)) {
+  if (slots_ && slots_->claim_bytes(std::move(stop), bytes)) {
+    bytes_ = bytes;
+  }
+}
+
+ClaimedBytes::~ClaimedBytes() {
+  if (bytes_ > 0) {
+    slots_->release_bytes(bytes_);
+  }
 }
 
 }  // namespace reelnest::net

@@ -5,6 +5,7 @@
 #include "core/imaging/image_codec.h"
 #include "core/store/atomic_file.h"
 #include "support/fake_http_server.h"
+#include "support/hostile_images.h"
 #include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
@@ -71,6 +72,24 @@ TEST_F(PosterDownload, FinishesADownloadedPosterWithTwoFrames) {
   EXPECT_TRUE(waits_.empty());
 }
 
+TEST_F(PosterDownload, APosterLargerThanAnyTmdbHasIsShrunkToFitBeforeItIsFinished) {
+  // 16 bits a sample and 4200 x 4200: 141 MB as it came, 71 MB at 8 bits, in a 70 KB file.
+  server_.serve("/big.png",
+                imaging::test_support::image_route(imaging::test_support::sixteen_bit_png(
+                    4200, 4200, {200, 40, 40, 255}, {40, 40, 200, 255})));
+  request_.poster_url = server_.url("/big.png");
+  give_composite_material();
+  const PosterOutcome outcome = run();
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.composite, true);
+  const imaging::Raster saved = imaging::read_image_file(poster_file());
+  // 2000 x 2000 inside MAX_POSTER_SIZE, then two frames of 16.
+  EXPECT_EQ(saved.width, 2032);
+  EXPECT_EQ(saved.height, 2032);
+  EXPECT_NEAR(saved.rgb(500, 1500).r, 200, 4);
+  EXPECT_NEAR(saved.rgb(1500, 1500).b, 200, 4);
+}
+
 TEST_F(PosterDownload, FetchesThroughTheProxySetting) {
   test::FakeHttpServer proxy;
   proxy.serve("/t/p/w500/b.jpg", imaging::test_support::image_route(
@@ -111,6 +130,9 @@ TEST_F(PosterDownload, ABodyThatIsNoCompleteImageIsAFailedTryAndNeverSaved) {
        imaging::encode_png(imaging::test_support::solid(300, 400, imaging::Rgb{1, 2, 3}))
            .substr(0, 1500),
        "پوستر دریافتشده تصویر کاملی نیست (Film One_1.jpg): "},
+      {"a JPEG repeating its scans", imaging::test_support::repeated_scan_jpeg(600, 900, 3000),
+       "پوستر دریافتشده تصویر کاملی نیست (Film One_1.jpg): cannot identify image file: a JPEG of "
+       "more than 100 scans"},
       {"over 50 megapixels", jpeg_declaring(10000, 6000) + std::string(2000, '\0'),
        "پوستر دریافتشده تصویر کاملی نیست (Film One_1.jpg): image declares more than 50 "
        "megapixels"},

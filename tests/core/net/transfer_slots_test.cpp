@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -199,6 +200,45 @@ TEST(TransferSlots, EveryWayATransferEndsGivesItsSlotBack) {
   const std::vector<Outcome> outcomes = http_get_all(requests);
   EXPECT_TRUE(outcomes.front().ok());
   expect_all_given_back(*slots);
+}
+
+}  // namespace
+}  // namespace reelnest::net
+
+namespace reelnest::net {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Claims of body bytes: one waits while the others' claims would take the budget past its
+// bound, goes on once they are given back, and one alone passes whatever its size.
+TEST(TransferSlots, ClaimsOfBodyBytesStayWithinTheBudget) {
+  const auto slots = std::make_shared<TransferSlots>(8, 512);
+  std::optional<ClaimedBytes> first(std::in_place, slots, std::stop_token{}, 300);
+  EXPECT_EQ(slots->claimed_bytes(), 300u);
+  std::promise<void> claimed;
+  std::thread second([&] {
+    const ClaimedBytes claim(slots, {}, 300);
+    claimed.set_value();
+  });
+  std::future<void> done = claimed.get_future();
+  EXPECT_EQ(done.wait_for(100ms), std::future_status::timeout) << "300 + 300 is past 512";
+  first.reset();
+  EXPECT_EQ(done.wait_for(5s), std::future_status::ready);
+  second.join();
+  EXPECT_EQ(slots->claimed_bytes(), 0u);
+
+  {
+    const ClaimedBytes alone(slots, {}, 2000);
+    EXPECT_EQ(slots->claimed_bytes(), 2000u);
+    // A stop ends a claim's wait with nothing claimed.
+    std::stop_source stop;
+    std::thread waiting([&] { const ClaimedBytes more(slots, stop.get_token(), 10); });
+    stop.request_stop();
+    waiting.join();
+    EXPECT_EQ(slots->claimed_bytes(), 2000u);
+  }
+  EXPECT_EQ(slots->claimed_bytes(), 0u);
 }
 
 }  // namespace
