@@ -4,11 +4,14 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace reelnest::gui {
 
 LinkScrollArea::LinkScrollArea(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("urls_scroll"));
+  // The rows take the focus; the view itself would be a stop that shows nothing focused.
+  setFocusPolicy(Qt::NoFocus);
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -37,11 +40,15 @@ int LinkScrollArea::all_rows_height() const {
 
 QSize LinkScrollArea::sizeHint() const {
   const int width = widget() != nullptr ? widget()->sizeHint().width() : 0;
-  return {width + verticalScrollBar()->sizeHint().width(), content_height(1)};
+  return {width + verticalScrollBar()->sizeHint().width(), least_height()};
 }
 
 QSize LinkScrollArea::minimumSizeHint() const {
-  return {QScrollArea::minimumSizeHint().width(), content_height(1)};
+  return {QScrollArea::minimumSizeHint().width(), least_height()};
+}
+
+int LinkScrollArea::least_height() const {
+  return content_height(std::clamp(row_count(), 1, LEAST_ROWS));
 }
 
 void LinkScrollArea::resizeEvent(QResizeEvent* event) {

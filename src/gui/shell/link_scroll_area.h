@@ -4,9 +4,9 @@
 
 namespace reelnest::gui {
 
-// The scrolled view of the link rows. It asks for one row and grows to show every row when the
-// window has the height; beyond that it scrolls through them with the wheel or its scroll bar.
-// The rows themselves always keep their natural height.
+// The scrolled view of the link rows. It asks for up to five rows (as many as there are) and
+// grows to show every row when the window has the height; beyond that it scrolls through them
+// with the wheel or its scroll bar. The rows themselves always keep their natural height.
 class LinkScrollArea : public QScrollArea {
   Q_OBJECT
 
@@ -29,6 +29,8 @@ class LinkScrollArea : public QScrollArea {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  static constexpr int LEAST_ROWS = 5;
+  int least_height() const;
   int content_height(int rows) const;
   int row_count() const;
 };

@@ -26,6 +26,7 @@ class DubSubCard;
 class JobRunner;
 class LinkList;
 class LinkScrollArea;
+class PageScrollArea;
 class QtUserInterface;
 class RoundedProgressBar;
 class TelegramPosting;
@@ -83,6 +84,8 @@ class MainWindow : public QMainWindow, public BatchWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Fits the window to the screen it opens on.
+  void showEvent(QShowEvent* event) override;
   // During a run, asks whether to stop it and close; the window closes once the run has ended.
   void closeEvent(QCloseEvent* event) override;
 
@@ -110,6 +113,7 @@ class MainWindow : public QMainWindow, public BatchWindow {
   std::unique_ptr<QtUserInterface> ui_;
   ElasticSpacing spacing_;
   QWidget* main_card_ = nullptr;
+  PageScrollArea* page_ = nullptr;
   LinkScrollArea* urls_scroll_ = nullptr;
   LineHeightTextEdit* text_log_ = nullptr;
   // Declared after ui_: its workers are waited for before the interface they report to goes.
