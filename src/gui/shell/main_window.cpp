@@ -32,6 +32,7 @@
 #include "gui/shell/custom_poster_card.h"
 #include "gui/shell/link_scroll_area.h"
 #include "gui/shell/page_scroll_area.h"
+#include "gui/shell/reading_tab_order.h"
 #include "gui/shell/screen_fit.h"
 #include "gui/shell/switch_cards.h"
 #include "gui/telegram/telegram_posting.h"
@@ -238,10 +239,14 @@ QWidget* MainWindow::build_link_card(QWidget* parent) {
   urls_scroll_->setWidget(urls_frame);
   // The rows stand on their card's background, not on a scroll area's own.
   urls_frame->setAutoFillBackground(false);
-  connect(link_list_, &LinkList::row_added, urls_scroll_,
-          [this](QWidget* row) { urls_scroll_->show_row(*row); });
-  connect(link_list_, &LinkList::row_removed, urls_scroll_,
-          [this] { urls_scroll_->rows_changed(); });
+  connect(link_list_, &LinkList::row_added, urls_scroll_, [this](QWidget* row) {
+    urls_scroll_->show_row(*row);
+    QTimer::singleShot(0, this, [this] { order_tab_stops(); });
+  });
+  connect(link_list_, &LinkList::row_removed, urls_scroll_, [this] {
+    urls_scroll_->rows_changed();
+    QTimer::singleShot(0, this, [this] { order_tab_stops(); });
+  });
   link_list_->add_url_field();
   layout->addWidget(urls_scroll_, 1);
   layout->addSpacing(8);
@@ -410,7 +415,21 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   fit_window_to_screen(*this);
   // The window manager frames the window after it is shown; the frame is fitted in then too.
-  QTimer::singleShot(0, this, [this] { fit_window_to_screen(*this); });
+  QTimer::singleShot(0, this, [this] {
+    fit_window_to_screen(*this);
+    order_tab_stops();
+  });
+}
+
+// Once the page is laid out: a row added later would otherwise come after the log.
+void MainWindow::order_tab_stops() {
+  std::vector<QWidget*> blocks;
+  for (const char* name : {"header", "urls_section", "trailer_card", "custom_poster_card",
+                           "save_card", "custom_dl_card", "icon_card", "dubsub_card",
+                           "action_frame", "progress_frame", "log_card"}) {
+    blocks.push_back(findChild<QWidget*>(QString::fromLatin1(name)));
+  }
+  set_reading_tab_order(*page_->widget(), blocks);
 }
 
 bool MainWindow::trailer_enabled() const {

@@ -92,6 +92,8 @@ class MainWindow : public QMainWindow, public BatchWindow {
  private:
   void cap_main_card_height();
   void record_elastic_spacing();
+  // The Tab order follows the reading order: right to left, top to bottom.
+  void order_tab_stops();
   void fit_spacing_to_height();
   // While a job runs, the controls whose change would alter it are disabled, and the stop
   // button is enabled.
