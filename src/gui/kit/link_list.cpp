@@ -78,15 +78,26 @@ std::size_t LinkList::index_of(const QLineEdit& entry) const {
 }
 
 int LinkList::paste_links(std::size_t index, const QString& text) {
-  const QStringList links = links_in_pasted_text(text);
-  if (links.isEmpty() || index >= rows_.size()) {
+  if (index >= rows_.size()) {
     return 0;
   }
-  for (int i = 0; i < links.size(); ++i) {
+  const QStringList links = links_in_pasted_text(text);
+  if (count_codes(links) < 2) {
+    // One link or none: the text goes in as it came, for the run to read or to refuse.
+    rows_[index].entry->setText(text);
+    rows_[index].entry->setCursorPosition(0);
+    mark_row(index, QString());
+    return 1;
+  }
+  fill_rows(index, links);
+  return static_cast<int>(links.size());
+}
+
+void LinkList::fill_rows(std::size_t index, const QStringList& links) {
+  for (qsizetype i = 0; i < links.size(); ++i) {
     const std::size_t at = index + static_cast<std::size_t>(i);
-    QLineEdit& entry = at < rows_.size() && (i == 0 || rows_[at].entry->text().trimmed().isEmpty())
-                           ? *rows_[at].entry
-                           : insert_url_field(at);
+    const bool reuse = at < rows_.size() && (i == 0 || rows_[at].entry->text().trimmed().isEmpty());
+    QLineEdit& entry = reuse ? *rows_[at].entry : insert_url_field(at);
     entry.setText(links[i]);
     entry.setCursorPosition(0);
     mark_row(at, QString());
@@ -94,14 +105,15 @@ int LinkList::paste_links(std::size_t index, const QString& text) {
   if (links.size() > 1) {
     log_.log_message(QStringLiteral("📋 %1 لینک در ردیفها قرار گرفت").arg(links.size()));
   }
-  return static_cast<int>(links.size());
 }
 
 void LinkList::paste_clipboard_list() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
-  const QString text = clipboard != nullptr ? clipboard->text() : QString();
-  if (links_in_pasted_text(text).isEmpty()) {
-    log_.log_message(std::string_view("📋 کلیپ‌بورد لینکی ندارد"));
+  const QStringList links =
+      links_in_pasted_text(clipboard != nullptr ? clipboard->text() : QString());
+  if (count_codes(links) == 0) {
+    log_.log_message(
+        std::string_view("📋 در کلیپ‌بورد لینک IMDb پیدا نشد"));
     return;
   }
   std::size_t after = rows_.size();
@@ -111,7 +123,7 @@ void LinkList::paste_clipboard_list() {
   if (after == rows_.size()) {
     add_url_field();
   }
-  paste_links(after, text);
+  fill_rows(after, links);
 }
 
 void LinkList::mark_row(std::size_t index, const QString& reason) {

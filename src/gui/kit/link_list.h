@@ -29,10 +29,12 @@ class LinkList : public QObject {
   void remove_url_field();
   // Leaves one empty row.
   void clear_url_fields();
-  // Puts the links of `text` into row `index` and the rows after it: each further link takes
-  // the next row when that is empty, else a new row inserted there. Answers the rows filled.
+  // Puts `text` into row `index`; when it holds two IMDb links or more, its links go into that
+  // row and the rows after it instead: each further link takes the next row when that is
+  // empty, else a new row inserted there. Answers the rows filled.
   int paste_links(std::size_t index, const QString& text);
-  // "📋 چسباندن لیست": the clipboard's links go into the rows after the last filled one.
+  // "📋 چسباندن لیست": the clipboard's links go into the rows after the last filled one; a
+  // clipboard without an IMDb link is told in the log.
   void paste_clipboard_list();
   // Marks row `index` in place (a red border and `reason` as its tooltip), or clears the mark
   // for an empty `reason`. Editing the row clears it too.
@@ -57,6 +59,7 @@ class LinkList : public QObject {
   static bool pointer_really_entered(QLineEdit& entry, const QEnterEvent& event);
   void auto_paste_on_focus(QLineEdit& entry);
   QLineEdit& insert_url_field(std::size_t index);
+  void fill_rows(std::size_t index, const QStringList& links);
   void watch_edits(QLineEdit& entry);
   std::size_t index_of(const QLineEdit& entry) const;
 
