@@ -1,5 +1,6 @@
 #include "gui/shell/link_scroll_area.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QScrollBar>
@@ -56,6 +57,14 @@ void LinkScrollArea::resizeEvent(QResizeEvent* event) {
   const int rest = row > 0 && height() < all_rows_height() ? height() % row : 0;
   setViewportMargins(0, 0, 0, rest);
   QScrollArea::resizeEvent(event);
+}
+
+bool LinkScrollArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    rows_changed();
+    updateGeometry();
+  }
+  return QScrollArea::eventFilter(watched, event);
 }
 
 void LinkScrollArea::rows_changed() {

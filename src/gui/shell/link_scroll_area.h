@@ -27,6 +27,9 @@ class LinkScrollArea : public QScrollArea {
  protected:
   // The view shows whole rows: what is left below the last whole row stays empty.
   void resizeEvent(QResizeEvent* event) override;
+  // The rows' height changes once they are styled: the view measures them again then (a
+  // height kept from before would cut the last row).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static constexpr int LEAST_ROWS = 5;

@@ -82,12 +82,12 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("central_widget"));
   auto* window_layout = new QVBoxLayout(central);
-  window_layout->setContentsMargins(0, 0, 0, 0);
+  window_layout->setContentsMargins(10, 0, 10, 0);
   window_layout->setSpacing(0);
   auto* page_content = new QWidget;
   page_content->setObjectName(QStringLiteral("page_content"));
   auto* central_layout = new QVBoxLayout(page_content);
-  central_layout->setContentsMargins(10, 10, 10, 0);
+  central_layout->setContentsMargins(0, 10, 0, 0);
   central_layout->setSpacing(0);
 
   QFrame* main_frame = make_modern_frame(page_content, QStringLiteral("main_frame"), 15);
@@ -107,7 +107,7 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
   page_->viewport()->installEventFilter(this);
 
   bottom_strip_ = new QVBoxLayout;
-  bottom_strip_->setContentsMargins(10, 0, 10, 0);
+  bottom_strip_->setContentsMargins(0, 0, 0, 0);
   window_layout->addLayout(bottom_strip_);
   setCentralWidget(central);
   record_elastic_spacing();
@@ -363,9 +363,17 @@ void MainWindow::cap_main_card_height() {
   // A window that already takes lines from the log has no height for more rows either.
   const bool log_short = text_log_ != nullptr &&
                          text_log_->minimumSizeHint().height() < text_log_->sizeHint().height();
-  const int cap =
-      main_card_->layout()->sizeHint().height() +
-      (log_short ? 0 : urls_scroll_->maximumHeight() - urls_scroll_->sizeHint().height());
+  // The card's natural height at its width: its wrapped labels take more lines when narrow,
+  // and a cap below that would squeeze the link view under a row.
+  const QLayout& layout = *main_card_->layout();
+  const int natural =
+      layout.hasHeightForWidth()
+          ? std::max(layout.sizeHint().height(), layout.totalHeightForWidth(main_card_->width()))
+          : layout.sizeHint().height();
+  const int cap = std::max(
+      layout.minimumSize().height(),
+      natural +
+          (log_short ? 0 : urls_scroll_->maximumHeight() - urls_scroll_->sizeHint().height()));
   if (main_card_->maximumHeight() != cap) {
     main_card_->setMaximumHeight(cap);
   }
@@ -408,7 +416,13 @@ void MainWindow::fit_spacing_to_height() {
   if (!isVisible() || page_ == nullptr) {
     return;
   }
-  spacing_.fit(page_->widget()->layout()->minimumSize().height(), page_->viewport()->height());
+  const QLayout& page = *page_->widget()->layout();
+  // Wrapped labels need more height at a narrow width than their least size says.
+  int needed = page.minimumSize().height();
+  if (page.hasHeightForWidth()) {
+    needed = std::max(needed, page.totalHeightForWidth(page_->viewport()->width()));
+  }
+  spacing_.fit(needed, page_->viewport()->height());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+#include "gui/kit/styles.h"
+
 namespace reelnest::gui {
 
 PageScrollArea::PageScrollArea(QWidget* parent, QWidget* page) : QScrollArea(parent) {
@@ -13,9 +15,14 @@ PageScrollArea::PageScrollArea(QWidget* parent, QWidget* page) : QScrollArea(par
   // A stop in the Tab order that shows nothing focused would be an invisible one.
   setFocusPolicy(Qt::NoFocus);
   setWidget(page);
-  // The cards stand on the window's background, not on a scroll area's own.
-  page->setAutoFillBackground(false);
-  viewport()->setAutoFillBackground(false);
+  // The cards stand on the window's background, not on a scroll area's own: the themes
+  // leave the page's own parts as they are (a named viewport is walked into, as the page is
+  // no internal part of a compound widget) and recolour what is on it.
+  viewport()->setObjectName(QStringLiteral("page_viewport"));
+  for (QWidget* part : {static_cast<QWidget*>(this), viewport(), page}) {
+    part->setAutoFillBackground(false);
+    mark_themed(*part, QStringLiteral("page"));
+  }
 }
 
 QSize PageScrollArea::sizeHint() const {
