@@ -47,6 +47,8 @@ constexpr int CARD_GAP = 8;
 constexpr int LEAST_LOG_LINES = 5;
 // The main card takes (nearly) all spare height until its cap, where every link row shows.
 constexpr int LINK_ROWS_STRETCH = 1000;
+// How often the spacing is fitted again in one go when it gave less than expected.
+constexpr int MAX_SPACING_ROUNDS = 4;
 
 // Two cards sharing a row in equal halves, 8 pixels apart.
 QHBoxLayout* card_pair(QWidget* left, QWidget* right) {
@@ -416,13 +418,33 @@ void MainWindow::fit_spacing_to_height() {
   if (!isVisible() || page_ == nullptr) {
     return;
   }
+  const int available = page_->viewport()->height();
+  if (available != spacing_fitted_to_) {
+    spacing_fitted_to_ = available;
+    spacing_shortfall_ = 0;
+  }
+  // Two cards side by side are as tall as the taller one, so shrinking the shorter one's
+  // padding gains nothing: what the spacing was expected to give and did not is asked of it
+  // again, until the page fits or the spacing is at its least. The shortfall is kept for
+  // this height, so that the next fit lands on the same spacing at once.
+  for (int round = 0; round < MAX_SPACING_ROUNDS; ++round) {
+    spacing_.fit(page_height_needed(), available - spacing_shortfall_);
+    const int over = page_height_needed() - available;
+    if (over <= 0 || spacing_.scale() <= ElasticSpacing::LEAST_SCALE + 1e-9) {
+      break;
+    }
+    spacing_shortfall_ += over;
+  }
+}
+
+int MainWindow::page_height_needed() const {
   const QLayout& page = *page_->widget()->layout();
   // Wrapped labels need more height at a narrow width than their least size says.
   int needed = page.minimumSize().height();
   if (page.hasHeightForWidth()) {
     needed = std::max(needed, page.totalHeightForWidth(page_->viewport()->width()));
   }
-  spacing_.fit(needed, page_->viewport()->height());
+  return needed;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -95,6 +95,8 @@ class MainWindow : public QMainWindow, public BatchWindow {
   // The Tab order follows the reading order: right to left, top to bottom.
   void order_tab_stops();
   void fit_spacing_to_height();
+  // The height the page's parts take at the present spacing.
+  int page_height_needed() const;
   // While a job runs, the controls whose change would alter it are disabled, and the stop
   // button is enabled.
   void show_job_running(bool running);
@@ -114,6 +116,9 @@ class MainWindow : public QMainWindow, public BatchWindow {
   LogPane log_;
   std::unique_ptr<QtUserInterface> ui_;
   ElasticSpacing spacing_;
+  // The page height the spacing was last fitted to, and what it fell short of there.
+  int spacing_fitted_to_ = -1;
+  int spacing_shortfall_ = 0;
   QWidget* main_card_ = nullptr;
   PageScrollArea* page_ = nullptr;
   LinkScrollArea* urls_scroll_ = nullptr;

@@ -91,13 +91,17 @@ class ScreenFitTest : public ::testing::Test {
 
   // Scrolls the page to `widget` and answers whether all of it shows in the page's view.
   bool scrolled_into_view(QWidget& widget) {
-    wait_for(20);
-    // The whole widget (ensureWidgetVisible would take a text pane's cursor line only).
-    const QRect place = in(widget, *page().widget());
-    page().ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1,
-                         place.height() / 2 + 1);
-    wait_for(20);
-    return page().viewport()->rect().contains(in(widget, *page().viewport()));
+    // Until the page's layout has settled (on a loaded machine, some rounds of the loop).
+    return wait_until(
+        [this, &widget] {
+          // The whole widget (ensureWidgetVisible would take a text pane's cursor line only).
+          const QRect place = in(widget, *page().widget());
+          page().ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1,
+                               place.height() / 2 + 1);
+          QCoreApplication::processEvents();
+          return page().viewport()->rect().contains(in(widget, *page().viewport()));
+        },
+        5000);
   }
 
   reelnest::test::TempDir appdata_;

@@ -161,6 +161,10 @@ TEST_P(StartedWindowLayoutTest, RowsKeepTheirHeightAndNothingIsClippedOrOverlaps
   auto& page = *window().findChild<QScrollArea*>("page_scroll");
   const QWidget& content = *page.widget();
   EXPECT_EQ(page.horizontalScrollBar()->maximum(), 0) << "no part is wider than the window";
+  if (layout.width == 800 && layout.height == 1000) {
+    EXPECT_EQ(page.verticalScrollBar()->maximum(), 0)
+        << "five rows, every card and the log fit the start-up size";
+  }
   EXPECT_TRUE(window().rect().contains(in_window(page, window())));
   EXPECT_FALSE(
       in_window(page, window())
