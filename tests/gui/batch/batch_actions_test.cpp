@@ -1,6 +1,7 @@
 #include "gui/batch/batch_actions.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -46,6 +47,10 @@ TEST_F(BatchActionsTest, TheRequestLeavesOutRowsWithoutACodeAndMarksThem) {
     EXPECT_EQ(links.row_marked(i), i == 2) << "row " << i;
   }
   EXPECT_FALSE(links.url_entries()[2].entry->toolTip().isEmpty());
+  window().show();
+  QWidget& marked = *links.url_entries()[2].frame;
+  const QImage border = marked.grab().toImage();
+  EXPECT_EQ(border.pixelColor(1, border.height() / 2).name(), q("#c0392b")) << "a red border";
   EXPECT_TRUE(log_lines().join(q("\n")).contains(
       q("⚠️ ردیف 3 کد IMDb ندارد و رد شد: imdb.com/title/oops")));
 
