@@ -39,8 +39,9 @@ const store::Json* member(const store::Json& choices, const char* key, IsType is
     return nullptr;
   }
   if (!is_type(*found)) {
-    context.log.warning(std::string("user_settings.json: window_choices.") + key +
-                        " has the wrong type and is not used");
+    context.log.warning(std::string("انتخاب ذخیره‌شده پنجره نوع نادرستی دارد و به کار نرفت: "
+                                    "window_choices.") +
+                        key);
     return nullptr;
   }
   return &*found;

@@ -31,6 +31,7 @@
 #include "scripted_dialogs.h"
 #include "support/fake_http_server.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
 
 namespace reelnest::gui::test {
 namespace {
@@ -411,6 +412,7 @@ TEST_F(StartedWindowTest, ChoicesAreRestoredAtTheNextStart) {
   EXPECT_EQ(again.geometry().topLeft(), before.topLeft());
   const store::Json kept = store::load_user_settings(program_->services().context());
   EXPECT_EQ(kept["window_choices"]["theme"], "dark");
+  EXPECT_LT(again.palette().color(QPalette::Window).lightness(), 100) << "the dark theme is on";
 
   // A geometry from a larger screen that is gone now.
   store::change_user_settings(program_->services().context(), [](store::Json& settings) {
@@ -424,6 +426,8 @@ TEST_F(StartedWindowTest, ChoicesAreRestoredAtTheNextStart) {
   settle();
   EXPECT_TRUE(window().screen()->availableGeometry().contains(window().frameGeometry()));
   EXPECT_TRUE(window().trailer_enabled());
+  const std::string log = reelnest::test::read_text(program_->services().context().paths.log_file);
+  EXPECT_NE(log.find("به کار نرفت: window_choices.trailer"), std::string::npos) << log;
 }
 
 }  // namespace
