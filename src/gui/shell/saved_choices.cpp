@@ -20,6 +20,11 @@ namespace {
 
 // A window smaller than this was not sized by the user; it is not restored.
 constexpr int LEAST_RESTORED_SIDE = 200;
+// The log line for a stored choice of another type; the member's name follows.
+constexpr const char* WRONG_TYPE_LINE =
+    "انتخاب ذخیره‌شده پنجره نوع نادرستی دارد و به کار "
+    "نرفت: "
+    "window_choices.";
 
 QCheckBox& switch_named(MainWindow& window, const char* name) {
   return *window.findChild<QCheckBox*>(QString::fromLatin1(name));
@@ -39,9 +44,7 @@ const store::Json* member(const store::Json& choices, const char* key, IsType is
     return nullptr;
   }
   if (!is_type(*found)) {
-    context.log.warning(std::string("انتخاب ذخیره‌شده پنجره نوع نادرستی دارد و به کار نرفت: "
-                                    "window_choices.") +
-                        key);
+    context.log.warning(std::string(WRONG_TYPE_LINE) + key);
     return nullptr;
   }
   return &*found;
