@@ -3,10 +3,14 @@
 #include <QApplication>
 
 // Widget tests need one QApplication for the whole run; the offscreen platform keeps them
-// headless, also when CTest lists the tests.
+// headless, also when CTest lists the tests. Its screen is a 1920 x 1080 desktop (the
+// platform's own is smaller than the window's start-up size); a test run on another screen
+// names its configuration itself.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") {
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" REELNEST_TEST_SCREENS_DIR "/desktop-1920x1080.json");
   }
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

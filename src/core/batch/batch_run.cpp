@@ -149,10 +149,13 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
   BatchOutcome outcome;
   base::UserInterface& ui = services.ui;
   std::vector<std::string> links;
+  // An empty row is no link: it is passed over, and only a run without any link is refused.
   for (const std::string& row : request.links) {
-    links.emplace_back(base::strip_pasted_link(row));
+    if (const std::string_view link = base::strip_pasted_link(row); !link.empty()) {
+      links.emplace_back(link);
+    }
   }
-  if (std::ranges::any_of(links, [](const std::string& link) { return link.empty(); })) {
+  if (links.empty()) {
     ui.show_error("خطا", "لطفاً لینکهای فیلم را وارد کنید.");
     return outcome;
   }

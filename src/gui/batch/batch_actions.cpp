@@ -19,6 +19,7 @@
 #include "gui/batch/save_card.h"
 #include "gui/kit/job_runner.h"
 #include "gui/kit/link_list.h"
+#include "gui/kit/link_paste.h"
 #include "gui/telegram/telegram_posting.h"
 
 namespace reelnest::gui {
@@ -53,7 +54,22 @@ TitleBuilt automatic_posting(BatchWindow& window, telegram::TelegramTarget targe
 
 batch::BatchRequest batch_request_of(BatchWindow& window) {
   batch::BatchRequest request;
-  for (const QString& row : window.link_list().texts()) {
+  LinkList& rows = window.link_list();
+  const QStringList texts = rows.texts();
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    const QString& row = texts[i];
+    const auto index = static_cast<std::size_t>(i);
+    // A row without an IMDb code cannot become a title: it is marked where the user sees it
+    // and left out, and the rest of the list is built.
+    if (!row.trimmed().isEmpty() && !holds_imdb_code(row)) {
+      rows.mark_row(index, QStringLiteral("این ردیف کد IMDb (مانند tt0111161) ندارد"));
+      window.log_message(QStringLiteral("⚠️ ردیف %1 کد IMDb ندارد و رد شد: %2")
+                             .arg(i + 1)
+                             .arg(row.trimmed())
+                             .toStdString());
+      continue;
+    }
+    rows.mark_row(index, QString());
     request.links.push_back(row.toStdString());
   }
   request.save_path = window.save_card().entry_save_path().text().toStdString();

@@ -15,7 +15,8 @@ namespace reelnest::gui {
 class LogPane;
 
 // The rows in which the user pastes IMDb title links, stacked in `urls_frame`. There is always
-// at least one row.
+// at least one row. Text pasted into a row (Ctrl+V, the context menu, a drop or the automatic
+// paste on entry) that holds several links becomes one row per link.
 class LinkList : public QObject {
   Q_OBJECT
 
@@ -26,8 +27,19 @@ class LinkList : public QObject {
   QLineEdit& add_url_field();
   // Removes the bottom row, unless it is the only one.
   void remove_url_field();
-  // Empties every row and keeps them all.
+  // Leaves one empty row.
   void clear_url_fields();
+  // Puts `text` into row `index`; when it holds two IMDb links or more, its links go into that
+  // row and the rows after it instead: each further link takes the next row when that is
+  // empty, else a new row inserted there. Answers the rows filled.
+  int paste_links(std::size_t index, const QString& text);
+  // "📋 چسباندن لیست": the clipboard's links go into the rows after the last filled one; a
+  // clipboard without an IMDb link is told in the log.
+  void paste_clipboard_list();
+  // Marks row `index` in place (a red border and `reason` as its tooltip), or clears the mark
+  // for an empty `reason`. Editing the row clears it too.
+  void mark_row(std::size_t index, const QString& reason);
+  bool row_marked(std::size_t index) const;
 
   // The rows' entries, top to bottom (`url_entries`).
   const std::vector<RoundedEntry>& url_entries() const { return rows_; }
@@ -45,7 +57,11 @@ class LinkList : public QObject {
 
  private:
   static bool pointer_really_entered(QLineEdit& entry, const QEnterEvent& event);
-  static void auto_paste_on_focus(QLineEdit& entry);
+  void auto_paste_on_focus(QLineEdit& entry);
+  QLineEdit& insert_url_field(std::size_t index);
+  void fill_rows(std::size_t index, const QStringList& links);
+  void watch_edits(QLineEdit& entry);
+  std::size_t index_of(const QLineEdit& entry) const;
 
   const WidgetKit& kit_;
   QWidget& urls_frame_;

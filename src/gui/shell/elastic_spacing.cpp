@@ -8,8 +8,6 @@
 namespace reelnest::gui {
 namespace {
 
-constexpr double LEAST_SCALE = 1.0 / 3.0;
-
 int scaled(int full, double scale) {
   return static_cast<int>(std::lround(full * scale));
 }

@@ -10,7 +10,7 @@ namespace reelnest::gui {
 
 // The vertical spacing of a window's layouts: the space between its parts and their top and
 // bottom padding. Where the window is too short for its parts at full spacing, every recorded
-// spacing shrinks by the same factor, down to a third; the parts themselves keep their height.
+// spacing shrinks by the same factor, down to a quarter; the parts themselves keep their height.
 class ElasticSpacing {
  public:
   // Records the spacers of `layout` (a vertical box) and its top and bottom margins at their
@@ -25,6 +25,9 @@ class ElasticSpacing {
 
   // The share of the full spacing in force (1 when the window has the height).
   double scale() const { return scale_; }
+
+  // The least share: a quarter still parts the cards; below that they would touch.
+  static constexpr double LEAST_SCALE = 1.0 / 4.0;
 
  private:
   struct Spacer {

@@ -1,14 +1,18 @@
 #include "gui/shell/link_scroll_area.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace reelnest::gui {
 
 LinkScrollArea::LinkScrollArea(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("urls_scroll"));
+  // The rows take the focus; the view itself would be a stop that shows nothing focused.
+  setFocusPolicy(Qt::NoFocus);
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -37,11 +41,15 @@ int LinkScrollArea::all_rows_height() const {
 
 QSize LinkScrollArea::sizeHint() const {
   const int width = widget() != nullptr ? widget()->sizeHint().width() : 0;
-  return {width + verticalScrollBar()->sizeHint().width(), content_height(1)};
+  return {width + verticalScrollBar()->sizeHint().width(), least_height()};
 }
 
 QSize LinkScrollArea::minimumSizeHint() const {
-  return {QScrollArea::minimumSizeHint().width(), content_height(1)};
+  return {QScrollArea::minimumSizeHint().width(), least_height()};
+}
+
+int LinkScrollArea::least_height() const {
+  return content_height(std::clamp(row_count(), 1, LEAST_ROWS));
 }
 
 void LinkScrollArea::resizeEvent(QResizeEvent* event) {
@@ -49,6 +57,14 @@ void LinkScrollArea::resizeEvent(QResizeEvent* event) {
   const int rest = row > 0 && height() < all_rows_height() ? height() % row : 0;
   setViewportMargins(0, 0, 0, rest);
   QScrollArea::resizeEvent(event);
+}
+
+bool LinkScrollArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    rows_changed();
+    updateGeometry();
+  }
+  return QScrollArea::eventFilter(watched, event);
 }
 
 void LinkScrollArea::rows_changed() {

@@ -4,9 +4,9 @@
 
 namespace reelnest::gui {
 
-// The scrolled view of the link rows. It asks for one row and grows to show every row when the
-// window has the height; beyond that it scrolls through them with the wheel or its scroll bar.
-// The rows themselves always keep their natural height.
+// The scrolled view of the link rows. It asks for up to five rows (as many as there are) and
+// grows to show every row when the window has the height; beyond that it scrolls through them
+// with the wheel or its scroll bar. The rows themselves always keep their natural height.
 class LinkScrollArea : public QScrollArea {
   Q_OBJECT
 
@@ -27,8 +27,13 @@ class LinkScrollArea : public QScrollArea {
  protected:
   // The view shows whole rows: what is left below the last whole row stays empty.
   void resizeEvent(QResizeEvent* event) override;
+  // The rows' height changes once they are styled: the view measures them again then (a
+  // height kept from before would cut the last row).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static constexpr int LEAST_ROWS = 5;
+  int least_height() const;
   int content_height(int rows) const;
   int row_count() const;
 };

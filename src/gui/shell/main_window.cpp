@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -30,6 +31,9 @@
 #include "gui/sharing/share_window.h"
 #include "gui/shell/custom_poster_card.h"
 #include "gui/shell/link_scroll_area.h"
+#include "gui/shell/page_scroll_area.h"
+#include "gui/shell/reading_tab_order.h"
+#include "gui/shell/screen_fit.h"
 #include "gui/shell/switch_cards.h"
 #include "gui/shell/tmdb_key_dialog.h"
 #include "gui/telegram/telegram_posting.h"
@@ -38,13 +42,14 @@ namespace reelnest::gui {
 namespace {
 
 constexpr int CARD_GAP = 8;
-// The operation log shows at least these lines; it takes eight and more wherever the window
-// has the height once every link row is shown.
+// The operation log shows at least these lines, in a window too short for the page as well
+// (the page scrolls then); it takes more wherever the window has the height once every link
+// row is shown.
 constexpr int LEAST_LOG_LINES = 5;
-// The fewest lines it keeps in the smallest window.
-constexpr int FEWEST_LOG_LINES = 3;
 // The main card takes (nearly) all spare height until its cap, where every link row shows.
 constexpr int LINK_ROWS_STRETCH = 1000;
+// How often the spacing is fitted again in one go when it gave less than expected.
+constexpr int MAX_SPACING_ROUNDS = 4;
 
 // Two cards sharing a row in equal halves, 8 pixels apart.
 QHBoxLayout* card_pair(QWidget* left, QWidget* right) {
@@ -69,8 +74,8 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
       jobs_(std::make_unique<JobRunner>(*ui_)),
       telegram_(std::make_unique<TelegramPosting>(context)) {
   setWindowTitle(QStringLiteral("Reelnest 🎬"));
+  // The start-up size; the first show fits it to the screen's available area.
   resize(800, 1000);
-  setMinimumSize(750, 950);
   // Persian text runs right to left inside each widget; the cards keep their left-to-right
   // places.
   setLayoutDirection(Qt::LeftToRight);
@@ -79,11 +84,16 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("central_widget"));
-  auto* central_layout = new QVBoxLayout(central);
-  central_layout->setContentsMargins(10, 10, 10, 0);
+  auto* window_layout = new QVBoxLayout(central);
+  window_layout->setContentsMargins(10, 0, 10, 0);
+  window_layout->setSpacing(0);
+  auto* page_content = new QWidget;
+  page_content->setObjectName(QStringLiteral("page_content"));
+  auto* central_layout = new QVBoxLayout(page_content);
+  central_layout->setContentsMargins(0, 10, 0, 0);
   central_layout->setSpacing(0);
 
-  QFrame* main_frame = make_modern_frame(central, QStringLiteral("main_frame"), 15);
+  QFrame* main_frame = make_modern_frame(page_content, QStringLiteral("main_frame"), 15);
   auto* frame_layout = static_cast<QVBoxLayout*>(main_frame->layout());
   // Every card keeps its natural height. The log card asks for its least lines; the window's
   // height beyond that shows more link rows until every row is shown, then more log lines.
@@ -94,10 +104,14 @@ MainWindow::MainWindow(const base::Context& context, app::AppState& state, Dialo
   frame_layout->addWidget(build_log_card(main_frame), 1);
   frame_layout->addSpacing(6);
   central_layout->addWidget(main_frame, 1);
+  // The cards scroll as one page; the advertisement strip below stays in place.
+  page_ = new PageScrollArea(central, page_content);
+  window_layout->addWidget(page_, 1);
+  page_->viewport()->installEventFilter(this);
 
   bottom_strip_ = new QVBoxLayout;
   bottom_strip_->setContentsMargins(0, 0, 0, 0);
-  central_layout->addLayout(bottom_strip_);
+  window_layout->addLayout(bottom_strip_);
   setCentralWidget(central);
   record_elastic_spacing();
 
@@ -197,19 +211,21 @@ QWidget* MainWindow::build_main_card(QWidget* parent) {
 QWidget* MainWindow::build_header(QWidget* parent) {
   auto* header = new QWidget(parent);
   header->setObjectName(QStringLiteral("header"));
-  auto* layout = new QVBoxLayout(header);
+  // The version follows the heading on its line (to its left, as Persian reads), leaving the
+  // height to the link rows.
+  auto* layout = new QHBoxLayout(header);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(5);
+  layout->setSpacing(10);
   auto* heading = make_label(header, QStringLiteral("🎬 لینک IMDb فیلمها را وارد کنید:"), 18, true,
                              colours::HEADING);
-  heading->setAlignment(Qt::AlignCenter);
-  layout->addWidget(heading);
   auto* version_label =
       make_label(header, QStringLiteral("نسخه %1").arg(QString::fromUtf8(base::VERSION.data())), 11,
                  false, colours::MUTED);
   version_label->setObjectName(QStringLiteral("version_label"));
-  version_label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(version_label);
+  layout->addStretch(1);
+  layout->addWidget(version_label, 0, Qt::AlignBottom);
+  layout->addWidget(heading);
+  layout->addStretch(1);
   return header;
 }
 
@@ -226,10 +242,14 @@ QWidget* MainWindow::build_link_card(QWidget* parent) {
   urls_scroll_->setWidget(urls_frame);
   // The rows stand on their card's background, not on a scroll area's own.
   urls_frame->setAutoFillBackground(false);
-  connect(link_list_, &LinkList::row_added, urls_scroll_,
-          [this](QWidget* row) { urls_scroll_->show_row(*row); });
-  connect(link_list_, &LinkList::row_removed, urls_scroll_,
-          [this] { urls_scroll_->rows_changed(); });
+  connect(link_list_, &LinkList::row_added, urls_scroll_, [this](QWidget* row) {
+    urls_scroll_->show_row(*row);
+    QTimer::singleShot(0, this, [this] { order_tab_stops(); });
+  });
+  connect(link_list_, &LinkList::row_removed, urls_scroll_, [this] {
+    urls_scroll_->rows_changed();
+    QTimer::singleShot(0, this, [this] { order_tab_stops(); });
+  });
   link_list_->add_url_field();
   layout->addWidget(urls_scroll_, 1);
   layout->addSpacing(8);
@@ -249,8 +269,13 @@ QWidget* MainWindow::build_link_card(QWidget* parent) {
       card, QStringLiteral("➕ افزودن لینک"), [this] { link_list_->add_url_field(); },
       QStringLiteral("primary"));
   add->setObjectName(QStringLiteral("add_url_field_button"));
+  QPushButton* paste_list = kit_.create_rounded_button(
+      card, QStringLiteral("📋 چسباندن لیست"), [this] { link_list_->paste_clipboard_list(); },
+      QStringLiteral("info"));
+  paste_list->setObjectName(QStringLiteral("paste_link_list_button"));
   buttons->addWidget(clear_all);
   buttons->addWidget(remove);
+  buttons->addWidget(paste_list);
   buttons->addWidget(add);
   layout->addLayout(buttons);
   return card;
@@ -282,16 +307,16 @@ QWidget* MainWindow::build_action_frame(QWidget* parent) {
   connect(auto_post_, &QCheckBox::toggled, this,
           [this](bool on) { sharing::change_one_setting(context_, telegram::AUTO_POST_KEY, on); });
   layout->addSpacing(10);
-  // The stop button sits beside the build button.
+  // The stop button sits beside the build button, the share button beside them: one row,
+  // which leaves the link rows the height.
   auto* run_row = new QHBoxLayout;
   run_row->setSpacing(8);
   run_row->addStretch(1);
+  run_row->addWidget(share_button_);
   run_row->addWidget(build_button_);
   run_row->addWidget(stop_button_);
   run_row->addStretch(1);
   layout->addLayout(run_row);
-  layout->addSpacing(10 + 5);
-  layout->addWidget(share_button_, 0, Qt::AlignHCenter);
   layout->addSpacing(5);
   layout->addWidget(auto_post_, 0, Qt::AlignHCenter);
   return frame;
@@ -342,9 +367,17 @@ void MainWindow::cap_main_card_height() {
   // A window that already takes lines from the log has no height for more rows either.
   const bool log_short = text_log_ != nullptr &&
                          text_log_->minimumSizeHint().height() < text_log_->sizeHint().height();
-  const int cap =
-      main_card_->layout()->sizeHint().height() +
-      (log_short ? 0 : urls_scroll_->maximumHeight() - urls_scroll_->sizeHint().height());
+  // The card's natural height at its width: its wrapped labels take more lines when narrow,
+  // and a cap below that would squeeze the link view under a row.
+  const QLayout& layout = *main_card_->layout();
+  const int natural =
+      layout.hasHeightForWidth()
+          ? std::max(layout.sizeHint().height(), layout.totalHeightForWidth(main_card_->width()))
+          : layout.sizeHint().height();
+  const int cap = std::max(
+      layout.minimumSize().height(),
+      natural +
+          (log_short ? 0 : urls_scroll_->maximumHeight() - urls_scroll_->sizeHint().height()));
   if (main_card_->maximumHeight() != cap) {
     main_card_->setMaximumHeight(cap);
   }
@@ -353,6 +386,10 @@ void MainWindow::cap_main_card_height() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == main_card_ && event->type() == QEvent::LayoutRequest) {
     cap_main_card_height();
+    fit_spacing_to_height();
+  }
+  // The page's height is known only once the window's layout has given it.
+  if (page_ != nullptr && watched == page_->viewport() && event->type() == QEvent::Resize) {
     fit_spacing_to_height();
   }
   return QMainWindow::eventFilter(watched, event);
@@ -366,7 +403,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 // The spacing between and around the cards of the main column; the advertisement strip below
 // them keeps its own.
 void MainWindow::record_elastic_spacing() {
-  spacing_.add_box(*centralWidget()->layout());
+  spacing_.add_box(*page_->widget()->layout());
   for (const char* name : {"main_frame", "main_card", "action_frame", "progress_frame"}) {
     spacing_.add_box(*findChild<QWidget*>(QString::fromLatin1(name))->layout());
   }
@@ -376,18 +413,61 @@ void MainWindow::record_elastic_spacing() {
   }
 }
 
-// A window too short for its parts first shrinks the spacing, then the log's lines, down to
-// the fewest the log keeps.
+// A window too short for its parts first shrinks the spacing; what is still missing then is
+// scrolled by the page.
 void MainWindow::fit_spacing_to_height() {
-  QWidget* central = centralWidget();
   // Until the window is shown its parts have no heights of their own to fit.
-  if (!isVisible() || central == nullptr || central->layout() == nullptr || text_log_ == nullptr) {
+  if (!isVisible() || page_ == nullptr) {
     return;
   }
-  const int missing = spacing_.fit(central->layout()->sizeHint().height(), central->height());
-  const int line = text_log_->fontMetrics().lineSpacing();
-  text_log_->set_least_lines(
-      std::max(FEWEST_LOG_LINES, LEAST_LOG_LINES - (missing + line - 1) / line));
+  const int available = page_->viewport()->height();
+  if (available != spacing_fitted_to_) {
+    spacing_fitted_to_ = available;
+    spacing_shortfall_ = 0;
+  }
+  // Two cards side by side are as tall as the taller one, so shrinking the shorter one's
+  // padding gains nothing: what the spacing was expected to give and did not is asked of it
+  // again, until the page fits or the spacing is at its least. The shortfall is kept for
+  // this height, so that the next fit lands on the same spacing at once.
+  for (int round = 0; round < MAX_SPACING_ROUNDS; ++round) {
+    spacing_.fit(page_height_needed(), available - spacing_shortfall_);
+    const int over = page_height_needed() - available;
+    if (over <= 0 || spacing_.scale() <= ElasticSpacing::LEAST_SCALE + 1e-9) {
+      break;
+    }
+    spacing_shortfall_ += over;
+  }
+}
+
+int MainWindow::page_height_needed() const {
+  const QLayout& page = *page_->widget()->layout();
+  // Wrapped labels need more height at a narrow width than their least size says.
+  int needed = page.minimumSize().height();
+  if (page.hasHeightForWidth()) {
+    needed = std::max(needed, page.totalHeightForWidth(page_->viewport()->width()));
+  }
+  return needed;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  fit_window_to_screen(*this);
+  // The window manager frames the window after it is shown; the frame is fitted in then too.
+  QTimer::singleShot(0, this, [this] {
+    fit_window_to_screen(*this);
+    order_tab_stops();
+  });
+}
+
+// Once the page is laid out: a row added later would otherwise come after the log.
+void MainWindow::order_tab_stops() {
+  std::vector<QWidget*> blocks;
+  for (const char* name : {"header", "urls_section", "trailer_card", "custom_poster_card",
+                           "save_card", "custom_dl_card", "icon_card", "dubsub_card",
+                           "action_frame", "progress_frame", "log_card"}) {
+    blocks.push_back(findChild<QWidget*>(QString::fromLatin1(name)));
+  }
+  set_reading_tab_order(*page_->widget(), blocks);
 }
 
 bool MainWindow::trailer_enabled() const {

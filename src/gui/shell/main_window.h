@@ -26,6 +26,7 @@ class DubSubCard;
 class JobRunner;
 class LinkList;
 class LinkScrollArea;
+class PageScrollArea;
 class QtUserInterface;
 class RoundedProgressBar;
 class TelegramPosting;
@@ -85,13 +86,19 @@ class MainWindow : public QMainWindow, public BatchWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Fits the window to the screen it opens on.
+  void showEvent(QShowEvent* event) override;
   // During a run, asks whether to stop it and close; the window closes once the run has ended.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void cap_main_card_height();
   void record_elastic_spacing();
+  // The Tab order follows the reading order: right to left, top to bottom.
+  void order_tab_stops();
   void fit_spacing_to_height();
+  // The height the page's parts take at the present spacing.
+  int page_height_needed() const;
   // While a job runs, the controls whose change would alter it are disabled, and the stop
   // button is enabled.
   void show_job_running(bool running);
@@ -111,7 +118,11 @@ class MainWindow : public QMainWindow, public BatchWindow {
   LogPane log_;
   std::unique_ptr<QtUserInterface> ui_;
   ElasticSpacing spacing_;
+  // The page height the spacing was last fitted to, and what it fell short of there.
+  int spacing_fitted_to_ = -1;
+  int spacing_shortfall_ = 0;
   QWidget* main_card_ = nullptr;
+  PageScrollArea* page_ = nullptr;
   LinkScrollArea* urls_scroll_ = nullptr;
   LineHeightTextEdit* text_log_ = nullptr;
   // Declared after ui_: its workers are waited for before the interface they report to goes.

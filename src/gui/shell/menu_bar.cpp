@@ -20,6 +20,7 @@
 #include "gui/shell/about_window.h"
 #include "gui/shell/help_window.h"
 #include "gui/shell/main_window.h"
+#include "gui/shell/saved_choices.h"
 #include "gui/shell/tmdb_key_dialog.h"
 #include "gui/store/history_window.h"
 #include "gui/telegram/telegram_settings_dialog.h"
@@ -163,8 +164,14 @@ void add_help_menu(QMenuBar& bar, const ShellServices& s) {
 
 void add_theme_menu(QMenuBar& bar, const ShellServices& s) {
   QMenu* menu = add_menu(bar, QStringLiteral("&تم"));
-  add_command(*menu, QStringLiteral("تم &روشن (Minty)"), [s] { set_light_theme(s.window); });
-  add_command(*menu, QStringLiteral("تم &دارک (Darkly)"), [s] { set_dark_theme(s.window); });
+  add_command(*menu, QStringLiteral("تم &روشن (Minty)"), [s] {
+    set_light_theme(s.window);
+    remember_theme(s.context, LIGHT_THEME);
+  });
+  add_command(*menu, QStringLiteral("تم &دارک (Darkly)"), [s] {
+    set_dark_theme(s.window);
+    remember_theme(s.context, DARK_THEME);
+  });
 }
 
 void add_share_menu(QMenuBar& bar, const ShellServices& s) {

@@ -17,6 +17,7 @@
 #include "gui/shell/advertisement_strip.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/menu_bar.h"
+#include "gui/shell/saved_choices.h"
 #include "gui/shell/tmdb_key_dialog.h"
 #include "gui/update/update_timer.h"
 
@@ -69,6 +70,8 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   app::StartupServices& started = program->services();
   create_menu({window, dialogs, started.context(), started.settings(), started.state(),
                &program->updates()});
+  restore_saved_choices(window, started.context());
+  keep_choices_on_close(window, started.context());
   window.log_message(std::string_view("🎬 ریلنست آماده استفاده است!"));
   // A settings file set aside while it was read is told once the window is up.
   const base::Context& context = started.context();

@@ -75,7 +75,7 @@ TEST(BatchRun, StartChecksStopTheRunBeforeAnything) {
   };
   const std::vector<Case> cases = {
       {{"   "}, "", "لطفاً لینکهای فیلم را وارد کنید."},
-      {{imdb_link(test_support::GOONIES), " \t"}, "", "لطفاً لینکهای فیلم را وارد کنید."},
+      {{"", " \t", "\u200f"}, "", "لطفاً لینکهای فیلم را وارد کنید."},
       {{imdb_link(test_support::GOONIES)},
        "  ",
        "لطفاً یک مسیر معتبر برای ذخیره فایلها انتخاب کنید."},
@@ -125,8 +125,9 @@ TEST(BatchRun, BuildsEveryTitleOfABatch) {
   BatchRunFixture f;
   const std::string unknown = imdb_link(test_support::UNKNOWN);
   const BatchOutcome outcome =
-      f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::BREAKING_BAD), unknown,
-             "  " + imdb_link(test_support::GOONIES) + " ", "no code here"});
+      f.run({imdb_link(test_support::GOONIES), "", imdb_link(test_support::BREAKING_BAD), unknown,
+             " \t", "  " + imdb_link(test_support::GOONIES) + " ", "no code here"});
+  // The empty rows are passed over: neither built, nor skipped, nor failed.
   EXPECT_EQ(outcome.built, 2);
   EXPECT_EQ(outcome.skipped, 1);
   EXPECT_EQ(outcome.failed, 2);

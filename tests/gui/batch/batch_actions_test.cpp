@@ -1,6 +1,7 @@
 #include "gui/batch/batch_actions.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +28,36 @@ TEST_F(BatchActionsTest, TheBuildButtonChecksTheLinksFirst) {
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].title, q("خطا"));
   EXPECT_EQ(dialogs_.shown()[0].text, q("لطفاً لینکهای فیلم را وارد کنید."));
+}
+
+// Empty rows are passed over; a row without an IMDb code is marked where it stands, told in the
+// log and left out; the rest is built.
+TEST_F(BatchActionsTest, TheRequestLeavesOutRowsWithoutACodeAndMarksThem) {
+  LinkList& links = window().link_list();
+  const QStringList rows = {q("https://reelnest.example/title/tt0111161/"), QString(),
+                            q("imdb.com/title/oops"), q("  "), q("tt0068646")};
+  links.url_entries().front().entry->setText(rows[0]);
+  for (qsizetype i = 1; i < rows.size(); ++i) {
+    links.add_url_field().setText(rows[i]);
+  }
+  const batch::BatchRequest request = batch_request_of(window());
+  EXPECT_EQ(request.links,
+            (std::vector<std::string>{rows[0].toStdString(), "", "  ", rows[4].toStdString()}))
+      << "empty rows go on to the run, which passes over them";
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(links.row_marked(i), i == 2) << "row " << i;
+  }
+  EXPECT_FALSE(links.url_entries()[2].entry->toolTip().isEmpty());
+  window().show();
+  QWidget& marked = *links.url_entries()[2].frame;
+  const QImage border = marked.grab().toImage();
+  EXPECT_EQ(border.pixelColor(1, border.height() / 2).name(), q("#c0392b")) << "a red border";
+  EXPECT_TRUE(log_lines().join(q("\n")).contains(
+      q("⚠️ ردیف 3 کد IMDb ندارد و رد شد: imdb.com/title/oops")));
+
+  links.url_entries()[2].entry->setText(q("tt0903747"));
+  batch_request_of(window());
+  EXPECT_FALSE(links.row_marked(2)) << "a mended row loses its mark";
 }
 
 TEST_F(BatchActionsTest, TheRequestTakesTheSwitchesAsTheWindowShowsThem) {

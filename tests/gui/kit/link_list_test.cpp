@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "gui/kit/context_menu.h"
 #include "window_fixture.h"
@@ -86,10 +87,110 @@ TEST_F(LinkListTest, RowsAreAddedRemovedButNeverTheLastAndClearedInPlace) {
   EXPECT_EQ(links.texts(), (QStringList{q("only"), q("two")})) << "the bottom row goes";
 
   links.add_url_field().setText(q("three"));
+  links.mark_row(0, q("marked"));
   find<QPushButton>("clear_url_fields_button").click();
-  EXPECT_EQ(links.texts(), (QStringList{QString(), QString(), QString()}));
+  EXPECT_EQ(links.texts(), QStringList{QString()}) << "one empty row is left";
+  EXPECT_FALSE(links.row_marked(0));
   EXPECT_EQ(log_lines(), QStringList{q("[15:09:26] تمام لینکها پاک شدند")});
-  EXPECT_EQ(find<QWidget>("urls_frame").findChildren<QLineEdit*>().size(), 3);
+  EXPECT_EQ(find<QWidget>("urls_frame").findChildren<QLineEdit*>().size(), 1);
+}
+
+QString link(const char* code) {
+  return q("https://www.imdb.com/title/") + q(code) + q("/");
+}
+
+// However a text with several links gets into a row, each link gets a row of its own; the
+// rows after the pasted one are filled where empty, else new rows are inserted there.
+TEST_F(LinkListTest, APastedListBecomesOneRowPerLink) {
+  const QString a = link("tt0111161");
+  const QString b = link("tt0068646");
+  const QString c = link("tt0903747");
+  struct Case {
+    const char* what;
+    QString clipboard;
+    QStringList rows;
+  };
+  const std::vector<Case> cases = {
+      {"new lines", a + "\n" + b + "\r\n" + c + "\n", {a, b, c}},
+      {"commas and spaces", a + ", " + b + "," + c, {a, b, c}},
+      {"tabs and blank lines", "\t" + a + "\n\n\t" + b, {a, b}},
+      {"the Persian comma", a + q("،") + b, {a, b}},
+      {"invisible marks of a chat", q("\u200f") + a + q("\u200e\n\ufeff") + b, {a, b}},
+      {"words between the links are dropped", "see " + a + " and " + b + " too", {a, b}},
+      {"bare codes", q("tt0111161 tt0068646"), {q("tt0111161"), q("tt0068646")}},
+      {"one link stays as pasted", " see " + a + "\n", {" see " + a + "\n"}},
+  };
+  enum class Way { shortcut, context_menu, pointer_entry };
+  for (const Way way : {Way::shortcut, Way::context_menu, Way::pointer_entry}) {
+    for (const Case& paste : cases) {
+      SCOPED_TRACE(std::string(paste.what) + ", way " + std::to_string(static_cast<int>(way)));
+      window().link_list().clear_url_fields();
+      QLineEdit& row = *window().link_list().url_entries().front().entry;
+      QGuiApplication::clipboard()->setText(paste.clipboard);
+      switch (way) {
+        case Way::shortcut:
+          QTest::keyClick(&row, Qt::Key_V, Qt::ControlModifier);
+          break;
+        case Way::context_menu:
+          entry_context_menu(row)->actions()[1]->trigger();
+          break;
+        case Way::pointer_entry:
+          move_pointer_into(row);
+          break;
+      }
+      QStringList expected = paste.rows;
+      if (way != Way::pointer_entry && expected.size() == 1) {
+        // Typed text goes through the line edit, which turns a new line into a space.
+        expected = QStringList{window().link_list().texts().front()};
+        EXPECT_TRUE(expected.front().contains(a));
+      }
+      EXPECT_EQ(window().link_list().texts(), expected);
+    }
+  }
+}
+
+TEST_F(LinkListTest, PastedLinksFillTheEmptyRowsAfterAndKeepTheFilledOnes) {
+  LinkList& links = window().link_list();
+  links.add_url_field();
+  links.add_url_field().setText(q("kept"));
+  links.add_url_field();
+  // Rows: "", "", "kept", "".
+  links.paste_links(0, link("tt0111161") + "\n" + link("tt0068646") + "\n" + link("tt0903747"));
+  EXPECT_EQ(links.texts(), (QStringList{link("tt0111161"), link("tt0068646"), link("tt0903747"),
+                                        q("kept"), QString()}));
+  EXPECT_TRUE(log_lines().back().endsWith(q("📋 3 لینک در ردیفها قرار گرفت")));
+}
+
+TEST_F(LinkListTest, ThePasteListButtonAddsTheClipboardsLinksAfterTheLastFilledRow) {
+  LinkList& links = window().link_list();
+  links.url_entries().front().entry->setText(q("first"));
+  links.add_url_field();
+  QGuiApplication::clipboard()->setText(q("tt0111161\ntt0068646"));
+  find<QPushButton>("paste_link_list_button").click();
+  EXPECT_EQ(links.texts(), (QStringList{q("first"), q("tt0111161"), q("tt0068646")}));
+
+  QGuiApplication::clipboard()->setText(q("tt0903747"));
+  find<QPushButton>("paste_link_list_button").click();
+  EXPECT_EQ(links.texts().back(), q("tt0903747")) << "one link gets a new row";
+  EXPECT_EQ(links.texts().size(), 4);
+
+  QGuiApplication::clipboard()->setText(q("no links here"));
+  find<QPushButton>("paste_link_list_button").click();
+  EXPECT_EQ(links.texts().size(), 4);
+  EXPECT_TRUE(log_lines().back().endsWith(
+      q("📋 در کلیپ‌بورد لینک IMDb پیدا نشد")));
+}
+
+TEST_F(LinkListTest, TypingOneLinkIsNeverSplitAndEditingClearsAMark) {
+  LinkList& links = window().link_list();
+  QLineEdit& row = *links.url_entries().front().entry;
+  links.mark_row(0, q("no code"));
+  EXPECT_TRUE(links.row_marked(0));
+  EXPECT_EQ(row.toolTip(), q("no code"));
+  QTest::keyClicks(&row, q("https://www.imdb.com/title/tt0111161/ ok"));
+  EXPECT_EQ(links.texts(), QStringList{q("https://www.imdb.com/title/tt0111161/ ok")});
+  EXPECT_FALSE(links.row_marked(0));
+  EXPECT_EQ(row.toolTip(), QString());
 }
 
 TEST_F(LinkListTest, ContextMenuCopiesTheSelectionAndPastesAtTheCursor) {

@@ -41,7 +41,8 @@ class ThemesTest : public WindowTest {
     label_ = new QLabel(q("برچسب"), classic_);
     label_->setFixedSize(100, 30);
     layout->addWidget(label_);
-    window().centralWidget()->layout()->addWidget(classic_);
+    // Laid over the page rather than below it, where it would take the cards' height.
+    classic_->adjustSize();
     build_advertisement_strip(window(), q("تبلیغ"), app::built_in_settings());
     window().show();
   }

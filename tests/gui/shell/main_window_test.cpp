@@ -5,8 +5,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "gui/batch/direct_download_card.h"
 #include "gui/batch/save_card.h"
@@ -21,9 +25,9 @@ TEST_F(MainWindowTest, OpensWithItsTitleSizesAndNamedParts) {
   window().show();
   EXPECT_EQ(window().windowTitle(), q("Reelnest 🎬"));
   EXPECT_EQ(window().size(), QSize(800, 1000));
-  EXPECT_EQ(window().minimumSize(), QSize(750, 950));
-  window().resize(100, 100);
-  EXPECT_EQ(window().size(), QSize(750, 950)) << "the window cannot be made smaller";
+  const QRect screen = window().screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window().frameGeometry()));
+  EXPECT_LE(window().minimumSizeHint().height(), 400) << "a short screen scrolls the page";
 
   for (const char* name :
        {"main_frame", "main_card", "urls_section", "urls_frame", "trailer_card",
@@ -37,17 +41,30 @@ TEST_F(MainWindowTest, OpensWithItsTitleSizesAndNamedParts) {
   EXPECT_EQ(find<QWidget>("action_frame").property("namedStyle"), q("Modern.TFrame"));
 }
 
-TEST_F(MainWindowTest, EverythingFitsTheSmallestWindow) {
+// A window shorter than its cards scrolls them as one page: every part keeps its natural size
+// (the log its five lines) and can be scrolled to, the advertisement strip stays in place.
+TEST_F(MainWindowTest, AShortWindowScrollsThePageWithEveryPartAtItsSize) {
   window().show();
-  window().resize(window().minimumSize());
+  window().resize(800, 500);
   wait_for(20);
-  // Every part at its natural height fits (the started window, menu bar and advertisement strip
-  // included, is measured part by part in started_window_test).
-  const QWidget& central = *window().centralWidget();
-  EXPECT_LE(central.minimumSizeHint().width(), central.width());
+  auto& page = find<QScrollArea>("page_scroll");
+  const QWidget& content = *page.widget();
+  EXPECT_GT(page.verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(page.horizontalScrollBar()->maximum(), 0) << "no part is wider than the window";
+  EXPECT_GE(content.height(), content.minimumSizeHint().height());
   const QWidget& log_card = find<QWidget>("log_card");
-  EXPECT_LE(log_card.mapTo(&central, QPoint(0, log_card.height())).y(), central.height())
-      << "the log card, the last part, ends inside the window";
+  EXPECT_LE(log_card.mapTo(&content, QPoint(0, log_card.height())).y(), content.height())
+      << "the log card, the last part, ends inside the page";
+  auto& log = find<QPlainTextEdit>("text_log");
+  EXPECT_GE(log.viewport()->height() / log.fontMetrics().lineSpacing(), 5);
+  // The whole pane (ensureWidgetVisible would take its cursor line only).
+  const QRect place(log.mapTo(page.widget(), QPoint(0, 0)), log.size());
+  page.ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1,
+                     place.height() / 2 + 1);
+  wait_for(20);
+  EXPECT_TRUE(
+      page.viewport()->rect().contains(QRect(log.mapTo(page.viewport(), QPoint(0, 0)), log.size())))
+      << "scrolling the page shows the whole log";
   // No button is squeezed below the width its text needs.
   for (const QPushButton* button : window().findChildren<QPushButton*>()) {
     EXPECT_GE(button->width(), button->minimumSizeHint().width()) << button->text().toStdString();
@@ -61,7 +78,7 @@ TEST_F(MainWindowTest, ButtonsCarryTheirRolesAndAreEnabled) {
     bool enabled;
   };
   for (const Case& c :
-       {Case{"add_url_field_button", "primary", true},
+       {Case{"add_url_field_button", "primary", true}, Case{"paste_link_list_button", "info", true},
         Case{"remove_url_field_button", "secondary", true},
         Case{"clear_url_fields_button", "danger", true},
         Case{"select_custom_poster_button", "primary", true},

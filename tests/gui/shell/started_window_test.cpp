@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,20 +12,26 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <cstdlib>
 
+#include "core/store/user_settings.h"
+#include "gui/batch/save_card.h"
 #include "gui/kit/dialog_provider.h"
 #include "gui/kit/link_list.h"
 #include "gui/kit/text_direction.h"
 #include "gui/kit/themes.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/startup.h"
+#include "gui/shell/switch_cards.h"
 #include "scripted_dialogs.h"
 #include "support/fake_http_server.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
 
 namespace reelnest::gui::test {
 namespace {
@@ -53,6 +60,14 @@ class StartedWindowTest : public ::testing::Test {
         "<p>نسخه حرفه‌ای ریلنست با تخفیف؛ همین حالا تهیه "
         "کنید!</p>";
     site_.serve("/reelnestad-text.html", page);
+    start();
+  }
+  ~StartedWindowTest() override {
+    program_.reset();
+    ::unsetenv("APPDATA");
+  }
+
+  void start() {
     const std::string site = site_.base_url();
     program_ = start_reelnest(
         dialogs_, appdata_.path(), [site](const char* name) -> std::optional<std::string> {
@@ -64,10 +79,6 @@ class StartedWindowTest : public ::testing::Test {
           }
           return std::nullopt;
         });
-  }
-  ~StartedWindowTest() override {
-    program_.reset();
-    ::unsetenv("APPDATA");
   }
 
   MainWindow& window() { return program_->window(); }
@@ -141,16 +152,27 @@ TEST_P(StartedWindowLayoutTest, RowsKeepTheirHeightAndNothingIsClippedOrOverlaps
     }
   }
   const int all_rows = layout.rows * (row_height + 5);
-  EXPECT_GE(view.viewport()->height(), std::min(all_rows, row_height + 5))
-      << "at least one whole row shows";
+  EXPECT_GE(view.viewport()->height(), std::min(layout.rows, 5) * (row_height + 5))
+      << "five whole rows show, or all when there are fewer";
   EXPECT_LE(view.viewport()->height(), all_rows) << "no empty space below the rows";
   EXPECT_EQ(view.verticalScrollBar()->maximum() > 0, view.viewport()->height() < all_rows);
   const QRect last = in_window(*rows.back().frame, *view.viewport());
   EXPECT_TRUE(view.viewport()->rect().contains(last)) << "the newest row is scrolled into view";
 
-  // Every other control has its natural height, lies inside the window and its parent, shows
-  // its whole text and overlaps no other control.
-  const QRect window_rect = window().rect();
+  // Every other control has its natural height, lies inside the page (which scrolls where the
+  // window is shorter) or, below it, inside the window, lies inside its parent, shows its whole
+  // text and overlaps no other control.
+  auto& page = *window().findChild<QScrollArea*>("page_scroll");
+  const QWidget& content = *page.widget();
+  EXPECT_EQ(page.horizontalScrollBar()->maximum(), 0) << "no part is wider than the window";
+  if (layout.width == 800 && layout.height == 1000) {
+    EXPECT_EQ(page.verticalScrollBar()->maximum(), 0)
+        << "five rows, every card and the log fit the start-up size";
+  }
+  EXPECT_TRUE(window().rect().contains(in_window(page, window())));
+  EXPECT_FALSE(
+      in_window(page, window())
+          .intersects(in_window(*window().findChild<QWidget*>("advertisement_strip"), window())));
   const std::vector<QWidget*> controls = shown_controls();
   for (QWidget* control : controls) {
     const std::string what =
@@ -159,22 +181,25 @@ TEST_P(StartedWindowLayoutTest, RowsKeepTheirHeightAndNothingIsClippedOrOverlaps
          : qobject_cast<QAbstractButton*>(control)
              ? qobject_cast<QAbstractButton*>(control)->text().toStdString()
              : std::string());
-    const QRect rect = in_window(*control, window());
+    const bool on_page = content.isAncestorOf(control);
+    const QRect rect = in_window(*control, on_page ? content : static_cast<QWidget&>(window()));
     EXPECT_GE(control->height(), control->minimumSizeHint().height()) << what;
     if (control->hasHeightForWidth()) {
       EXPECT_GE(control->height(), control->heightForWidth(control->width())) << what;
     } else if (!qobject_cast<QPlainTextEdit*>(control)) {
       EXPECT_GE(control->height(), control->sizeHint().height()) << what;
     }
-    EXPECT_TRUE(window_rect.contains(rect)) << what;
+    EXPECT_TRUE((on_page ? content.rect() : window().rect()).contains(rect)) << what;
     EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << what;
     if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap()) {
       const int text_width = label->fontMetrics().horizontalAdvance(label->text());
       EXPECT_GE(label->contentsRect().width(), text_width) << what;
     }
     for (QWidget* other : controls) {
-      if (other != control && !control->isAncestorOf(other) && !other->isAncestorOf(control)) {
-        EXPECT_FALSE(rect.intersects(in_window(*other, window())))
+      // The page and the strip below it are apart (checked above); each is compared within.
+      if (other != control && !control->isAncestorOf(other) && !other->isAncestorOf(control) &&
+          on_page && content.isAncestorOf(other)) {
+        EXPECT_FALSE(rect.intersects(in_window(*other, content)))
             << what << " overlaps " << other->objectName().toStdString();
       }
     }
@@ -187,17 +212,17 @@ TEST_P(StartedWindowLayoutTest, RowsKeepTheirHeightAndNothingIsClippedOrOverlaps
   EXPECT_GT(idm.top(), copy.bottom() + 1);
   EXPECT_TRUE(in_window(card, window()).contains(copy));
 
-  // The log shows five lines at the start-up size, three at the least.
+  // The log shows five lines at every size.
   auto& log = *window().findChild<QPlainTextEdit*>("text_log");
   const int lines = log.viewport()->height() / log.fontMetrics().lineSpacing();
-  EXPECT_GE(lines, layout.height >= 1000 ? 5 : 3)
-      << "main card " << window().findChild<QWidget*>("main_card")->height() << " of max "
-      << window().findChild<QWidget*>("main_card")->maximumHeight() << " hint "
-      << window().findChild<QWidget*>("main_card")->sizeHint().height() << " scroll hint "
-      << window().findChild<QWidget*>("urls_scroll")->sizeHint().height() << " min "
-      << window().findChild<QWidget*>("urls_scroll")->minimumSizeHint().height() << ", log card "
-      << window().findChild<QWidget*>("log_card")->height() << " hint "
-      << window().findChild<QWidget*>("log_card")->sizeHint().height();
+  EXPECT_GE(lines, 5) << "main card " << window().findChild<QWidget*>("main_card")->height()
+                      << " of max " << window().findChild<QWidget*>("main_card")->maximumHeight()
+                      << " hint " << window().findChild<QWidget*>("main_card")->sizeHint().height()
+                      << " scroll hint "
+                      << window().findChild<QWidget*>("urls_scroll")->sizeHint().height() << " min "
+                      << window().findChild<QWidget*>("urls_scroll")->minimumSizeHint().height()
+                      << ", log card " << window().findChild<QWidget*>("log_card")->height()
+                      << " hint " << window().findChild<QWidget*>("log_card")->sizeHint().height();
 
   if (layout.width >= 800) {
     auto& link = *window().findChild<QLineEdit*>("entry_custom_url");
@@ -209,7 +234,9 @@ TEST_P(StartedWindowLayoutTest, RowsKeepTheirHeightAndNothingIsClippedOrOverlaps
 std::vector<Layout> layouts() {
   std::vector<Layout> all;
   for (const bool dark : {false, true}) {
-    for (const QSize size : {QSize(750, 950), QSize(800, 1000)}) {
+    // A laptop, the start-up size, 1920 x 1080 at 150 % and at 125 %, and a narrow window.
+    for (const QSize size : {QSize(1366, 768), QSize(800, 1000), QSize(1280, 720), QSize(1536, 864),
+                             QSize(750, 950)}) {
       for (const int rows : {1, 4, 20}) {
         all.push_back({size.width(), size.height(), rows, dark});
       }
@@ -300,6 +327,110 @@ TEST_F(StartedWindowTest, MessageBoxesAreRightToLeftWithPersianButtons) {
   for (const QString& text : button_texts) {
     EXPECT_TRUE(is_persian(text)) << text.toStdString() << " is Qt's English text";
   }
+}
+
+// The stops Tab reaches from the first link row, once round the window.
+std::vector<QWidget*> tab_stops(QWidget& first) {
+  std::vector<QWidget*> stops{&first};
+  for (QWidget* at = first.nextInFocusChain(); at != &first; at = at->nextInFocusChain()) {
+    if ((at->focusPolicy() & Qt::TabFocus) != 0 && at->isVisible() && at->isEnabled()) {
+      stops.push_back(at);
+    }
+  }
+  return stops;
+}
+
+TEST_F(StartedWindowTest, TabFollowsTheReadingOrderRightToLeftTopToBottom) {
+  lay_out(800, 1000, 1, false);
+  window().link_list().add_url_field();
+  window().link_list().add_url_field();
+  settle();
+  const auto& rows = window().link_list().url_entries();
+  const std::vector<QWidget*> stops = tab_stops(*rows.front().entry);
+  const auto place = [&stops](const char* name) {
+    const auto found = std::find_if(stops.begin(), stops.end(), [name](const QWidget* w) {
+      return w->objectName() == QLatin1String(name);
+    });
+    return found - stops.begin();
+  };
+  ASSERT_GE(stops.size(), 4u);
+  EXPECT_EQ(stops[1], rows[1].entry) << "the link rows follow each other";
+  EXPECT_EQ(stops[2], rows[2].entry);
+  EXPECT_EQ(stops[3]->objectName(), q("add_url_field_button"))
+      << "then the buttons, from the right";
+  const std::vector<const char*> reading = {"add_url_field_button",
+                                            "paste_link_list_button",
+                                            "remove_url_field_button",
+                                            "clear_url_fields_button",
+                                            "select_custom_poster_button",
+                                            "var_trailer",
+                                            "entry_custom_url",
+                                            "entry_save_path",
+                                            "build_button",
+                                            "share_button",
+                                            "auto_post_switch",
+                                            "clear_log_button",
+                                            "text_log"};
+  for (std::size_t i = 1; i < reading.size(); ++i) {
+    EXPECT_LT(place(reading[i - 1]), place(reading[i]))
+        << reading[i - 1] << " before " << reading[i];
+    EXPECT_LT(place(reading[i]), static_cast<std::ptrdiff_t>(stops.size())) << reading[i];
+  }
+  for (const QWidget* stop : stops) {
+    EXPECT_EQ(qobject_cast<const QScrollArea*>(stop), nullptr)
+        << stop->objectName().toStdString() << " is a stop that shows no focus";
+  }
+}
+
+// What the user chose is there again at the next start; a geometry beyond the screen is fitted
+// into it.
+TEST_F(StartedWindowTest, ChoicesAreRestoredAtTheNextStart) {
+  lay_out(900, 700, 1, false);
+  const QString folder = QString::fromStdString(appdata_.path().string());
+  window().save_card().entry_save_path().setText(folder);
+  window().findChild<QCheckBox*>("var_trailer")->setChecked(false);
+  window().findChild<QCheckBox*>("var_make_icon")->setChecked(false);
+  window().findChild<DubSubCard*>("dubsub_card")->dub_button().setChecked(true);
+  ASSERT_EQ(window().dubsub_mode(), q("dub"));
+  for (QAction* action : window().menuBar()->actions()) {
+    for (QAction* entry : action->menu()->actions()) {
+      if (entry->text().contains(q("دارک"))) {
+        entry->trigger();
+      }
+    }
+  }
+  window().move(40, 30);
+  settle();
+  const QRect before = window().geometry();
+  window().close();
+  program_.reset();
+
+  start();
+  MainWindow& again = window();
+  EXPECT_EQ(again.save_card().entry_save_path().text(), folder);
+  EXPECT_FALSE(again.trailer_enabled());
+  EXPECT_FALSE(again.make_icon_enabled());
+  EXPECT_EQ(again.dubsub_mode(), q("dub"));
+  EXPECT_EQ(again.geometry().size(), before.size());
+  EXPECT_EQ(again.geometry().topLeft(), before.topLeft());
+  const store::Json kept = store::load_user_settings(program_->services().context());
+  EXPECT_EQ(kept["window_choices"]["theme"], "dark");
+  EXPECT_LT(again.palette().color(QPalette::Window).lightness(), 100) << "the dark theme is on";
+
+  // A geometry from a larger screen that is gone now.
+  store::change_user_settings(program_->services().context(), [](store::Json& settings) {
+    settings["window_choices"]["geometry"] = {
+        {"x", 2500}, {"y", -400}, {"width", 4000}, {"height", 3000}, {"maximized", false}};
+    settings["window_choices"]["trailer"] = "yes";  // not a switch: the start-up choice stays
+  });
+  program_.reset();
+  start();
+  window().show();
+  settle();
+  EXPECT_TRUE(window().screen()->availableGeometry().contains(window().frameGeometry()));
+  EXPECT_TRUE(window().trailer_enabled());
+  const std::string log = reelnest::test::read_text(program_->services().context().paths.log_file);
+  EXPECT_NE(log.find("به کار نرفت: window_choices.trailer"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -84,7 +84,6 @@ TEST_F(StartupTest, AMissingIconLeavesTheDefaultAndSaysSoOnTheConsole) {
   EXPECT_NE(console.find("خطا در بارگذاری آیکون: "), std::string::npos) << console;
   EXPECT_TRUE(program->window().windowIcon().availableSizes().isEmpty() ||
               program->window().windowIcon().cacheKey() == QApplication::windowIcon().cacheKey());
-  EXPECT_EQ(program->window().minimumSize(), QSize(750, 950));
 }
 
 TEST_F(StartupTest, TheWindowIconComesFromTheResourceFolder) {
