@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <random>
 
+#include "core/app/poster_random_seed.h"
 #include "core/base/resource_path.h"
 #include "core/base/utf8_path.h"
 #include "core/download/idm_handoff.h"
@@ -81,7 +81,7 @@ void save_movies(BatchWindow& window, const base::Context& context, const base::
   window.jobs().start([&context, &state, settings, request = std::move(request),
                        resource_dir = std::move(resource_dir),
                        title_built = std::move(title_built)](base::UserInterface& ui) {
-    imaging::RandomEngine random(std::random_device{}());
+    imaging::RandomEngine random(app::poster_random_seed());
     batch::BatchServices services(context, settings, state, ui, resource_dir, random);
     services.title_built = title_built;
     batch::save_movies(services, request);
