@@ -4,10 +4,10 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <random>
 
 #include "cli_options.h"
 #include "console_user_interface.h"
+#include "core/app/poster_random_seed.h"
 #include "core/app/startup_services.h"
 #include "core/base/resource_path.h"
 #include "core/base/utf8_path.h"
@@ -109,7 +109,7 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
   ConsoleUserInterface ui(services.context().clock, in, out, err, options.answer);
   // The first Ctrl+C stops the run at its next safe point; a second one ends the program.
   const platform::InterruptWatch interrupts([&ui] { ui.request_stop(); });
-  imaging::RandomEngine random(std::random_device{}());
+  imaging::RandomEngine random(app::poster_random_seed());
   batch::BatchServices batch_services(services.context(), services.settings(), services.state(), ui,
                                       resource_dir(), random);
   std::optional<ChannelPosting> posting;

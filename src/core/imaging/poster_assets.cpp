@@ -78,6 +78,20 @@ std::vector<FontFile> system_fonts() {
   return fonts;
 }
 
+// The fonts a Windows build carries in its resources, so that its posters are lettered as on
+// Linux whatever fonts the system has; all of them or none.
+std::vector<FontFile> bundled_fonts(const std::filesystem::path& resource_dir) {
+  std::vector<FontFile> fonts;
+  for (const std::string_view file : BUNDLED_FONT_FILES) {
+    const auto path = base::resource_path(resource_dir, base::path_from_utf8(file));
+    if (!std::filesystem::exists(path)) {
+      return {};
+    }
+    fonts.push_back(read_font(path));
+  }
+  return fonts;
+}
+
 }  // namespace
 
 Rgb pick_neon_color(std::span<const Rgb> colors, RandomEngine& random) {
@@ -95,6 +109,8 @@ PosterAssets load_poster_assets(const std::filesystem::path& resource_dir,
                                : base::resource_path(resource_dir, font_file);
   if (std::filesystem::exists(poster_font)) {
     assets.fonts.push_back(read_font(poster_font));
+  } else if (auto bundled = bundled_fonts(resource_dir); !bundled.empty()) {
+    assets.fonts = std::move(bundled);
   } else {
     assets.fonts = system_fonts();
   }

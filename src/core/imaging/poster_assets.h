@@ -18,6 +18,9 @@ namespace reelnest::imaging {
 
 inline constexpr std::string_view POSTER_FONT_FILE = "fonts/BYekan+ Bold.ttf";
 inline constexpr std::string_view LOGO_FILE = "i.png";
+// Persian first, then Latin, as the system search orders them.
+inline constexpr std::array<std::string_view, 2> BUNDLED_FONT_FILES = {
+    "fonts/NotoSansArabic-Bold.ttf", "fonts/NotoSans-Bold.ttf"};
 inline constexpr std::string_view BRAND_LINE = "لومورا سیستم";
 
 inline constexpr std::array<Rgb, 5> COOL_NEON_COLORS{
@@ -34,8 +37,9 @@ Rgb pick_neon_color(std::span<const Rgb> colors, RandomEngine& random);
 // Read once per batch and shared by every drawing; copies share one picture cache and one glyph
 // cache.
 struct PosterAssets {
-  // The poster font when the user installed it; otherwise a bold Persian-capable system font
-  // followed by a bold Latin one for the characters the first lacks. Empty: no font at all.
+  // The poster font when the user installed it; otherwise the bundled fonts when the resources
+  // hold them (the Windows build); otherwise a bold Persian-capable system font followed by a
+  // bold Latin one for the characters the first lacks. Empty: no font at all.
   std::vector<FontFile> fonts;
   std::filesystem::path logo_file;
   std::string watermark_text;

@@ -23,6 +23,10 @@ unsigned usable_cores() noexcept;
 // start-up, before threads start. Does nothing where the allocator has no such setting.
 void keep_freed_memory_for_reuse() noexcept;
 
+// Whether the program runs under Wine on another system rather than on Windows itself (always
+// false on other systems).
+bool running_under_wine() noexcept;
+
 // Makes the console's standard input, output and error streams carry UTF-8. Every failure is
 // ignored.
 void use_utf8_console() noexcept;

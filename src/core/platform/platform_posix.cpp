@@ -66,6 +66,10 @@ void keep_freed_memory_for_reuse() noexcept {
 #endif
 }
 
+bool running_under_wine() noexcept {
+  return false;
+}
+
 void use_utf8_console() noexcept {
   // Linux terminals already speak UTF-8; the program writes UTF-8 bytes as they are.
 }

@@ -57,6 +57,12 @@ unsigned usable_cores() noexcept {
 
 void keep_freed_memory_for_reuse() noexcept {}
 
+bool running_under_wine() noexcept {
+  // Wine's ntdll exports its version; Windows' has no such function.
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void use_utf8_console() noexcept {
   // The program writes UTF-8 bytes and reads answers as UTF-8; the console converts both ways
   // once its code pages say so.

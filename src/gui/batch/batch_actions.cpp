@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTimer>
-#include <random>
 
+#include "core/app/poster_random_seed.h"
 #include "core/app/tmdb_key.h"
 #include "core/base/resource_path.h"
 #include "core/base/utf8_path.h"
@@ -100,7 +100,7 @@ void save_movies(BatchWindow& window, const base::Context& context, const base::
   window.jobs().start([&window, &context, &state, settings, request = std::move(request),
                        resource_dir = std::move(resource_dir),
                        title_built = std::move(title_built)](base::UserInterface& ui) {
-    imaging::RandomEngine random(std::random_device{}());
+    imaging::RandomEngine random(app::poster_random_seed());
     GatheringUserInterface gathering(ui);
     batch::BatchServices services(context, settings, state, gathering, resource_dir, random);
     services.title_built = title_built;

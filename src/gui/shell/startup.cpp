@@ -86,8 +86,23 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   return program;
 }
 
+namespace {
+
+// Under Wine, Qt's GDI font engine crashes while it reads the character map of a fallback font
+// Wine hands it (QWindowsFontEngine::getCMap, for the emoji of the labels); Qt's FreeType
+// engine reads the font files itself. On Windows the system's own engine stays. A platform the
+// user names (QT_QPA_PLATFORM or -platform) wins.
+void use_font_engine_wine_can_serve() {
+  if (platform::running_under_wine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+  }
+}
+
+}  // namespace
+
 int run_reelnest(int argc, char** argv) {
   platform::use_utf8_console();
+  use_font_engine_wine_can_serve();
   QApplication application(argc, argv);
   QtDialogProvider dialogs;
   std::unique_ptr<StartedProgram> program;
