@@ -120,7 +120,10 @@ void CurlTransfer::configure() {
   }
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+  // Windows' Schannel checks revocation lists by default and fails where a filtering network
+  // blocks them; best effort lets such a check pass. Other TLS libraries ignore the flag.
+  curl_easy_setopt(h, CURLOPT_SSL_OPTIONS,
+                   static_cast<long>(CURLSSLOPT_NATIVE_CA | CURLSSLOPT_REVOKE_BEST_EFFORT));
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds_of(options_.connect_timeout));
   if (options_.deadline) {
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds_of(*options_.deadline));
