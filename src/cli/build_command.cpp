@@ -17,6 +17,7 @@
 #include "core/platform/interrupt.h"
 #include "core/sharing/social_post.h"
 #include "core/telegram/posting_queue.h"
+#include "icons_command.h"
 
 namespace reelnest::cli {
 namespace {
@@ -146,6 +147,9 @@ int run_cli(const std::vector<std::string>& arguments, std::istream& in, std::os
     if (options.help) {
       out << usage_text();
       return EXIT_ALL_BUILT;
+    }
+    if (options.command == CliCommand::icons) {
+      return run_icons(options, out, err);
     }
     return run_build(options, in, out, err);
   } catch (const UsageError& error) {

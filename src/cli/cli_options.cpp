@@ -35,6 +35,29 @@ void set_mode(CliOptions& options, std::optional<std::string>& chosen, std::stri
   options.request.dubsub_mode = std::string(mode);
 }
 
+// "icons DIR...": every argument is a folder; "--" ends the options.
+CliOptions parse_icons_options(const std::vector<std::string>& arguments) {
+  CliOptions options;
+  options.command = CliCommand::icons;
+  bool only_folders = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (only_folders || argument.empty() || argument[0] != '-') {
+      options.icon_folders.push_back(argument);
+    } else if (argument == "--") {
+      only_folders = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else {
+      throw UsageError("unknown option: " + argument);
+    }
+  }
+  if (options.icon_folders.empty() && !options.help) {
+    throw UsageError("icons needs a folder");
+  }
+  return options;
+}
+
 }  // namespace
 
 CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
@@ -45,6 +68,9 @@ CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
   if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
     options.help = true;
     return options;
+  }
+  if (arguments[0] == "icons") {
+    return parse_icons_options(arguments);
   }
   if (arguments[0] != "build") {
     throw UsageError("unknown command: " + arguments[0]);
@@ -166,6 +192,7 @@ std::vector<std::string> read_link_list(const std::string& source, std::istream&
 std::string usage_text() {
   return R"(Usage:
   reelnest-cli build [options] LINK...
+  reelnest-cli icons DIR...
   reelnest-cli --help
 
 Builds a title folder for every IMDb link, as the window's button "🚀 ساخت پوشه و دانلود"
@@ -191,14 +218,18 @@ Options:
                     channel already has is skipped
   --repost          with --telegram: post titles the channel already has again
 
+reelnest-cli icons DIR... sets the folder icon again on every folder under DIR (and DIR
+itself) that holds a foldericon.ico, after the library was moved or copied: GNOME Files,
+Nemo and Caja keep the icon's place in their own store, which a move leaves behind.
+
 Operation-log lines go to standard output, messages and questions to standard error.
 
 Ctrl+C stops the run once the title in progress has finished its current step; a second
 Ctrl+C ends the program at once.
 
-Exit status: 0 when every link was built or skipped, 1 when a link, a post to the channel
-or the run failed, 2 for a command line that cannot be understood, 130 when Ctrl+C stopped
-the run.
+Exit status: 0 when every link was built or skipped (icons: every icon was set), 1 when a
+link, a post to the channel or the run failed (icons: a folder failed or none had an icon),
+2 for a command line that cannot be understood, 130 when Ctrl+C stopped the run.
 
 The TMDB API key is read from user_settings.json ("tmdb_api_key") in the application data
 folder, or from the environment variable REELNEST_TMDB_API_KEY. The Telegram bot and channel

@@ -15,15 +15,20 @@ inline constexpr int EXIT_ALL_BUILT = 0;
 inline constexpr int EXIT_SOME_FAILED = 1;
 inline constexpr int EXIT_USAGE = 2;
 
+// The work a command line names by its first word.
+enum class CliCommand { build, icons };
+
 // What the command line asks for.
 struct CliOptions {
+  CliCommand command = CliCommand::build;
   bool help = false;
   batch::BatchRequest request;
-  std::optional<std::string> poster;    // --poster FILE
-  std::optional<bool> answer;           // --yes / --no
-  std::vector<std::string> link_files;  // --links FILE ("-": standard input)
-  bool telegram = false;                // --telegram: post each title built to the channel
-  bool repost = false;                  // --repost: post titles the channel already has
+  std::optional<std::string> poster;      // --poster FILE
+  std::optional<bool> answer;             // --yes / --no
+  std::vector<std::string> link_files;    // --links FILE ("-": standard input)
+  bool telegram = false;                  // --telegram: post each title built to the channel
+  bool repost = false;                    // --repost: post titles the channel already has
+  std::vector<std::string> icon_folders;  // icons DIR...: the libraries whose icons are set again
 };
 
 // A command line that cannot be understood; the text says why.

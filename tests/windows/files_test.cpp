@@ -58,11 +58,22 @@ std::size_t entries_in(const fs::path& folder) {
       std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
+// An icon file of one 256-pixel entry whose bytes begin as a PNG's: what the folder settings read
+// of the program's icon (the PNG itself is never decoded here).
+std::string one_entry_icon() {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of the image";
+  std::string ico("\0\0\1\0\1\0", 6);
+  ico += std::string("\0\0\0\0\1\0\x20\0", 8);  // 256 x 256, 1 plane, 32 bits
+  ico += std::string(1, static_cast<char>(png.size())) + std::string(3, '\0');
+  ico += std::string("\x16\0\0\0", 4);  // the image follows the 22-byte directory
+  return ico + png;
+}
+
 TEST(FolderIcon, DesktopIniAndTheAttributesExplorerNeeds) {
   PersianFolder folder;
   const fs::path title = folder.path() / base::path_from_utf8("Inception - تلقین (2010) ⭐8.4");
   fs::create_directories(title);
-  write_bytes(title / "foldericon.ico", "icon");
+  write_bytes(title / "foldericon.ico", one_entry_icon());
   base::SystemClock clock;
   base::LogFile log(folder.path() / "log.txt", clock);
   const base::Context context{log, clock, base::AppPaths::inside(folder.path())};
@@ -74,6 +85,7 @@ TEST(FolderIcon, DesktopIniAndTheAttributesExplorerNeeds) {
   EXPECT_EQ(ini & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
             static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   EXPECT_NE(file_attributes(title / "foldericon.ico") & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_NE(file_attributes(title / ".foldericon.png") & FILE_ATTRIBUTE_HIDDEN, 0u);
   const DWORD folder_attributes = file_attributes(title);
   EXPECT_NE(folder_attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
   // Wine keeps no read-only attribute on folders (the call succeeds, as above); Windows does.

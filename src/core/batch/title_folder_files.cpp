@@ -21,7 +21,8 @@ std::vector<std::string> title_folder_file_names(const BatchServices& services,
                                     std::string(COMPLETION_MARKER),
                                     std::string(imaging::DESKTOP_INI_FILE),
                                     std::string(imaging::DIRECTORY_ENTRY_FILE),
-                                    std::string(imaging::FOLDER_ICON_FILE)};
+                                    std::string(imaging::FOLDER_ICON_FILE),
+                                    std::string(imaging::FOLDER_ICON_PNG_FILE)};
   const std::string title_en = member_text(info, "title_en");
   for (int number = 1; number <= POSTER_COUNT; ++number) {
     std::string poster =

@@ -10,7 +10,7 @@
 namespace reelnest::imaging {
 namespace {
 
-constexpr std::array<int, 7> ICON_SIZES{16, 24, 32, 48, 64, 128, 256};
+constexpr std::array<int, 7> ICON_SIZES{16, 24, 32, 48, 64, 128, ICO_LARGEST_SIZE};
 
 void put_u16(std::string& out, unsigned value) {
   out += static_cast<char>(value & 0xFFu);
@@ -26,12 +26,13 @@ void put_u32(std::string& out, std::size_t value) {
 }  // namespace
 
 std::string encode_ico(const Raster& image) {
-  const Raster largest = image.bands == 4 ? resize_exact(image, 256, 256)
-                                          : resize_exact(with_bands(image, 4), 256, 256);
+  const Raster largest =
+      image.bands == 4 ? resize_exact(image, ICO_LARGEST_SIZE, ICO_LARGEST_SIZE)
+                       : resize_exact(with_bands(image, 4), ICO_LARGEST_SIZE, ICO_LARGEST_SIZE);
   std::vector<std::string> pngs;
   for (const int size : ICON_SIZES) {
-    pngs.push_back(
-        png_bytes(size == 256 ? largest : resize_exact(largest, size, size), PngDeflate::quick));
+    pngs.push_back(png_bytes(size == ICO_LARGEST_SIZE ? largest : resize_exact(largest, size, size),
+                             PngDeflate::quick));
   }
   // ICONDIR (reserved, type 1 = icon, count), then one 16-byte ICONDIRENTRY per image, then
   // the PNG streams. A width or height of 0 means 256.

@@ -45,7 +45,9 @@ TEST(CliOptions, RefusesWhatItCannotUnderstand) {
                                              {"build", "--dest"},
                                              {"build", "--dub", "--sub"},
                                              {"build", "--yes", "--no"},
-                                             {"build", "--colour"}}) {
+                                             {"build", "--colour"},
+                                             {"icons"},
+                                             {"icons", "--all", "/films"}}) {
     EXPECT_THROW(parse_cli_options(arguments), UsageError);
   }
   std::istringstream in;
@@ -55,6 +57,20 @@ TEST(CliOptions, RefusesWhatItCannotUnderstand) {
   EXPECT_NE(err.str().find("Usage:"), std::string::npos);
   EXPECT_EQ(run_cli({"--help"}, in, out, err), EXIT_ALL_BUILT);
   EXPECT_NE(out.str().find("--dest DIR"), std::string::npos);
+}
+
+TEST(CliOptions, IconsTakesFoldersAndAFolderThatIsMissingIsAUsageError) {
+  const CliOptions options = parse_cli_options({"icons", "/films", "--", "-odd"});
+  EXPECT_EQ(options.command, CliCommand::icons);
+  EXPECT_EQ(options.icon_folders, (std::vector<std::string>{"/films", "-odd"}));
+  EXPECT_TRUE(parse_cli_options({"icons", "--help"}).help);
+
+  const test::TempDir dir;
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(run_cli({"icons", (dir.path() / "missing").string()}, in, out, err), EXIT_USAGE);
+  EXPECT_NE(err.str().find("not a folder: "), std::string::npos);
 }
 
 TEST(CliOptions, LinkListsSkipBlankLinesAndTheByteOrderMark) {

@@ -21,6 +21,16 @@ std::size_t le32(const std::string& bytes, std::size_t at) {
   return le16(bytes, at) | (static_cast<std::size_t>(le16(bytes, at + 2)) << 16);
 }
 
+// The stored images of an ICO file, in directory order.
+std::vector<std::string> icon_images_bytes(const std::string& ico) {
+  std::vector<std::string> images;
+  for (std::size_t i = 0; i < le16(ico, 4); ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    images.push_back(ico.substr(le32(ico, entry + 12), le32(ico, entry + 8)));
+  }
+  return images;
+}
+
 // The images of an ICO file, decoded, in directory order.
 std::vector<Raster> icon_images(const std::string& ico) {
   EXPECT_EQ(le16(ico, 0), 0u);
@@ -130,8 +140,18 @@ TEST_F(FolderIcon, AnUnwritableMaskPlaceIsDrawnInMemoryAndABadPosterFails) {
 TEST_F(FolderIcon, SetFolderIconWritesDesktopIniAndDolphinsDirectoryFileByteForByte) {
   const auto folder = app_.root() / "Film";
   std::filesystem::create_directories(folder);
-  test::write_text(folder / "foldericon.ico", "icon");
+  Raster image = test_support::solid(256, 256, Rgba{30, 60, 90, 255});
+  fill_span(image, 10, 200, 200, {250, 5, 5, 128});
+  const std::string ico = encode_ico(image);
+  store::write_file_atomically(folder / "foldericon.ico", ico);
   ASSERT_TRUE(set_folder_icon(app_.context(), folder));
+  // GNOME-style file managers get the 256-pixel image as a PNG of its own, a hidden file.
+  const std::string png = test::read_text(folder / ".foldericon.png");
+  EXPECT_EQ(png, icon_images_bytes(ico).back());
+  const Raster shown = decode_image(png);
+  ASSERT_EQ(shown.width, 256);
+  EXPECT_EQ(shown.rgba(200, 10).r, 250);
+  EXPECT_EQ(shown.rgba(200, 10).a, 128);
   EXPECT_EQ(test::read_text(folder / "desktop.ini"),
             "[.ShellClassInfo]\r\nIconResource=foldericon.ico,0\r\nConfirmFileOp=0\r\n");
   // "./" makes Dolphin read a file beside .directory instead of a theme icon name.
@@ -145,6 +165,15 @@ TEST_F(FolderIcon, SetFolderIconWritesDesktopIniAndDolphinsDirectoryFileByteForB
   EXPECT_TRUE(std::filesystem::exists(bare / "desktop.ini"));  // done before the failure
   EXPECT_FALSE(std::filesystem::exists(bare / ".directory"));  // never points at no icon
   EXPECT_TRUE(app_.log_messages().back().starts_with("خطا در تنظیم آیکون پوشه: "));
+
+  // An icon file that is no icon gives no PNG, and .directory is not pointed at it.
+  const auto broken = app_.root() / "Broken";
+  std::filesystem::create_directories(broken);
+  test::write_text(broken / "foldericon.ico", "icon");
+  EXPECT_FALSE(set_folder_icon(app_.context(), broken));
+  EXPECT_FALSE(std::filesystem::exists(broken / ".foldericon.png"));
+  EXPECT_FALSE(std::filesystem::exists(broken / ".directory"));
+  EXPECT_NE(app_.log_messages().back().find("not an ICO file"), std::string::npos);
 }
 
 }  // namespace

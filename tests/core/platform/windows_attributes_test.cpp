@@ -8,9 +8,12 @@
 #include <system_error>
 
 #include "core/imaging/folder_shell_settings.h"
+#include "core/imaging/ico_file.h"
 #include "core/platform/platform.h"
 #include "core/platform/windows_file_system_posix.h"
+#include "core/store/atomic_file.h"
 #include "support/command_run.h"
+#include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
 namespace reelnest::platform {
@@ -133,13 +136,16 @@ TEST_F(NtfsDrive, FolderIconGetsTheAttributesExplorerNeeds) {
   test::TestApp app;
   const auto folder = mount_point_ / "The Matrix - ماتریکس (1999)";
   std::filesystem::create_directory(folder);
-  test::write_text(folder / "foldericon.ico", "icon");
+  store::write_file_atomically(
+      folder / "foldericon.ico",
+      imaging::encode_ico(imaging::test_support::solid(256, 256, imaging::Rgba{10, 20, 30, 255})));
   ASSERT_TRUE(imaging::set_folder_icon(app.context(), folder));
 
   EXPECT_EQ(attributes_of(folder), 0x11u);                     // directory, read-only
   EXPECT_EQ(attributes_of(folder / "desktop.ini"), 0x06u);     // hidden, system
   EXPECT_EQ(attributes_of(folder / "foldericon.ico"), 0x02u);  // hidden, archive cleared
   EXPECT_EQ(attributes_of(folder / ".directory"), 0x02u);
+  EXPECT_EQ(attributes_of(folder / ".foldericon.png"), 0x02u);
   EXPECT_EQ(test::read_text(folder / "desktop.ini"),
             "[.ShellClassInfo]\r\nIconResource=foldericon.ico,0\r\nConfirmFileOp=0\r\n");
   // A read-only folder still takes the files written after the icon (the trailer shortcut).

@@ -140,7 +140,8 @@ TEST(WindowsBatch, BuildsTheSameTitlesAsTheLinuxBuild) {
       only_windows[name] = "";
     }
   }
-  // Explorer reads desktop.ini only when it is hidden and a system file, and the icon is hidden.
+  // Explorer reads desktop.ini only when it is hidden and a system file; the icon and its PNG are
+  // hidden.
   // Wine keeps no read-only flag on folders, so the folder's own flag cannot be checked here.
   int folders_with_icons = 0;
   for (const auto& entry : fs::recursive_directory_iterator(wine.destination())) {
@@ -148,6 +149,8 @@ TEST(WindowsBatch, BuildsTheSameTitlesAsTheLinuxBuild) {
       ++folders_with_icons;
       EXPECT_EQ(dos_attributes(entry.path()), "0x6") << entry.path();
       EXPECT_EQ(dos_attributes(entry.path().parent_path() / "foldericon.ico"), "0x2")
+          << entry.path().parent_path();
+      EXPECT_EQ(dos_attributes(entry.path().parent_path() / ".foldericon.png"), "0x2")
           << entry.path().parent_path();
     }
   }
