@@ -23,8 +23,8 @@ namespace {
 
 constexpr int SEASON_POSTER_QUALITY = 90;
 constexpr std::string_view SEASON_POSTER_FILE = "foldericon.jpg";
-// Under a path limit: a separator and the longest name a season folder holds, "foldericon.ico".
-constexpr std::size_t SEASON_CONTENT_ROOM = 1 + 14;
+// Under a path limit: a separator and the longest name a season folder holds, ".foldericon.png".
+constexpr std::size_t SEASON_CONTENT_ROOM = 1 + imaging::FOLDER_ICON_PNG_FILE.size();
 
 base::NameRoom season_name_room(const BatchServices& services,
                                 const std::filesystem::path& title_folder) {

@@ -62,9 +62,9 @@ class CodeClaim {
 
 // Under a path limit, the room a title folder's name leaves for what goes inside: a separator,
 // a season folder of a shortened title ("{20 characters}… Sub S100") and the longest file name
-// a season folder holds ("foldericon.ico"), which also covers the composite of a shortened
+// a season folder holds (".foldericon.png"), which also covers the composite of a shortened
 // title ("composite_{20 characters}…_1.jpg").
-constexpr std::size_t TITLE_CONTENT_ROOM = 1 + 30 + 1 + 14;
+constexpr std::size_t TITLE_CONTENT_ROOM = 1 + 30 + 1 + imaging::FOLDER_ICON_PNG_FILE.size();
 
 // The title folder's name, with room left for " (n)" and, under a path limit, for the folder's
 // contents. Throws LinkFailure when the destination's path leaves no room for it.
