@@ -1,7 +1,6 @@
 #include "support/fake_http_server.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -77,9 +76,11 @@ class FakeHttpServer::Impl {
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       answer(request, response);
     });
-    server_.set_socket_options([this](int socket) {
+    server_.set_socket_options([this](socket_t socket) {
       const int yes = 1;
-      ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      // Winsock takes the option as chars; POSIX as any bytes.
+      ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes),
+                   sizeof yes);
       listening_socket_ = socket;
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -302,7 +303,7 @@ class FakeHttpServer::Impl {
   }
 
   httplib::Server server_;
-  int listening_socket_ = -1;
+  socket_t listening_socket_ = INVALID_SOCKET;
   std::unique_ptr<httplib::ThreadPool> pending_pool_;
   std::thread thread_;
   int port_ = 0;

@@ -7,13 +7,15 @@
 
 #include "core/app/app_data_dir.h"
 #include "core/base/app_paths.h"
+#include "core/base/utf8_path.h"
 #include "core/store/atomic_file.h"
 #include "core/store/data_store.h"
+#include "support/environment_variable.h"
 
 namespace reelnest::test {
 
 TestApp::TestApp() : clock_(local_time(2026, 3, 14, 15, 9, 26, 535897)) {
-  ::setenv("APPDATA", dir_.path().c_str(), 1);
+  set_environment_variable("APPDATA", base::utf8_of(dir_.path()));
   const auto paths = base::AppPaths::inside(app::get_app_data_dir());
   log_ = std::make_unique<base::LogFile>(paths.log_file, clock_);
   context_ = std::make_unique<base::Context>(base::Context{*log_, clock_, paths});
@@ -26,7 +28,7 @@ void TestApp::reopen_store() {
 }
 
 TestApp::~TestApp() {
-  ::unsetenv("APPDATA");
+  unset_environment_variable("APPDATA");
 }
 
 std::vector<std::string> TestApp::log_lines() const {

@@ -1,11 +1,11 @@
 #include "core/advertisement/text_decoding.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <chrono>
 
 #include "core/advertisement/html_text.h"
+#include "support/peak_memory.h"
 
 namespace reelnest::advertisement {
 namespace {
@@ -72,12 +72,6 @@ std::string repeated(std::string_view piece, std::size_t bytes) {
   return text;
 }
 
-long peak_memory_kilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 // Unclosed elements and many attributes once took the parser minutes and gigabytes (time and
 // memory grew with the square of the markup); such a page is now read as far as its first
 // thousands of tags and words.
@@ -93,7 +87,7 @@ TEST(HtmlText, HostileMarkupIsReadOnlyAsFarAsItsWorkAllows) {
       repeated("<i><b>", 256 * 1024),
       attributes + ">",
   };
-  const long memory_before = peak_memory_kilobytes();
+  const long long memory_before = test::peak_memory_bytes();
   for (const std::string& page : pages) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(html_text_content("<p>first words</p>" + page + "tail"), "first words")
@@ -101,7 +95,7 @@ TEST(HtmlText, HostileMarkupIsReadOnlyAsFarAsItsWorkAllows) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
         << page.substr(0, 16);
   }
-  EXPECT_LT(peak_memory_kilobytes() - memory_before, 256 * 1024);
+  EXPECT_LT(test::peak_memory_bytes() - memory_before, 256LL << 20);
   // Text within the bound is all there.
   const std::string words = repeated("word ", 5 * 4000);
   EXPECT_EQ(html_text_content("<p>" + words + "</p>"), words);

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "core/app/app_data_dir.h"
+#include "core/base/utf8_path.h"
+#include "support/environment_variable.h"
 #include "support/temp_dir.h"
 
 namespace reelnest::app {
@@ -14,15 +16,15 @@ namespace {
 class AppDataDir : public ::testing::Test {
  protected:
   void TearDown() override {
-    ::unsetenv("APPDATA");
-    ::unsetenv("XDG_DATA_HOME");
+    test::unset_environment_variable("APPDATA");
+    test::unset_environment_variable("XDG_DATA_HOME");
   }
   test::TempDir dir_;
 };
 
 TEST_F(AppDataDir, IsCreatedInsideAppdataWithMissingParents) {
   const auto appdata = dir_.path() / "Roaming" / "User";
-  ::setenv("APPDATA", appdata.c_str(), 1);
+  test::set_environment_variable("APPDATA", base::utf8_of(appdata));
   const auto result = get_app_data_dir();
   EXPECT_EQ(result, appdata / ".cinefold");
   EXPECT_TRUE(std::filesystem::is_directory(result));
@@ -30,14 +32,14 @@ TEST_F(AppDataDir, IsCreatedInsideAppdataWithMissingParents) {
 }
 
 TEST_F(AppDataDir, FallsBackToThePlatformDataFolder) {
-  ::unsetenv("APPDATA");
-  ::setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+  test::unset_environment_variable("APPDATA");
+  test::set_environment_variable("XDG_DATA_HOME", base::utf8_of(dir_.path()));
   EXPECT_EQ(get_app_data_dir(), dir_.path() / ".cinefold");
 }
 
 TEST_F(AppDataDir, FailsWhenAFileStandsInItsPlace) {
   std::ofstream(dir_.path() / ".cinefold") << "not a folder";
-  ::setenv("APPDATA", dir_.path().c_str(), 1);
+  test::set_environment_variable("APPDATA", base::utf8_of(dir_.path()));
   EXPECT_THROW(get_app_data_dir(), std::filesystem::filesystem_error);
 }
 

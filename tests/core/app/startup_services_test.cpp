@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "core/base/utf8_path.h"
+#include "support/environment_variable.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
@@ -16,8 +18,10 @@ std::optional<std::string> no_environment(const char*) {
 
 class Startup : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("APPDATA", appdata_.path().c_str(), 1); }
-  void TearDown() override { ::unsetenv("APPDATA"); }
+  void SetUp() override {
+    test::set_environment_variable("APPDATA", base::utf8_of(appdata_.path()));
+  }
+  void TearDown() override { test::unset_environment_variable("APPDATA"); }
   test::TempDir appdata_;
 };
 

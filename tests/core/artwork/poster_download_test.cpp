@@ -51,7 +51,7 @@ class PosterDownload : public ::testing::Test {
   imaging::RandomEngine random_;
   imaging::PosterStudio studio_;
   PosterRequest request_;
-  std::vector<long> waits_;
+  std::vector<std::chrono::milliseconds::rep> waits_;
 };
 
 TEST_F(PosterDownload, FinishesADownloadedPosterWithTwoFrames) {
@@ -150,7 +150,7 @@ TEST_F(PosterDownload, ABodyThatIsNoCompleteImageIsAFailedTryAndNeverSaved) {
     EXPECT_TRUE(outcome.failure.starts_with(c.reason)) << outcome.failure;
     EXPECT_FALSE(std::filesystem::exists(poster_file()));
     EXPECT_EQ(server_.request_count("/p.jpg"), 3);
-    EXPECT_EQ(waits_, (std::vector<long>{2000, 4000}));
+    EXPECT_EQ(waits_, (std::vector<std::chrono::milliseconds::rep>{2000, 4000}));
     EXPECT_EQ(app_.log_messages().back(),
               "دانلود پوستر پس از 3 تلاش ناموفق بود: " + request_.poster_url);
   }
@@ -178,7 +178,7 @@ TEST_F(PosterDownload, RequestFailuresAreRetriedThreeTimes) {
     request_.poster_url = c.url;
     waits_.clear();
     EXPECT_FALSE(run());
-    EXPECT_EQ(waits_, (std::vector<long>{2000, 4000}));
+    EXPECT_EQ(waits_, (std::vector<std::chrono::milliseconds::rep>{2000, 4000}));
     int matching = 0;
     for (const auto& line : app_.log_messages()) {
       matching += line.starts_with(c.message) ? 1 : 0;

@@ -6,6 +6,7 @@
 
 #include "core/base/number_text.h"
 #include "core/base/unicode_space.h"
+#include "support/environment_variable.h"
 #include "support/temp_dir.h"
 
 namespace reelnest::base {
@@ -56,9 +57,9 @@ TEST(NumberText, NumbersKeepTheirPointUnderAnyLocale) {
   if (std::system(command.c_str()) != 0) {
     GTEST_SKIP() << "no German locale can be compiled here";
   }
-  ::setenv("LOCPATH", locales.c_str(), 1);
+  test::set_environment_variable("LOCPATH", locales);
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-    ::unsetenv("LOCPATH");
+    test::unset_environment_variable("LOCPATH");
     GTEST_SKIP() << "the German locale does not load";
   }
   char c_text[32];
@@ -66,7 +67,7 @@ TEST(NumberText, NumbersKeepTheirPointUnderAnyLocale) {
   const std::string localised = c_text;
   const std::string ours = fixed_point_text(21.8, 1);
   std::setlocale(LC_ALL, "C");
-  ::unsetenv("LOCPATH");
+  test::unset_environment_variable("LOCPATH");
 
   EXPECT_EQ(localised, "21,8") << "the locale does not change printf; the test shows nothing";
   EXPECT_EQ(ours, "21.8");

@@ -9,6 +9,7 @@
 #include "core/batch/imdb_index.h"
 #include "core/metadata/metadata_cache.h"
 #include "core/store/title_history.h"
+#include "support/environment_variable.h"
 #include "support/test_app.h"
 
 // How a run reports what went wrong: failed lookups leave nothing behind, and the end of the
@@ -276,13 +277,13 @@ TEST(BatchFaults, WithoutAnyFontThePostersAreMadeWithoutTextAndOneWarningSaysWhy
                                (f.app.root() / "font-cache").string() + "</cachedir></fontconfig>");
   const char* saved = std::getenv("FONTCONFIG_FILE");
   const std::string previous = saved != nullptr ? saved : "";
-  ::setenv("FONTCONFIG_FILE", config.c_str(), 1);
+  test::set_environment_variable("FONTCONFIG_FILE", base::utf8_of(config));
   const BatchOutcome outcome =
       f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX)});
   if (saved != nullptr) {
-    ::setenv("FONTCONFIG_FILE", previous.c_str(), 1);
+    test::set_environment_variable("FONTCONFIG_FILE", previous);
   } else {
-    ::unsetenv("FONTCONFIG_FILE");
+    test::unset_environment_variable("FONTCONFIG_FILE");
   }
 
   EXPECT_TRUE(outcome.all_succeeded());

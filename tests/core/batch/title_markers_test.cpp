@@ -1,13 +1,13 @@
 #include "core/batch/title_markers.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "core/base/utf8_path.h"
 #include "core/batch/marker_scan.h"
+#include "support/peak_memory.h"
 #include "support/test_app.h"
 
 namespace reelnest::batch {
@@ -90,13 +90,6 @@ TEST_F(TitleMarkers, ScanWithoutAFolderOrCodeFindsNothing) {
             std::nullopt);
 }
 
-// The most memory the process has held so far, in bytes.
-long long peak_memory_bytes() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return static_cast<long long>(usage.ru_maxrss) * 1024;
-}
-
 TEST_F(TitleMarkers, AMarkerLargerThanTheCapIsNoMarkerAndIsNeverReadWhole) {
   // Sparse: three gigabytes the disk does not hold, read whole they would fill the memory.
   const fs::path huge = make_folder("huge");
@@ -109,10 +102,10 @@ TEST_F(TitleMarkers, AMarkerLargerThanTheCapIsNoMarkerAndIsNeverReadWhole) {
   test::write_text(at_cap / ".imdb_id", "tt1375666" + std::string(MAX_MARKER_BYTES - 9, ' '));
   test::write_text(at_cap / ".mode", "sub" + std::string(MAX_MARKER_BYTES - 2, ' '));
 
-  const long long peak_before = peak_memory_bytes();
+  const long long peak_before = test::peak_memory_bytes();
   const std::vector<FoundTitleFolder> found =
       find_title_folders(app_.context(), target(), "tt1375666");
-  EXPECT_LT(peak_memory_bytes() - peak_before, 64LL << 20);
+  EXPECT_LT(test::peak_memory_bytes() - peak_before, 64LL << 20);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].path, at_cap);
   EXPECT_EQ(found[0].mode, std::nullopt);

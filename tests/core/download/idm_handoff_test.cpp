@@ -9,6 +9,7 @@
 
 #include "core/base/utf8_path.h"
 #include "core/download/idm_program.h"
+#include "support/environment_variable.h"
 #include "support/fake_user_interface.h"
 #include "support/test_app.h"
 
@@ -24,13 +25,13 @@ class PathStartingWith {
       saved_ = old;
       path += ":" + *saved_;
     }
-    ::setenv("PATH", path.c_str(), 1);
+    test::set_environment_variable("PATH", path);
   }
   ~PathStartingWith() {
     if (saved_) {
-      ::setenv("PATH", saved_->c_str(), 1);
+      test::set_environment_variable("PATH", *saved_);
     } else {
-      ::unsetenv("PATH");
+      test::unset_environment_variable("PATH");
     }
   }
 

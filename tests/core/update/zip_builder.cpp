@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "core/base/utf8_path.h"
+
 namespace reelnest::test {
 namespace {
 
@@ -35,7 +37,7 @@ zip_int64_t add_entry(zip_t* archive, const ZipEntry& entry) {
 
 void write_zip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries) {
   int code = 0;
-  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  zip_t* zip = zip_open(base::utf8_of(archive).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (zip == nullptr) {
     throw std::runtime_error("cannot create the test archive");
   }

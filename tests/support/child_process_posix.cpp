@@ -1,5 +1,3 @@
-#include "support/child_process.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 #include <thread>
+
+#include "support/child_process.h"
 
 namespace reelnest::test {
 namespace {

@@ -1,5 +1,3 @@
-#include "support/command_run.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +8,7 @@
 #include <cstring>
 
 #include "core/platform/process.h"
+#include "support/command_run.h"
 
 extern char** environ;
 
