@@ -147,6 +147,10 @@ int run_cli(const std::vector<std::string>& arguments, std::istream& in, std::os
       out << usage_text();
       return EXIT_ALL_BUILT;
     }
+    if (options.version) {
+      out << version_text();
+      return EXIT_ALL_BUILT;
+    }
     return run_build(options, in, out, err);
   } catch (const UsageError& error) {
     err << "reelnest-cli: " << error.what() << "\n\n" << usage_text();

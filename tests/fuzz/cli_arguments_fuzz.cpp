@@ -35,6 +35,10 @@ void check_options(const std::vector<std::string>& arguments) {
     fuzz::require(*e.what() != '\0', "a refused command line says why");
     return;
   }
+  if (options.version) {
+    fuzz::require(arguments.at(0) == "--version", "only --version asks for the version");
+    return;
+  }
   if (options.help) {
     return;
   }
