@@ -148,7 +148,11 @@ int run_cli(const std::vector<std::string>& arguments, std::istream& in, std::os
       out << usage_text();
       return EXIT_ALL_BUILT;
     }
-    if (options.command == CliCommand::icons) {
+    if (options.version) {
+      out << version_text();
+      return EXIT_ALL_BUILT;
+    }
+    if (options.command == CliAction::icons) {
       return run_icons(options, out, err);
     }
     return run_build(options, in, out, err);

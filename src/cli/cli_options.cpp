@@ -38,7 +38,7 @@ void set_mode(CliOptions& options, std::optional<std::string>& chosen, std::stri
 // "icons DIR...": every argument is a folder; "--" ends the options.
 CliOptions parse_icons_options(const std::vector<std::string>& arguments) {
   CliOptions options;
-  options.command = CliCommand::icons;
+  options.command = CliAction::icons;
   bool only_folders = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -67,6 +67,10 @@ CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
   }
   if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
     options.help = true;
+    return options;
+  }
+  if (arguments[0] == "--version") {
+    options.version = true;
     return options;
   }
   if (arguments[0] == "icons") {
@@ -187,55 +191,6 @@ std::vector<std::string> read_link_list(const std::string& source, std::istream&
   } catch (const UsageError& e) {
     throw UsageError(source + ": " + e.what());
   }
-}
-
-std::string usage_text() {
-  return R"(Usage:
-  reelnest-cli build [options] LINK...
-  reelnest-cli icons DIR...
-  reelnest-cli --help
-
-Builds a title folder for every IMDb link, as the window's button "🚀 ساخت پوشه و دانلود"
-does: the folder with its markers, the poster, the info poster, the folder icon, the trailer
-shortcut and season folders for series. The duplicate index, the history and the log file are
-the window's own.
-
-Links are given as arguments, or one per line in a file (--links FILE) or on standard input
-(--links - , or no link at all).
-
-Options:
-  --dest DIR        where the title folders go (default: the current folder)
-  --dub | --sub     the kind of the build (default: --sub)
-  --no-icon         make no folder icons
-  --no-trailer      write no trailer shortcuts
-  --poster FILE     use this image as the poster of every title
-  --download URL    download this direct link into every title folder
-  --yes | --no      answer every question (a title built before) with yes or no;
-                    without them each question is asked on the terminal
-  --links FILE      read links from FILE, one per line ("-" for standard input)
-  --telegram        post every title built to the Telegram channel (poster, info poster
-                    and post text), in link order, paced as Telegram asks; a title the
-                    channel already has is skipped
-  --repost          with --telegram: post titles the channel already has again
-
-reelnest-cli icons DIR... sets the folder icon again on every folder under DIR (and DIR
-itself) that holds a foldericon.ico, after the library was moved or copied: GNOME Files,
-Nemo and Caja keep the icon's place in their own store, which a move leaves behind.
-
-Operation-log lines go to standard output, messages and questions to standard error.
-
-Ctrl+C stops the run once the title in progress has finished its current step; a second
-Ctrl+C ends the program at once.
-
-Exit status: 0 when every link was built or skipped (icons: every icon was set), 1 when a
-link, a post to the channel or the run failed (icons: a folder failed or none had an icon),
-2 for a command line that cannot be understood, 130 when Ctrl+C stopped the run.
-
-The TMDB API key is read from user_settings.json ("tmdb_api_key") in the application data
-folder, or from the environment variable REELNEST_TMDB_API_KEY. The Telegram bot and channel
-are the window's ("⚙️ تنظیمات کانال تلگرام…"), or REELNEST_TELEGRAM_BOT_TOKEN and
-REELNEST_TELEGRAM_CHAT_ID.
-)";
 }
 
 }  // namespace reelnest::cli

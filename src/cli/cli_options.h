@@ -16,12 +16,13 @@ inline constexpr int EXIT_SOME_FAILED = 1;
 inline constexpr int EXIT_USAGE = 2;
 
 // The work a command line names by its first word.
-enum class CliCommand { build, icons };
+enum class CliAction { build, icons };
 
 // What the command line asks for.
 struct CliOptions {
-  CliCommand command = CliCommand::build;
+  CliAction command = CliAction::build;
   bool help = false;
+  bool version = false;  // --version
   batch::BatchRequest request;
   std::optional<std::string> poster;      // --poster FILE
   std::optional<bool> answer;             // --yes / --no
@@ -55,6 +56,10 @@ std::vector<std::string> read_link_lines(std::istream& in);
 // when the file cannot be opened, and as read_link_lines.
 std::vector<std::string> read_link_list(const std::string& source, std::istream& standard_input);
 
+// The --help text, made from cli_option_table().
 std::string usage_text();
+
+// "reelnest-cli {version}" and a line break.
+std::string version_text();
 
 }  // namespace reelnest::cli

@@ -35,7 +35,17 @@ void check_options(const std::vector<std::string>& arguments) {
     fuzz::require(*e.what() != '\0', "a refused command line says why");
     return;
   }
+  if (options.version) {
+    fuzz::require(arguments.at(0) == "--version", "only --version asks for the version");
+    return;
+  }
   if (options.help) {
+    return;
+  }
+  if (options.command == cli::CliAction::icons) {
+    fuzz::require(arguments.at(0) == "icons", "only the icons command sets icons");
+    fuzz::require(!options.icon_folders.empty() && options.icon_folders.size() < arguments.size(),
+                  "every folder is an argument of its own");
     return;
   }
   fuzz::require(arguments.at(0) == "build", "only the build command is read");

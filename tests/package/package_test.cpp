@@ -139,6 +139,11 @@ TEST_F(InstalledPackage, RunsFromItsInstalledResources) {
   const auto help = run_command({"/usr/bin/reelnest-cli", "--help"});
   EXPECT_EQ(help.status, 0) << help.output;
   EXPECT_NE(help.output.find("reelnest-cli build [options] LINK..."), std::string::npos);
+  for (const std::string program : {"reelnest-cli", "reelnest"}) {
+    const auto version = run_command({"/usr/bin/" + program, "--version"});
+    EXPECT_EQ(version.status, 0) << version.output;
+    EXPECT_EQ(version.output, program + " " + REELNEST_VERSION + "\n");
+  }
 
   const auto resources_before = files_under("/usr/share/reelnest");
   TempDir home;

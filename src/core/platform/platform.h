@@ -67,4 +67,8 @@ void set_file_attributes(const std::filesystem::path& path, FileAttributes attri
 // Does nothing elsewhere than on Windows.
 void notify_shell_associations_changed() noexcept;
 
+// Whether the window program, started from a terminal, can print to it (for --version). The
+// Windows window is a program without a console: what it prints is lost.
+bool window_program_has_console() noexcept;
+
 }  // namespace reelnest::platform

@@ -133,4 +133,8 @@ void set_file_attributes(const std::filesystem::path& path, FileAttributes attri
 
 void notify_shell_associations_changed() noexcept {}
 
+bool window_program_has_console() noexcept {
+  return true;
+}
+
 }  // namespace reelnest::platform

@@ -116,4 +116,8 @@ void notify_shell_associations_changed() noexcept {
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
+bool window_program_has_console() noexcept {
+  return false;
+}
+
 }  // namespace reelnest::platform

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/base/resource_path.h"
 #include "core/base/utf8_path.h"
+#include "core/base/version.h"
 #include "core/platform/platform.h"
 #include "gui/kit/dialog_provider.h"
 #include "gui/kit/job_runner.h"
@@ -101,6 +103,12 @@ void use_font_engine_wine_can_serve() {
 }  // namespace
 
 int run_reelnest(int argc, char** argv) {
+  // Before the QApplication: the version is told without a display and without a window.
+  if (platform::window_program_has_console() && argc == 2 &&
+      std::string_view(argv[1]) == "--version") {
+    std::printf("reelnest %s\n", base::VERSION.data());
+    return 0;
+  }
   platform::use_utf8_console();
   use_font_engine_wine_can_serve();
   QApplication application(argc, argv);

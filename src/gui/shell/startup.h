@@ -50,7 +50,8 @@ std::unique_ptr<StartedProgram> start_reelnest(
 void load_window_icon(QWidget& window, const std::filesystem::path& icon_file);
 
 // The program's entry: start-up, then the event loop until the main window closes. Returns the
-// process exit code.
+// process exit code. "--version" alone prints "reelnest {version}" and returns 0 before any
+// window is made, where the window program has a console.
 int run_reelnest(int argc, char** argv);
 
 }  // namespace reelnest::gui

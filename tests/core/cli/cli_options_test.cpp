@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "cli/build_command.h"
+#include "cli/cli_option_table.h"
 #include "cli/console_user_interface.h"
+#include "core/base/version.h"
 #include "support/fake_clock.h"
 #include "support/temp_dir.h"
 
@@ -61,7 +63,7 @@ TEST(CliOptions, RefusesWhatItCannotUnderstand) {
 
 TEST(CliOptions, IconsTakesFoldersAndAFolderThatIsMissingIsAUsageError) {
   const CliOptions options = parse_cli_options({"icons", "/films", "--", "-odd"});
-  EXPECT_EQ(options.command, CliCommand::icons);
+  EXPECT_EQ(options.command, CliAction::icons);
   EXPECT_EQ(options.icon_folders, (std::vector<std::string>{"/films", "-odd"}));
   EXPECT_TRUE(parse_cli_options({"icons", "--help"}).help);
 
@@ -71,6 +73,41 @@ TEST(CliOptions, IconsTakesFoldersAndAFolderThatIsMissingIsAUsageError) {
   std::ostringstream err;
   EXPECT_EQ(run_cli({"icons", (dir.path() / "missing").string()}, in, out, err), EXIT_USAGE);
   EXPECT_NE(err.str().find("not a folder: "), std::string::npos);
+}
+
+TEST(CliOptions, VersionIsPrintedAndNothingBuilt) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(run_cli({"--version"}, in, out, err), EXIT_ALL_BUILT);
+  EXPECT_EQ(out.str(), "reelnest-cli " + std::string(base::VERSION) + "\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+// An option the help lists but the parser refuses (or the other way round, for the options
+// given instead of a command) would send the user from the help to a usage error.
+TEST(CliOptions, EveryOptionTheHelpListsIsUnderstood) {
+  for (const CliCommand& command : cli_option_table().commands) {
+    for (const CliOption& option : command.options) {
+      for (const std::string_view spelling : option.spellings) {
+        std::vector<std::string> arguments{std::string(command.name), std::string(spelling)};
+        if (!option.value.empty()) {
+          arguments.emplace_back("value");
+        }
+        try {
+          parse_cli_options(arguments);
+        } catch (const UsageError& e) {
+          // --repost is understood but needs --telegram beside it.
+          EXPECT_EQ(std::string(e.what()).find("unknown"), std::string::npos) << e.what();
+        }
+      }
+    }
+  }
+  for (const CliOption& option : cli_option_table().program_options) {
+    for (const std::string_view spelling : option.spellings) {
+      EXPECT_NO_THROW(parse_cli_options({std::string(spelling)})) << spelling;
+    }
+  }
 }
 
 TEST(CliOptions, LinkListsSkipBlankLinesAndTheByteOrderMark) {
