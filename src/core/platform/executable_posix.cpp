@@ -94,6 +94,15 @@ std::string_view executable_suffix() {
   return "";
 }
 
+bool file_names_ignore_case() {
+  return false;
+}
+
+bool installed_by_package_manager(const std::filesystem::path& executable) {
+  const std::string path = base::utf8_of(executable.lexically_normal());
+  return path.starts_with("/usr/") && !path.starts_with("/usr/local/");
+}
+
 void replace_executable(const std::filesystem::path& new_file,
                         const std::filesystem::path& executable) {
   struct stat target_status {};

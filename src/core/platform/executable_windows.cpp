@@ -27,6 +27,14 @@ std::string_view executable_suffix() {
   return ".exe";
 }
 
+bool file_names_ignore_case() {
+  return true;
+}
+
+bool installed_by_package_manager(const std::filesystem::path& /*executable*/) {
+  return false;
+}
+
 void replace_executable(const std::filesystem::path& new_file,
                         const std::filesystem::path& executable) {
   // A running program's file can be renamed but not overwritten. An aside file left by an
