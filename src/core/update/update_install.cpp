@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace reelnest::update {
 namespace {
 
 constexpr const char* EXTRACTION_FOLDER = "update_temp";
+constexpr std::string_view CLI_NOT_IN_ARCHIVE =
+    "برنامه خط فرمان در آرشیو آپدیت نبود و به‌روز نشد: ";
 
 // The window, and the command-line program beside it under its release name when the archive
 // carries it; the command-line program first, so the running window is the last file replaced.
@@ -29,10 +32,7 @@ std::vector<ProgramReplacement> replacements_for(const base::Context& context,
   if (cli_beside && programs.cli) {
     replacements.push_back({*programs.cli, cli});
   } else if (cli_beside) {
-    context.log.warning(
-        "برنامه خط فرمان در آرشیو آپدیت نبود و به‌روز "
-        "نشد: " +
-        base::utf8_of(cli));
+    context.log.warning(std::string(CLI_NOT_IN_ARCHIVE) + base::utf8_of(cli));
   }
   replacements.push_back({*programs.window, target.executable});
   return replacements;

@@ -182,11 +182,10 @@ TEST_F(InstallBoth, ACommandLineProgramTheArchiveLacksStaysAsItIs) {
   EXPECT_EQ(test::read_text(window()), "window 2");
   EXPECT_EQ(test::read_text(cli()), "old cli");
   EXPECT_FALSE(std::filesystem::exists(backup_path(cli())));
-  EXPECT_EQ(log_messages_at(app_, "WARNING"),
-            std::vector<std::string>{
-                "برنامه خط فرمان در آرشیو آپدیت نبود و به‌روز "
-                "نشد: " +
-                base::utf8_of(cli())});
+  const std::string missing =
+      "برنامه خط فرمان در آرشیو آپدیت نبود و به‌روز نشد: ";
+  const std::string expected = missing + base::utf8_of(cli());
+  EXPECT_EQ(log_messages_at(app_, "WARNING"), std::vector<std::string>{expected});
 }
 
 TEST_F(Install, ProgramFilesThePackageManagerOwnsAreNeverTouched) {
