@@ -30,7 +30,7 @@ struct InstallTarget {
   // The window's file. The command-line program beside it, under its release name, is
   // replaced with it.
   std::filesystem::path executable;
-  ProgramNaming naming;
+  ProgramNaming naming{};
   Replace replace;
   std::uint64_t max_extracted_bytes = MAX_EXTRACTED_BYTES;
   std::uint64_t max_archive_bytes = MAX_ARCHIVE_BYTES;
