@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/base/utf8_path.h"
 #include "core/platform/executable.h"
 #include "core/platform/posix_file_descriptor.h"
 
@@ -52,17 +53,17 @@ void write_replacement(const std::filesystem::path& new_file, const std::string&
                        mode_t permissions) {
   FileDescriptor source(::open(new_file.c_str(), O_RDONLY | O_CLOEXEC));
   if (source.get() < 0) {
-    throw system_failure("cannot open " + new_file.string());
+    throw system_failure("cannot open " + base::utf8_of(new_file));
   }
   struct stat source_status {};
   if (::fstat(source.get(), &source_status) != 0) {
-    throw system_failure("cannot read the status of " + new_file.string());
+    throw system_failure("cannot read the status of " + base::utf8_of(new_file));
   }
   FileDescriptor target(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
   if (target.get() < 0) {
     throw system_failure("cannot create " + temporary);
   }
-  copy_contents(source.get(), target.get(), new_file.string());
+  copy_contents(source.get(), target.get(), base::utf8_of(new_file));
   if (::fchmod(target.get(), permissions) != 0) {
     throw system_failure("cannot set the permissions of " + temporary);
   }
@@ -93,20 +94,29 @@ std::string_view executable_suffix() {
   return "";
 }
 
+bool file_names_ignore_case() {
+  return false;
+}
+
+bool installed_by_package_manager(const std::filesystem::path& executable) {
+  const std::string path = base::utf8_of(executable.lexically_normal());
+  return path.starts_with("/usr/") && !path.starts_with("/usr/local/");
+}
+
 void replace_executable(const std::filesystem::path& new_file,
                         const std::filesystem::path& executable) {
   struct stat target_status {};
   if (::stat(executable.c_str(), &target_status) != 0) {
-    throw system_failure("cannot read the status of " + executable.string());
+    throw system_failure("cannot read the status of " + base::utf8_of(executable));
   }
   const std::filesystem::path temporary_path =
-      executable.parent_path() / ("." + executable.filename().string() + ".update");
-  const std::string temporary = temporary_path.string();
+      executable.parent_path() / ("." + base::utf8_of(executable.filename()) + ".update");
+  const std::string temporary = base::utf8_of(temporary_path);
   ::unlink(temporary.c_str());  // left by an interrupted earlier install
   try {
     write_replacement(new_file, temporary, target_status.st_mode & 07777);
     if (::rename(temporary.c_str(), executable.c_str()) != 0) {
-      throw system_failure("cannot rename " + temporary + " to " + executable.string());
+      throw system_failure("cannot rename " + temporary + " to " + base::utf8_of(executable));
     }
   } catch (...) {
     ::unlink(temporary.c_str());

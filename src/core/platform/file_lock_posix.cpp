@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/base/utf8_path.h"
 #include "core/platform/file_lock.h"
 
 namespace reelnest::platform {
@@ -19,7 +20,8 @@ void FileLock::lock() {
   if (handle_ < 0) {
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-      throw std::system_error(errno, std::generic_category(), "cannot open " + path_.string());
+      throw std::system_error(errno, std::generic_category(),
+                              "cannot open " + base::utf8_of(path_));
     }
     handle_ = fd;
   }
@@ -30,7 +32,8 @@ void FileLock::lock() {
       return;
     }
     if (errno != EINTR) {
-      throw std::system_error(errno, std::generic_category(), "cannot lock " + path_.string());
+      throw std::system_error(errno, std::generic_category(),
+                              "cannot lock " + base::utf8_of(path_));
     }
   }
 }

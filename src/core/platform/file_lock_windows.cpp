@@ -4,6 +4,7 @@
 
 #include "core/base/utf8_path.h"
 #include "core/platform/file_lock.h"
+#include "core/platform/windows_error.h"
 
 namespace reelnest::platform {
 namespace {
@@ -26,16 +27,14 @@ void FileLock::lock() {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
-                              "cannot open " + base::utf8_of(path_));
+      throw last_windows_error("cannot open " + base::utf8_of(path_));
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
   }
   OVERLAPPED whole_file{};
   if (!::LockFileEx(handle_of(handle_), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
                     &whole_file)) {
-    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
-                            "cannot lock " + base::utf8_of(path_));
+    throw last_windows_error("cannot lock " + base::utf8_of(path_));
   }
 }
 

@@ -6,13 +6,14 @@
 #include <system_error>
 #include <vector>
 
+#include "core/base/utf8_path.h"
 #include "core/platform/file_replace.h"
 
 namespace reelnest::platform {
 namespace {
 
 [[noreturn]] void throw_publish_error(const std::filesystem::path& to) {
-  throw std::system_error(errno, std::generic_category(), "cannot publish " + to.string());
+  throw std::system_error(errno, std::generic_category(), "cannot publish " + base::utf8_of(to));
 }
 
 // A file system that has no rename without replacing (some network and FUSE ones) still has
@@ -31,13 +32,13 @@ bool link_and_drop(const std::filesystem::path& from, const std::filesystem::pat
 void flush_descriptor_of(const std::filesystem::path& path, int flags, bool data_only) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
+    throw std::system_error(errno, std::generic_category(), "cannot open " + base::utf8_of(path));
   }
   const int flushed = data_only ? ::fdatasync(fd) : ::fsync(fd);
   const int error = errno;
   ::close(fd);
   if (flushed != 0) {
-    throw std::system_error(error, std::generic_category(), "cannot flush " + path.string());
+    throw std::system_error(error, std::generic_category(), "cannot flush " + base::utf8_of(path));
   }
 }
 

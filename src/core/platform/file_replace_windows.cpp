@@ -6,6 +6,7 @@
 
 #include "core/base/utf8_path.h"
 #include "core/platform/file_replace.h"
+#include "core/platform/windows_error.h"
 
 namespace reelnest::platform {
 namespace {
@@ -35,8 +36,7 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
       break;
     }
   }
-  throw std::system_error(static_cast<int>(error), std::system_category(),
-                          "cannot replace " + base::utf8_of(to));
+  throw windows_error(error, "cannot replace " + base::utf8_of(to));
 }
 
 bool publish_file(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -47,8 +47,7 @@ bool publish_file(const std::filesystem::path& from, const std::filesystem::path
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
     return false;
   }
-  throw std::system_error(static_cast<int>(error), std::system_category(),
-                          "cannot publish " + base::utf8_of(to));
+  throw windows_error(error, "cannot publish " + base::utf8_of(to));
 }
 
 bool publish_folder(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -69,15 +68,13 @@ void flush_folder_tree(const std::filesystem::path& folder) {
       if (error == ERROR_ACCESS_DENIED) {
         continue;  // a read-only file cannot be opened to be flushed; the system writes it in time
       }
-      throw std::system_error(static_cast<int>(error), std::system_category(),
-                              "cannot open " + base::utf8_of(entry.path()));
+      throw windows_error(error, "cannot open " + base::utf8_of(entry.path()));
     }
     const bool flushed = ::FlushFileBuffers(file) != 0;
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
     if (!flushed) {
-      throw std::system_error(static_cast<int>(error), std::system_category(),
-                              "cannot flush " + base::utf8_of(entry.path()));
+      throw windows_error(error, "cannot flush " + base::utf8_of(entry.path()));
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/base/utf8_path.h"
 #include "core/platform/platform.h"
 #include "core/platform/posix_file_descriptor.h"
 #include "core/platform/windows_file_system_posix.h"
@@ -87,7 +88,7 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
   const mode_t mode = access == FileAccess::owner_only ? 0600 : 0644;
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
   if (fd.get() < 0) {
-    throw_errno("cannot open " + path.string());
+    throw_errno("cannot open " + base::utf8_of(path));
   }
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd.get(), bytes.data(), bytes.size());
@@ -95,36 +96,36 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
       if (errno == EINTR) {
         continue;
       }
-      throw_errno("cannot write " + path.string());
+      throw_errno("cannot write " + base::utf8_of(path));
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   if (::fsync(fd.get()) != 0) {
-    throw_errno("cannot flush " + path.string());
+    throw_errno("cannot flush " + base::utf8_of(path));
   }
   if (::close(fd.release()) != 0) {
-    throw_errno("cannot close " + path.string());
+    throw_errno("cannot close " + base::utf8_of(path));
   }
 }
 
 void restrict_to_owner(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    throw_errno("cannot read the rights of " + path.string());
+    throw_errno("cannot read the rights of " + base::utf8_of(path));
   }
   const mode_t owner_only = S_ISDIR(info.st_mode) ? 0700 : 0600;
   if ((info.st_mode & 0777 & ~owner_only) == 0) {
     return;
   }
   if (::chmod(path.c_str(), info.st_mode & owner_only) != 0) {
-    throw_errno("cannot restrict the rights of " + path.string());
+    throw_errno("cannot restrict the rights of " + base::utf8_of(path));
   }
 }
 
 void set_file_attributes(const std::filesystem::path& path, FileAttributes attributes) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    throw_errno("cannot set the attributes of " + path.string());
+    throw_errno("cannot set the attributes of " + base::utf8_of(path));
   }
   // Linux file managers read no attributes; a drive with a Windows file system gets them for
   // Windows.

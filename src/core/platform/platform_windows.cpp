@@ -11,6 +11,7 @@
 #include "core/base/utf8_path.h"
 #include "core/platform/platform.h"
 #include "core/platform/system_text.h"
+#include "core/platform/windows_error.h"
 
 namespace reelnest::platform {
 namespace {
@@ -19,10 +20,6 @@ struct HandleCloser {
   void operator()(HANDLE handle) const noexcept { ::CloseHandle(handle); }
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-[[noreturn]] void throw_last_error(const std::string& what) {
-  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what);
-}
 
 }  // namespace
 
@@ -76,18 +73,18 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
     file.release();
-    throw_last_error("cannot open " + base::utf8_of(path));
+    throw last_windows_error("cannot open " + base::utf8_of(path));
   }
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
     if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) {
-      throw_last_error("cannot write " + base::utf8_of(path));
+      throw last_windows_error("cannot write " + base::utf8_of(path));
     }
     bytes.remove_prefix(written);
   }
   if (!::FlushFileBuffers(file.get())) {
-    throw_last_error("cannot flush " + base::utf8_of(path));
+    throw last_windows_error("cannot flush " + base::utf8_of(path));
   }
 }
 
@@ -108,7 +105,7 @@ void set_file_attributes(const std::filesystem::path& path, FileAttributes attri
     flags |= FILE_ATTRIBUTE_SYSTEM;
   }
   if (!::SetFileAttributesW(path.c_str(), flags == 0 ? FILE_ATTRIBUTE_NORMAL : flags)) {
-    throw_last_error("cannot set the attributes of " + base::utf8_of(path));
+    throw last_windows_error("cannot set the attributes of " + base::utf8_of(path));
   }
 }
 

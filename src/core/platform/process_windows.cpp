@@ -6,6 +6,7 @@
 #include "core/base/utf8_path.h"
 #include "core/platform/process.h"
 #include "core/platform/windows_command_line.h"
+#include "core/platform/windows_error.h"
 
 namespace reelnest::platform {
 namespace {
@@ -35,8 +36,7 @@ void start_detached_process(const std::filesystem::path& program,
   PROCESS_INFORMATION process{};
   if (CreateProcessW(has_folder ? application.c_str() : nullptr, command_line.data(), nullptr,
                      nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) == 0) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "cannot start " + base::utf8_of(program));
+    throw last_windows_error("cannot start " + base::utf8_of(program));
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

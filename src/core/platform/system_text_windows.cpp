@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/platform/system_text.h"
+#include "core/platform/windows_error.h"
 #include "core/platform/windows_wide_text.h"
 
 namespace reelnest::platform {
@@ -23,8 +24,7 @@ std::vector<std::string> command_line_arguments(int /*argc*/, char** /*argv*/) {
   const std::unique_ptr<wchar_t*, LocalFree> arguments(
       ::CommandLineToArgvW(::GetCommandLineW(), &count));
   if (!arguments) {
-    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
-                            "cannot read the command line");
+    throw last_windows_error("cannot read the command line");
   }
   std::vector<std::string> result;
   for (int i = 1; i < count; ++i) {
@@ -58,7 +58,7 @@ void fill_random_bytes(std::span<unsigned char> bytes) {
   const NTSTATUS status = ::BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()),
                                             BCRYPT_USE_SYSTEM_PREFERRED_RNG);
   if (status != 0) {
-    throw std::system_error(static_cast<int>(status), std::system_category(), "no random bytes");
+    throw windows_error(static_cast<DWORD>(status), "no random bytes");
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/base/utf8_path.h"
 #include "core/platform/posix_file_descriptor.h"
 
 namespace reelnest::platform {
@@ -87,7 +88,8 @@ bool set_ntfs_attributes(const std::filesystem::path& path, FileAttributes attri
     return false;
   }
   if (size != static_cast<ssize_t>(word.size())) {
-    throw_error(size < 0 ? errno : EIO, "cannot read the NTFS attributes of " + path.string());
+    throw_error(size < 0 ? errno : EIO,
+                "cannot read the NTFS attributes of " + base::utf8_of(path));
   }
   std::uint32_t current = 0;
   for (const unsigned char byte : word) {
@@ -98,7 +100,7 @@ bool set_ntfs_attributes(const std::filesystem::path& path, FileAttributes attri
     word[i] = static_cast<unsigned char>(next >> (8 * (word.size() - 1 - i)));
   }
   if (::setxattr(path.c_str(), NTFS_ATTRIBUTE_NAME, word.data(), word.size(), 0) != 0) {
-    throw_error(errno, "cannot set the NTFS attributes of " + path.string());
+    throw_error(errno, "cannot set the NTFS attributes of " + base::utf8_of(path));
   }
   return true;
 }
@@ -107,7 +109,7 @@ void set_windows_attributes(const std::filesystem::path& path, FileAttributes at
                             const FatAttributeCalls& fat_calls) {
   struct statfs info {};
   if (::statfs(path.c_str(), &info) != 0) {
-    throw_error(errno, "cannot read the file system of " + path.string());
+    throw_error(errno, "cannot read the file system of " + base::utf8_of(path));
   }
   switch (windows_file_system_of(static_cast<long>(info.f_type))) {
     case WindowsFileSystem::none:
@@ -120,7 +122,7 @@ void set_windows_attributes(const std::filesystem::path& path, FileAttributes at
     case WindowsFileSystem::exfat: {
       FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
       if (fd.get() < 0) {
-        throw_error(errno, "cannot open " + path.string());
+        throw_error(errno, "cannot open " + base::utf8_of(path));
       }
       set_fat_attributes(fd.get(), attributes, fat_calls);
       return;

@@ -66,7 +66,7 @@ void remove_stale_temporary_files(const std::filesystem::path& folder) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (!is_temporary_file_name(entry->path().filename().string())) {
+    if (!is_temporary_file_name(base::utf8_of(entry->path().filename()))) {
       continue;
     }
     std::error_code ignored;

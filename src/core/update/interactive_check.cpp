@@ -87,6 +87,11 @@ bool check_for_updates(const UpdateServices& services) {
       services.ui.show_info("وضعیت آپدیت", "شما آخرین نسخه را دارید");
       return false;
     }
+    if (services.install_target.package_managed) {
+      services.ui.show_info("آپدیت جدید 🔄", "نسخه جدید " + *server_version + " در دسترس است.\n\n" +
+                                                std::string(PACKAGE_MANAGER_TEXT));
+      return true;
+    }
     if (!services.ui.ask_yes_no("آپدیت جدید 🔄", update_offer_text(*server_version))) {
       offer_product_page(
           services, "باز کردن سایت",

@@ -20,6 +20,23 @@ TEST(RunningExecutable, IsThisTestProgram) {
   EXPECT_EQ(executable_suffix(), "");
 }
 
+TEST(RunningExecutable, OnlyFilesUnderUsrBelongToThePackageManager) {
+  struct Case {
+    const char* path;
+    bool managed;
+  };
+  const Case cases[] = {
+      {"/usr/bin/reelnest", true},        {"/usr/games/reelnest", true},
+      {"/usr/local/bin/reelnest", false}, {"/usr/bin/../local/bin/reelnest", false},
+      {"/opt/reelnest/reelnest", false},  {"/home/user/Reelnest/reelnest", false},
+      {"/usrdata/reelnest", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(installed_by_package_manager(c.path), c.managed) << c.path;
+  }
+  EXPECT_FALSE(file_names_ignore_case());
+}
+
 class ReplaceExecutable : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -128,6 +128,18 @@ TEST_F(InteractiveCheck, AVersionThatIsNotNewerSaysSoAndAMissingAnswerShowsNothi
   EXPECT_EQ(ui_.calls().size(), before);
 }
 
+TEST_F(InteractiveCheck, WhereThePackageManagerOwnsTheProgramANewerVersionIsOnlyAnnounced) {
+  target_.package_managed = true;
+  serve_version("6.5.3");
+  serve_archive("6.5.3", {{"reelnest", "new program"}});
+  EXPECT_TRUE(check_for_updates(services()));
+  EXPECT_EQ(ui_.calls(), (std::vector<UiCall>{{"info", "آپدیت جدید 🔄",
+                                               "نسخه جدید 6.5.3 در دسترس است.\n\n"
+                                               "نسخه جدید را با مدیر بسته نصب کنید"}}));
+  EXPECT_EQ(server_.request_count(archive_path_on_server("6.5.3")), 0);
+  EXPECT_EQ(test::read_text(program()), "old program");
+}
+
 TEST_F(InteractiveCheck, AnAnswerThatIsNoVersionTextIsAnErrorLineNotAnOffer) {
   const std::string error = "خطا در بررسی آپدیت: پاسخ سرور آپدیت شماره نسخه معتبری نیست";
   std::vector<UiCall> lines;

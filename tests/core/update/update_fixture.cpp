@@ -11,7 +11,6 @@ UpdateFixture::UpdateFixture() {
   test::write_text(program(), "old program");
   std::filesystem::permissions(program(), std::filesystem::perms(0755));
   target_ = InstallTarget{.executable = program(),
-                          .executable_suffix = "",
                           .replace = platform::replace_executable,
                           .max_extracted_bytes = MAX_EXTRACTED_BYTES};
 }

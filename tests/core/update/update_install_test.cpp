@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "core/base/utf8_path.h"
 #include "update_fixture.h"
 
 namespace reelnest::update {
@@ -67,11 +68,11 @@ TEST_F(Install, TheFirstProgramOfTheWalkWinsAndTopLevelFilesComeBeforeSubfolders
   }
 }
 
-TEST_F(Install, WithAnExecutableSuffixTheFirstCaseSensitiveMatchIsTaken) {
+TEST_F(Install, CaseSensitiveNamesTakeOnlyTheLowerCaseSuffix) {
   target_.executable = program_dir_.path() / "app.exe";
-  target_.executable_suffix = ".exe";
+  target_.naming = {.suffix = ".exe", .ignore_case = false};
   test::write_text(target_.executable, "old app");
-  ASSERT_TRUE(install({{"APP.EXE", "upper"}, {"bin/Reelnest.exe", "release"}}));
+  ASSERT_TRUE(install({{"APP.EXE", "upper"}, {"bin/Release.exe", "release"}}));
   EXPECT_EQ(test::read_text(target_.executable), "release");
   EXPECT_EQ(test::read_text(program_dir_.path() / "app.exe.backup"), "old app");
 
@@ -79,20 +80,122 @@ TEST_F(Install, WithAnExecutableSuffixTheFirstCaseSensitiveMatchIsTaken) {
   EXPECT_EQ(test::read_text(target_.executable), "release");
 }
 
-TEST_F(Install, OfSeveralProgramsTheOneNamedAsTheRunningProgramIsInstalled) {
-  target_.executable = program_dir_.path() / "reelnest.exe";
-  target_.executable_suffix = ".exe";
+// Windows names: the window is found by its release name in any case, whatever the running
+// file is called, and the command-line program is never installed over it.
+TEST_F(Install, TheWindowIsTakenByItsIdentityWhateverTheRunningFileIsCalled) {
+  target_.naming = {.suffix = ".exe", .ignore_case = true};
+  const std::vector<std::vector<test::ZipEntry>> archives = {
+      {{"reelnest-cli.exe", "cli"}, {"a-tool.exe", "tool"}, {"reelnest.exe", "window"}},
+      {{"bin/REELNEST-CLI.EXE", "cli"}, {"bin/Reelnest.EXE", "window"}},
+      {{"Reelnest-CLI.exe", "cli"}, {"Reelnest-6.5.3.exe", "window"}},
+  };
+  for (const char* running : {"reelnest.exe", "Reelnest.exe", "REELNEST.EXE", "reelnest (1).exe"}) {
+    for (const std::vector<test::ZipEntry>& archive_entries : archives) {
+      target_.executable = program_dir_.path() / running;
+      test::write_text(target_.executable, "old window");
+      std::filesystem::remove_all(extraction());
+      ASSERT_TRUE(install(archive_entries)) << running;
+      EXPECT_EQ(test::read_text(target_.executable), "window") << running;
+      std::filesystem::remove(target_.executable);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(program_dir_.path() / "reelnest-cli.exe"))
+      << "no command-line program is added where there was none";
+}
+
+TEST_F(Install, AnArchiveWithOnlyTheCommandLineProgramIsRefused) {
+  target_.executable = program_dir_.path() / "Reelnest.exe";
+  target_.naming = {.suffix = ".exe", .ignore_case = true};
   test::write_text(target_.executable, "old window");
-  // Whatever order the file system lists them in, the command-line program is never installed
-  // over the window.
-  ASSERT_TRUE(
-      install({{"reelnest-cli.exe", "cli"}, {"a-tool.exe", "tool"}, {"reelnest.exe", "window"}}));
-  EXPECT_EQ(test::read_text(target_.executable), "window");
-  ASSERT_TRUE(install({{"bin/reelnest-cli.exe", "cli"}, {"bin/reelnest.exe", "new window"}}));
-  EXPECT_EQ(test::read_text(target_.executable), "new window");
-  // Without one of its name, the first program found is taken, as before.
-  ASSERT_TRUE(install({{"Reelnest-6.5.3.exe", "renamed"}}));
-  EXPECT_EQ(test::read_text(target_.executable), "renamed");
+  EXPECT_FALSE(install({{"bin/Reelnest-Cli.exe", "cli"}}));
+  EXPECT_EQ(test::read_text(target_.executable), "old window");
+  EXPECT_EQ(log_messages_at(app_, "WARNING"),
+            std::vector<std::string>{"فایل اجرایی برنامه در آرشیو آپدیت پیدا نشد"});
+}
+
+class InstallBoth : public Install {
+ protected:
+  void SetUp() override {
+    target_.executable = program_dir_.path() / "Reelnest.exe";
+    target_.naming = {.suffix = ".exe", .ignore_case = true};
+    test::write_text(window(), "old window");
+    test::write_text(cli(), "old cli");
+  }
+  std::filesystem::path window() const { return target_.executable; }
+  std::filesystem::path cli() const { return program_dir_.path() / "reelnest-cli.exe"; }
+};
+
+TEST_F(InstallBoth, TheWindowAndTheCommandLineProgramAreReplacedTogetherEachWithItsBackup) {
+  ASSERT_TRUE(install({{"bin/reelnest-cli.exe", "cli 2"}, {"bin/reelnest.exe", "window 2"}}));
+  EXPECT_EQ(test::read_text(window()), "window 2");
+  EXPECT_EQ(test::read_text(cli()), "cli 2");
+  EXPECT_EQ(test::read_text(backup_path(window())), "old window");
+  EXPECT_EQ(test::read_text(backup_path(cli())), "old cli");
+  // A later install replaces the older backups.
+  ASSERT_TRUE(install({{"reelnest-cli.exe", "cli 3"}, {"reelnest.exe", "window 3"}}));
+  EXPECT_EQ(test::read_text(window()), "window 3");
+  EXPECT_EQ(test::read_text(cli()), "cli 3");
+  EXPECT_EQ(test::read_text(backup_path(window())), "window 2");
+  EXPECT_EQ(test::read_text(backup_path(cli())), "cli 2");
+  EXPECT_FALSE(std::filesystem::exists(program_dir_.path() / "Reelnest.exe.backup.part"));
+}
+
+TEST_F(InstallBoth, WhenTheWindowCannotBeReplacedTheCommandLineProgramIsPutBack) {
+  target_.replace = [this](const std::filesystem::path& new_file,
+                           const std::filesystem::path& executable) {
+    if (executable == window()) {
+      throw std::system_error(std::make_error_code(std::errc::text_file_busy), "window busy");
+    }
+    platform::replace_executable(new_file, executable);
+  };
+  EXPECT_FALSE(install({{"reelnest-cli.exe", "cli 2"}, {"reelnest.exe", "window 2"}}));
+  EXPECT_EQ(test::read_text(window()), "old window");
+  EXPECT_EQ(test::read_text(cli()), "old cli");
+  EXPECT_EQ(test::read_text(backup_path(cli())), "old cli");
+  EXPECT_TRUE(std::filesystem::exists(archive()));
+  const auto errors = log_messages_at(app_, "ERROR");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("خطا در نصب آپدیت: window busy")) << errors[0];
+  EXPECT_TRUE(ui_.calls().empty());
+}
+
+TEST_F(InstallBoth, AProgramThatCannotBePutBackIsNamedInTheError) {
+  int calls = 0;
+  target_.replace = [&calls](const std::filesystem::path& new_file,
+                             const std::filesystem::path& executable) {
+    if (++calls > 1) {
+      throw std::system_error(std::make_error_code(std::errc::text_file_busy), "busy");
+    }
+    platform::replace_executable(new_file, executable);
+  };
+  EXPECT_FALSE(install({{"reelnest-cli.exe", "cli 2"}, {"reelnest.exe", "window 2"}}));
+  EXPECT_EQ(test::read_text(window()), "old window");
+  EXPECT_EQ(test::read_text(backup_path(cli())), "old cli") << "the backup to restore by hand";
+  const auto errors = log_messages_at(app_, "ERROR");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("cannot put back " + base::utf8_of(cli())), std::string::npos)
+      << errors[0];
+}
+
+TEST_F(InstallBoth, ACommandLineProgramTheArchiveLacksStaysAsItIs) {
+  ASSERT_TRUE(install({{"reelnest.exe", "window 2"}}));
+  EXPECT_EQ(test::read_text(window()), "window 2");
+  EXPECT_EQ(test::read_text(cli()), "old cli");
+  EXPECT_FALSE(std::filesystem::exists(backup_path(cli())));
+  const std::string missing =
+      "برنامه خط فرمان در آرشیو آپدیت نبود و به‌روز نشد: ";
+  const std::string expected = missing + base::utf8_of(cli());
+  EXPECT_EQ(log_messages_at(app_, "WARNING"), std::vector<std::string>{expected});
+}
+
+TEST_F(Install, ProgramFilesThePackageManagerOwnsAreNeverTouched) {
+  target_.package_managed = true;
+  EXPECT_FALSE(install({{"reelnest", "new program"}}));
+  EXPECT_EQ(test::read_text(program()), "old program");
+  EXPECT_FALSE(std::filesystem::exists(backup()));
+  EXPECT_EQ(
+      log_messages_at(app_, "WARNING"),
+      std::vector<std::string>{"نسخه جدید را با مدیر بسته نصب کنید: " + base::utf8_of(program())});
 }
 
 TEST_F(Install, WithoutTheProgramNothingIsTouchedAndTheArchiveIsRemoved) {
