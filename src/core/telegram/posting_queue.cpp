@@ -84,8 +84,7 @@ void PostingQueue::note_failure(const PostJob& job, const PostFailure& failure) 
         std::max(flood_until_, std::chrono::steady_clock::now() + *failure.retry_after());
   }
   if (failure.cause() == PostFailureCause::channel_refused) {
-    refused_target_ = refusal_key(job.target);
-    refusal_ = failure.what();
+    refusals_[refusal_key(job.target)] = failure.what();
   }
 }
 
@@ -132,9 +131,9 @@ PostReport PostingQueue::post(PostJob& job) {
     report.result = PostResult::skipped;
     return report;
   }
-  if (!refusal_.empty() && refused_target_ == refusal_key(job.target)) {
+  if (const auto refusal = refusals_.find(refusal_key(job.target)); refusal != refusals_.end()) {
     report.result = PostResult::failed;
-    report.detail = "ارسال نشد؛ تلگرام ربات یا کانال را نپذیرفته است: " + refusal_;
+    report.detail = "ارسال نشد؛ تلگرام ربات یا کانال را نپذیرفته است: " + refusal->second;
     context_.log.error("ارسال به کانال تلگرام انجام نشد: " + job.post.imdb_code + ": " +
                        report.detail);
     return report;

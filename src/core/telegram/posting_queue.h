@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -83,9 +84,8 @@ class PostingQueue {
   // Only the queue's thread reads and writes these three.
   std::chrono::steady_clock::time_point next_allowed_{};
   std::chrono::steady_clock::time_point flood_until_{};
-  // The bot and channel refused for good (refusal_key) and why.
-  std::string refused_target_;
-  std::string refusal_;
+  // Each bot and channel refused for good (refusal_key) and why.
+  std::map<std::string, std::string> refusals_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
