@@ -61,18 +61,13 @@ class ChannelPosting {
       return true;
     }
     if (verdict.state == telegram::ConnectionState::refused) {
-      const std::string line =
-          "ارسال به کانال تلگرام ممکن نیست؛ هیچ عنوانی ساخته نشد: " + verdict.text;
+      const std::string line = telegram::stopped_before_build_line(verdict);
       context.log.error(line);
       err_ << "reelnest-cli: " << line << '\n';
       return false;
     }
     unreachable_ = verdict.text;
-    const std::string line =
-        "⚠️ تلگرام در دسترس نیست؛ عنوانها ساخته میشوند و "
-        "ارسالشان "
-        "میماند: " +
-        verdict.text;
+    const std::string line = telegram::kept_unsent_line(verdict);
     context.log.warning(line);
     write_line(line);
     return true;
@@ -118,11 +113,7 @@ class ChannelPosting {
 
  private:
   void keep_unsent(const std::string& imdb_code) {
-    telegram::PostReport report;
-    report.imdb_code = imdb_code;
-    report.postponed = true;
-    report.detail = "تلگرام در دسترس نبود؛ ارسال نشد: " + unreachable_;
-    report.line = telegram::report_line(report);
+    telegram::PostReport report = telegram::unsent_report(imdb_code, unreachable_);
     services_.context().log.warning("ارسال به کانال تلگرام انجام نشد: " + imdb_code + ": " +
                                     report.detail);
     const std::lock_guard lock(mutex_);

@@ -122,4 +122,15 @@ ConnectionVerdict check_connection(const BotConnection& connection, const std::s
   }
 }
 
+std::string stopped_before_build_line(const ConnectionVerdict& verdict) {
+  return "ارسال به کانال تلگرام ممکن نیست؛ هیچ عنوانی ساخته نشد: " + verdict.text;
+}
+
+std::string kept_unsent_line(const ConnectionVerdict& verdict) {
+  return "⚠️ تلگرام در دسترس نیست؛ عنوانها ساخته میشوند و "
+         "ارسالشان "
+         "میماند: " +
+         verdict.text;
+}
+
 }  // namespace reelnest::telegram

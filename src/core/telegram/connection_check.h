@@ -30,4 +30,9 @@ struct ConnectionVerdict {
 // stops the batch before its first title.
 ConnectionVerdict check_connection(const BotConnection& connection, const std::string& chat_id);
 
+// What a batch with posting on says when the check before its first title was refused (it
+// stops) or found Telegram unreachable (it builds, and keeps the posts unsent).
+std::string stopped_before_build_line(const ConnectionVerdict& verdict);
+std::string kept_unsent_line(const ConnectionVerdict& verdict);
+
 }  // namespace reelnest::telegram

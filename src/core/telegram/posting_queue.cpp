@@ -178,6 +178,15 @@ PostReport PostingQueue::post(PostJob& job) {
   return report;
 }
 
+PostReport unsent_report(const std::string& imdb_code, const std::string& reason) {
+  PostReport report;
+  report.imdb_code = imdb_code;
+  report.postponed = true;
+  report.detail = "تلگرام در دسترس نبود؛ ارسال نشد: " + reason;
+  report.line = report_line(report);
+  return report;
+}
+
 std::string report_line(const PostReport& report) {
   switch (report.result) {
     case PostResult::posted:

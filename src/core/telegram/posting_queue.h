@@ -96,6 +96,10 @@ class PostingQueue {
   std::thread thread_;
 };
 
+// The report of a post kept unsent because Telegram was unreachable (`reason`) when the batch
+// began: failed and postponed, with its line.
+PostReport unsent_report(const std::string& imdb_code, const std::string& reason);
+
 // The operation-log line of a report's title and result.
 std::string report_line(const PostReport& report);
 
