@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/base/name_fitting.h"
+#include "core/base/utf8_text.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -41,6 +42,11 @@ std::optional<std::size_t> closing_of(std::string_view text, std::size_t opening
 
 FormattedText formatted_text_of(std::string_view marked) {
   FormattedText formatted;
+  if (!base::is_valid_utf8(marked)) {
+    // Its code units are not known: they depend on how the bad bytes are replaced when sent.
+    formatted.text = marked;
+    return formatted;
+  }
   std::size_t copied = 0;  // marked[copied, at) is still to be copied
   for (std::size_t at = 0; at < marked.size(); ++at) {
     if (!opens_at(marked, at)) {

@@ -11,7 +11,8 @@
 // is followed by a character other than white space; it closes at the first later asterisk of
 // the same line that follows a character other than white space and is not followed by a Latin
 // letter or digit ("*M*A*S*H*" is one span). An asterisk that opens no span, or whose span does
-// not close on its line, stays in the text as it is.
+// not close on its line, stays in the text as it is. A text that is not valid UTF-8 is kept
+// whole, without entities.
 namespace reelnest::telegram {
 
 struct FormattedText {

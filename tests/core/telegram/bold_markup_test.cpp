@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/utf8_text.h"
 #include "support/bot_api_text_rules.h"
 
 namespace reelnest::telegram {
@@ -26,12 +27,17 @@ TEST(BoldMarkup, AsterisksBecomeBoldEntitiesOverThePlainText) {
       {"*", "*"},
       {"", ""},
       {"فیلم *تلقین", "فیلم *تلقین"},
+      // Not UTF-8: the lone lead byte would join the span's first letter once the asterisk
+      // went, and no offset could be trusted.
+      {"\xD8*\xD8\xA8*", "\xD8*\xD8\xA8*"},
   };
   for (const auto& c : cases) {
     const FormattedText formatted = formatted_text_of(c.marked);
-    EXPECT_EQ(test::text_refusal(formatted.text, formatted.entities, 4096, false).value_or(""),
-              std::string(c.marked).empty() ? "Bad Request: message text is empty" : "")
-        << c.marked;
+    if (base::is_valid_utf8(c.marked)) {
+      EXPECT_EQ(test::text_refusal(formatted.text, formatted.entities, 4096, false).value_or(""),
+                std::string(c.marked).empty() ? "Bad Request: message text is empty" : "")
+          << c.marked;
+    }
     EXPECT_EQ(test::shown_text(formatted.text, formatted.entities), c.shown) << c.marked;
   }
 }
