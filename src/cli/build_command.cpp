@@ -1,5 +1,6 @@
 #include "build_command.h"
 
+#include <atomic>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "core/platform/executable.h"
 #include "core/platform/interrupt.h"
 #include "core/sharing/social_post.h"
+#include "core/telegram/connection_check.h"
 #include "core/telegram/posting_queue.h"
 #include "icons_command.h"
 
@@ -37,17 +39,46 @@ std::filesystem::path resource_dir() {
 }
 
 // Posts each title built to the channel through the pacing queue, and keeps the reports for the
-// end of the run: the terminal is the main thread's while the build runs.
+// end of the run: the terminal is the main thread's while the build runs. Only the queue's wait
+// lines are written while it runs, to `err`, one whole line at a time.
 class ChannelPosting {
  public:
-  ChannelPosting(app::StartupServices& services, bool repost)
+  ChannelPosting(app::StartupServices& services, bool repost, std::ostream& err)
       : services_(services),
         repost_(repost),
+        err_(err),
         target_(telegram::telegram_target(services.context(), services.settings())),
         record_(services.context()),
         queue_(services.context(), record_) {}
 
+  // Asks Telegram about the bot and the channel before any title is built. Refused for good:
+  // false, after the reason. Merely unreachable: true, and the posts are kept unsent.
+  bool ready_to_post() {
+    const telegram::ConnectionVerdict verdict =
+        telegram::check_connection(target_.connection, target_.chat_id);
+    const base::Context& context = services_.context();
+    if (verdict.ok) {
+      context.log.info("تلگرام پیش از ساخت بررسی شد: " + verdict.text);
+      return true;
+    }
+    if (verdict.state == telegram::ConnectionState::refused) {
+      const std::string line = telegram::stopped_before_build_line(verdict);
+      context.log.error(line);
+      err_ << "reelnest-cli: " << line << '\n';
+      return false;
+    }
+    unreachable_ = verdict.text;
+    const std::string line = telegram::kept_unsent_line(verdict);
+    context.log.warning(line);
+    write_line(line);
+    return true;
+  }
+
   void enqueue(const std::string& imdb_code, const store::Json& last_movie_info) {
+    if (!unreachable_.empty()) {
+      keep_unsent(imdb_code);
+      return;
+    }
     telegram::PostJob job;
     job.target = target_;
     job.post = telegram::title_post_of(
@@ -58,8 +89,16 @@ class ChannelPosting {
       const std::lock_guard lock(mutex_);
       reports_.push_back(report);
     };
+    job.status = [this](const std::string& line) { write_line(line); };
     queue_.enqueue(std::move(job));
   }
+
+  // Ctrl+C: a wait ends at once, and the posts not yet sent stay unsent.
+  void interrupt() {
+    interrupted_ = true;
+    queue_.interrupt();
+  }
+  bool interrupted() const { return interrupted_; }
 
   // Waits for the queue; reports every post in link order. Whether none failed.
   bool finish(ConsoleUserInterface& ui) {
@@ -74,9 +113,25 @@ class ChannelPosting {
   }
 
  private:
+  void keep_unsent(const std::string& imdb_code) {
+    telegram::PostReport report = telegram::unsent_report(imdb_code, unreachable_);
+    services_.context().log.warning("ارسال به کانال تلگرام انجام نشد: " + imdb_code + ": " +
+                                    report.detail);
+    const std::lock_guard lock(mutex_);
+    reports_.push_back(std::move(report));
+  }
+
+  void write_line(const std::string& line) {
+    const std::lock_guard lock(mutex_);
+    err_ << line << std::endl;
+  }
+
   app::StartupServices& services_;
   bool repost_;
+  std::ostream& err_;
   telegram::TelegramTarget target_;
+  std::string unreachable_;  // why Telegram could not be reached before the build
+  std::atomic<bool> interrupted_ = false;
   telegram::PostedRecord record_;
   telegram::PostingQueue queue_;
   std::mutex mutex_;
@@ -108,14 +163,25 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
         std::filesystem::absolute(base::path_from_utf8(*options.poster));
   }
   ConsoleUserInterface ui(services.context().clock, in, out, err, options.answer);
-  // The first Ctrl+C stops the run at its next safe point; a second one ends the program.
-  const platform::InterruptWatch interrupts([&ui] { ui.request_stop(); });
+  std::optional<ChannelPosting> posting;
+  std::atomic<ChannelPosting*> posting_to_stop = nullptr;  // once it is ready
+  // The first Ctrl+C stops the run at its next safe point and ends a wait for Telegram at once;
+  // a second one ends the program.
+  const platform::InterruptWatch interrupts([&ui, &posting_to_stop] {
+    ui.request_stop();
+    if (ChannelPosting* channel = posting_to_stop.load()) {
+      channel->interrupt();
+    }
+  });
   imaging::RandomEngine random(app::poster_random_seed());
   batch::BatchServices batch_services(services.context(), services.settings(), services.state(), ui,
                                       resource_dir(), random);
-  std::optional<ChannelPosting> posting;
   if (options.telegram) {
-    posting.emplace(services, options.repost);
+    posting.emplace(services, options.repost, err);
+    if (!posting->ready_to_post()) {
+      return EXIT_SOME_FAILED;
+    }
+    posting_to_stop = &*posting;
     batch_services.title_built = [&posting](const std::string& code, const store::Json& info) {
       posting->enqueue(code, info);
     };
@@ -132,7 +198,7 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
     }
   }
   err << '\n';
-  if (outcome.stopped) {
+  if (outcome.stopped || (posting && posting->interrupted())) {
     return platform::InterruptWatch::EXIT_INTERRUPTED;
   }
   return outcome.all_succeeded() && posts_went ? EXIT_ALL_BUILT : EXIT_SOME_FAILED;

@@ -5,6 +5,7 @@
 #include "core/base/name_fitting.h"
 #include "core/base/utf8_text.h"
 #include "core/sharing/social_post.h"
+#include "core/telegram/bold_markup.h"
 #include "core/telegram/post_fitting.h"
 #include "core/telegram/post_text_split.h"
 #include "fuzz_support.h"
@@ -48,6 +49,29 @@ void check_nothing_else_lost(std::string_view text, const telegram::SplitPost& s
                 "a cut post is a start of the text");
 }
 
+// Each part is sent as plain text and bold entities: within its text, in order, and only
+// asterisks taken out.
+void check_entities(std::string_view part) {
+  const telegram::FormattedText formatted = telegram::formatted_text_of(part);
+  const long long units = static_cast<long long>(base::utf16_length(formatted.text));
+  long long end_of_last = 0;
+  for (const store::Json& entity : formatted.entities) {
+    const long long offset = entity["offset"].get<long long>();
+    const long long length = entity["length"].get<long long>();
+    fuzz::require(offset >= end_of_last && length > 0 && offset + length <= units,
+                  "an entity lies inside the text, after the one before");
+    end_of_last = offset + length;
+  }
+  std::string without_marks(part);
+  std::erase(without_marks, '*');
+  std::string formatted_without_marks = formatted.text;
+  std::erase(formatted_without_marks, '*');
+  fuzz::require(without_marks == formatted_without_marks, "only asterisks are taken out");
+  if (base::is_valid_utf8(part)) {
+    fuzz::require(base::is_valid_utf8(formatted.text), "the text of UTF-8 is UTF-8");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            "\n#فیلم #LumoraMovie";
   const telegram::SplitPost fitted = telegram::fit_post_text(post, limit);
   check_parts(post, fitted, limit);
+  check_entities(text);
+  check_entities(fitted.first);
+  check_entities(fitted.reply);
   const telegram::SplitPost plain = telegram::split_post_text(post, limit);
   if (!plain.cut) {
     fuzz::require(fitted.first == plain.first && fitted.reply == plain.reply,

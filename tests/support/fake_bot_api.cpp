@@ -3,8 +3,11 @@
 #include <httplib.h>
 
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include "support/bot_api_text_rules.h"
 
 namespace reelnest::test {
 namespace {
@@ -16,6 +19,29 @@ struct QueuedAnswer {
 
 std::string ok(const store::Json& result) {
   return store::Json{{"ok", true}, {"result", result}}.dump();
+}
+
+std::string bad_request(const std::string& description) {
+  return store::Json{{"ok", false}, {"error_code", 400}, {"description", description}}.dump();
+}
+
+constexpr std::size_t CAPTION_UNITS = 1024;
+constexpr std::size_t MESSAGE_UNITS = 4096;
+
+// A text of a message: the text and its entities, as the request named them.
+struct SentText {
+  std::string text;
+  store::Json entities;  // null when the request had none
+};
+
+std::string field(const BotApiRequest& request, const std::string& name) {
+  const auto found = request.fields.find(name);
+  return found == request.fields.end() ? std::string() : found->second;
+}
+
+store::Json json_field(const BotApiRequest& request, const std::string& name) {
+  const std::string text = field(request, name);
+  return text.empty() ? store::Json() : store::Json::parse(text, nullptr, false);
 }
 
 }  // namespace
@@ -92,45 +118,61 @@ class FakeBotApi::Impl {
     return parsed;
   }
 
-  store::Json message(const std::string& text_member, const std::string& text) {
+  store::Json message(const std::string& text_member, const SentText& sent) {
     store::Json message = {
         {"message_id", next_message_id_++},
         {"chat", {{"id", -1001234567890LL}, {"type", "channel"}, {"username", "filmchannel"}}}};
-    if (!text_member.empty()) {
-      message[text_member] = text;
+    if (!text_member.empty() && !sent.text.empty()) {
+      message[text_member] = sent.text;
+      if (sent.entities.is_array() && !sent.entities.empty()) {
+        message[text_member == "text" ? "entities" : "caption_entities"] = sent.entities;
+      }
     }
     return message;
   }
 
-  std::string default_answer(const BotApiRequest& request) {
+  // The answer's status and body.
+  std::pair<int, std::string> default_answer(const BotApiRequest& request) {
     if (request.method == "getMe") {
-      return ok({{"id", 42}, {"is_bot", true}, {"username", "reelnest_test_bot"}});
+      return {200, ok({{"id", 42}, {"is_bot", true}, {"username", "reelnest_test_bot"}})};
     }
     if (request.method == "getChat") {
-      return ok({{"id", -1001234567890LL},
-                 {"title", "کانال فیلم"},
-                 {"type", "channel"},
-                 {"username", "filmchannel"}});
+      return {200, ok({{"id", -1001234567890LL},
+                       {"title", "کانال فیلم"},
+                       {"type", "channel"},
+                       {"username", "filmchannel"}})};
     }
     if (request.method == "getChatMember") {
-      return ok(member_);
+      return {200, ok(member_)};
     }
+    std::vector<std::pair<const char*, SentText>> texts;  // the member of each message
     if (request.method == "sendMessage") {
-      return ok(message("text", request.fields.count("text") ? request.fields.at("text") : ""));
-    }
-    if (request.method == "sendPhoto") {
-      return ok(
-          message("caption", request.fields.count("caption") ? request.fields.at("caption") : ""));
-    }
-    if (request.method == "sendMediaGroup") {
-      store::Json messages = store::Json::array();
-      const store::Json media = store::Json::parse(request.fields.at("media"));
-      for (const auto& item : media) {
-        messages.push_back(message("caption", item.value("caption", "")));
+      texts.emplace_back("text", SentText{field(request, "text"), json_field(request, "entities")});
+    } else if (request.method == "sendPhoto") {
+      texts.emplace_back(
+          "caption", SentText{field(request, "caption"), json_field(request, "caption_entities")});
+    } else if (request.method == "sendMediaGroup") {
+      for (const auto& item : store::Json::parse(request.fields.at("media"))) {
+        texts.emplace_back(
+            "caption",
+            SentText{item.value("caption", ""),
+                     item.contains("caption_entities") ? item["caption_entities"] : store::Json()});
       }
-      return ok(messages);
+    } else {
+      return {404, R"({"ok": false, "error_code": 404, "description": "Not Found"})"};
     }
-    return R"({"ok": false, "error_code": 404, "description": "Not Found"})";
+    for (const auto& [member, sent] : texts) {
+      const bool caption = std::string(member) == "caption";
+      if (const auto refusal = text_refusal(sent.text, sent.entities,
+                                            caption ? CAPTION_UNITS : MESSAGE_UNITS, caption)) {
+        return {400, bad_request(*refusal)};
+      }
+    }
+    store::Json messages = store::Json::array();
+    for (const auto& [member, sent] : texts) {
+      messages.push_back(message(member, sent));
+    }
+    return {200, ok(request.method == "sendMediaGroup" ? messages : messages[0])};
   }
 
   void answer(const httplib::Request& request, httplib::Response& response) {
@@ -150,7 +192,9 @@ class FakeBotApi::Impl {
       queued.pop_front();
       return;
     }
-    response.set_content(default_answer(received), "application/json");
+    const auto [status, body] = default_answer(received);
+    response.status = status;
+    response.set_content(body, "application/json");
   }
 
   httplib::Server server_;

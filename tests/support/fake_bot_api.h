@@ -34,8 +34,10 @@ struct BotApiRequest {
 // by cpp-httplib's own multipart reader. A request with another token gets 401; answers queued
 // for a method are given first, one per request; otherwise getMe, getChat, getChatMember and the
 // three send methods answer as Telegram does for a bot that is an admin of the public channel
-// "@filmchannel" (id -1001234567890), with message ids counting from 100. It also serves as an
-// HTTP proxy for http:// URLs.
+// "@filmchannel" (id -1001234567890), with message ids counting from 100. The send methods check
+// texts, captions and their entities as Telegram does (bot_api_text_rules.h) and answer a 400
+// with Telegram's description when they break a rule; the messages they answer carry the text
+// and its entities. It also serves as an HTTP proxy for http:// URLs.
 class FakeBotApi {
  public:
   static constexpr const char* TOKEN = "123456789:AAHfakeTokenForTests_only-1";

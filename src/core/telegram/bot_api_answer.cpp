@@ -3,6 +3,7 @@
 #include "core/net/secret_redaction.h"
 #include "core/telegram/bot_api_error.h"
 #include "core/telegram/bot_api_numbers.h"
+#include "core/telegram/utf16_text.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -63,7 +64,7 @@ store::Json result_of_answer(long status, std::string_view body, std::string_vie
                         TOO_LARGE);
     }
     throw BotApiError(BotApiErrorKind::answer,
-                      "پاسخ تلگرام قابل خواندن نبود (وضعیت " + std::to_string(status) +
+                      "پاسخ تلگرام قابل خواندن نبود (وضعیت " + persian_number(status) +
                           ")؛ نشانی API تلگرام را بررسی کنید.",
                       status);
   }
@@ -73,7 +74,7 @@ store::Json result_of_answer(long status, std::string_view body, std::string_vie
   const store::Json* result = member_of(answer, "result");
   if (result == nullptr || result->is_null()) {
     throw BotApiError(BotApiErrorKind::answer,
-                      "پاسخ تلگرام نتیجه ای نداشت (وضعیت " + std::to_string(status) +
+                      "پاسخ تلگرام نتیجه ای نداشت (وضعیت " + persian_number(status) +
                           ")؛ معلوم نیست درخواست انجام شده باشد، پس انجام شده به حساب نیامد.",
                       status);
   }

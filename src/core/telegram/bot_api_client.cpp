@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/store/plain_text.h"
 #include "core/telegram/bot_api_answer.h"
 #include "core/telegram/utf16_text.h"
 
@@ -23,6 +24,11 @@ std::string network_failure_text(const net::HttpError& error, std::chrono::milli
            " ثانیه)؛ اتصال اینترنت یا پراکسی را بررسی کنید و دوباره امتحان کنید: ";
   }
   return "اتصال به تلگرام ممکن نشد: ";
+}
+
+// A method that puts something in the chat: its outcome is unknown when the answer is missing.
+bool sends_to_chat(std::string_view method) {
+  return method.starts_with("send");
 }
 
 }  // namespace
@@ -49,6 +55,8 @@ bool is_bot_token(std::string_view token) {
 }
 
 BotApiClient::BotApiClient(BotConnection connection) : connection_(std::move(connection)) {
+  // A token pasted from a chat often brings a space or a line break along.
+  connection_.token = std::string(store::strip_white_space(connection_.token));
   connection_.api_base = without_trailing_slashes(connection_.api_base);
   if (connection_.token.empty()) {
     throw BotApiError(
@@ -87,6 +95,12 @@ store::Json BotApiClient::post(std::string_view method, net::PostBody body) {
   try {
     response = net::http_post(url, std::move(body), options);
   } catch (const net::HttpError& error) {
+    if (error.kind() == net::HttpErrorKind::timeout && sends_to_chat(method)) {
+      throw BotApiError(
+          BotApiErrorKind::outcome_unknown,
+          std::string(OUTCOME_UNKNOWN_TEXT) + "؛ پیش از ارسال دوباره، کانال را ببینید. " +
+              network_failure_text(error, *options.deadline) + redacted(error.what()));
+    }
     throw BotApiError(BotApiErrorKind::network,
                       network_failure_text(error, *options.deadline) + redacted(error.what()));
   }

@@ -38,17 +38,23 @@ inline constexpr std::size_t UPLOAD_BYTES_PER_SECOND = 50 * 1024;
 std::chrono::milliseconds call_deadline(std::chrono::milliseconds shortest,
                                         std::size_t upload_bytes);
 
+// The start of the text of a send whose answer did not come in time (BotApiErrorKind
+// outcome_unknown): it is not sent again by itself.
+inline constexpr std::string_view OUTCOME_UNKNOWN_TEXT = "نامعلوم: شاید ارسال شده باشد";
+
 // Whether the text has a bot token's form: the bot's number, ":" and letters, digits, "_", "-".
 // Nothing else may reach the request's path.
 bool is_bot_token(std::string_view token);
 
 class BotApiClient {
  public:
-  // Throws BotApiError(invalid) when the token is empty or has not a token's form.
+  // The token is used without the white space around it. Throws BotApiError(invalid) when it
+  // is empty or has not a token's form.
   explicit BotApiClient(BotConnection connection);
 
   // The method's "result", never null. Throws BotApiError (see result_of_answer; kind network
-  // also when the call outlasts its deadline or falls below the low-speed limit).
+  // also when the call outlasts its deadline or falls below the low-speed limit, kind
+  // outcome_unknown instead when a send* method times out).
   store::Json call(std::string_view method, const store::Json& parameters);
   store::Json call(std::string_view method, const MultipartForm& form);
 

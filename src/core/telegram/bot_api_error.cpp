@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/telegram/utf16_text.h"
+
 namespace reelnest::telegram {
 namespace {
 
@@ -10,6 +12,12 @@ bool mentions(std::string description, std::string_view words) {
   std::ranges::transform(description, description.begin(),
                          [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return description.find(words) != std::string::npos;
+}
+
+bool refuses_rights(const std::string& description) {
+  return mentions(description, "not enough rights") || mentions(description, "not a member") ||
+         mentions(description, "kicked") || mentions(description, "administrator") ||
+         mentions(description, "chat_write_forbidden");
 }
 
 std::string meaning_of(long error_code, const std::string& description,
@@ -20,9 +28,7 @@ std::string meaning_of(long error_code, const std::string& description,
   if (mentions(description, "chat not found")) {
     return "کانال پیدا نشد؛ شناسه کانال را بررسی کنید و ربات را به کانال اضافه کنید.";
   }
-  if (mentions(description, "not enough rights") || mentions(description, "not a member") ||
-      mentions(description, "kicked") || mentions(description, "administrator") ||
-      error_code == 403) {
+  if (refuses_rights(description) || error_code == 403) {
     return "ربات در کانال مدیر نیست یا اجازه ارسال پیام ندارد؛ ربات را مدیر کانال کنید.";
   }
   if (error_code == 413) {
@@ -30,7 +36,7 @@ std::string meaning_of(long error_code, const std::string& description,
   }
   if (error_code == 429) {
     const long long seconds = retry_after ? retry_after->count() : 0;
-    return "تلگرام ارسال را موقتاً محدود کرده است؛ " + std::to_string(seconds) +
+    return "تلگرام ارسال را موقتاً محدود کرده است؛ " + persian_number(seconds) +
            " ثانیه دیگر دوباره امتحان کنید.";
   }
   return "تلگرام درخواست را نپذیرفت.";
@@ -45,6 +51,18 @@ BotApiError::BotApiError(BotApiErrorKind kind, const std::string& text, long err
       error_code_(error_code),
       description_(std::move(description)),
       retry_after_(retry_after) {}
+
+bool is_definite_refusal(const BotApiError& error) {
+  if (error.kind() == BotApiErrorKind::invalid) {
+    return true;
+  }
+  if (error.kind() != BotApiErrorKind::refused) {
+    return false;
+  }
+  const long code = error.error_code();
+  return code == 401 || code == 403 || code == 404 ||
+         mentions(error.description(), "chat not found") || refuses_rights(error.description());
+}
 
 std::string refusal_text(long error_code, const std::string& description,
                          const std::optional<std::chrono::seconds>& retry_after) {

@@ -15,6 +15,9 @@ enum class BotApiErrorKind {
   answer,   // an answer that is not the Bot API's JSON
   refused,  // "ok": false, with Telegram's error code and description
   invalid,  // the request was not sent: the token or the channel is missing or malformed
+  // A send whose answer did not come in time: the message may be in the channel already, so
+  // sending it again could post it twice.
+  outcome_unknown,
 };
 
 class BotApiError : public std::runtime_error {
@@ -37,6 +40,11 @@ class BotApiError : public std::runtime_error {
   std::string description_;
   std::optional<std::chrono::seconds> retry_after_;
 };
+
+// Whether Telegram (or the program, before sending) refused the bot or the channel for good:
+// a missing or wrong token (401, 404), a channel not found or forbidden (400, 403) or a bot
+// without the right to post. Trying again, for this title or the next, cannot help.
+bool is_definite_refusal(const BotApiError& error);
 
 // The Persian text for a refusal: what it means for the user, then Telegram's description.
 std::string refusal_text(long error_code, const std::string& description,

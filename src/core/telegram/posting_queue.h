@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,7 +16,10 @@
 
 // Posts titles to the channel one after the other on a thread of its own, in the order they
 // were queued, paced so that a channel gets at most about 20 messages a minute (Telegram's limit
-// for a bot in one channel). Whoever queues never waits for a post.
+// for a bot in one channel). Telegram's flood wait covers the whole bot: a 429's retry_after
+// holds every later post until it has passed (with a flood_wait_line). A bot or channel refused
+// for good (is_definite_refusal) fails every later post to that bot and channel without a
+// request. Whoever queues never waits for a post.
 namespace reelnest::telegram {
 
 enum class PostResult { posted, skipped, failed };
@@ -26,7 +30,12 @@ struct PostReport {
   std::string detail;  // a failure's Persian text
   std::string line;    // Persian, for the operation log or the status line
   PostedMessages sent;
-  bool postponed = false;  // Telegram asked for a wait longer than LONGEST_RETRY_WAIT
+  // Not sent, to be sent later as it is: a flood wait longer than LONGEST_RETRY_WAIT, a wait
+  // cut short, or Telegram unreachable when the run began.
+  bool postponed = false;
+  // The answer to a send did not come: the post may be in the channel; it is not sent again
+  // by itself.
+  bool outcome_unknown = false;
 };
 
 struct PostJob {
@@ -53,6 +62,9 @@ class PostingQueue {
   PostingQueue& operator=(const PostingQueue&) = delete;
 
   void enqueue(PostJob job);
+  // Ends the wait under way at once and fails, without a request, every post still to come,
+  // as not sent (postponed); a request under way ends within its time-outs. For Ctrl+C.
+  void interrupt();
   // Blocks until every queued post has been handled.
   void wait_until_idle();
 
@@ -60,21 +72,33 @@ class PostingQueue {
   void run();
   void handle(PostJob& job);
   PostReport post(PostJob& job);
-  // Sleeps until `until` unless the queue is stopping; false when it is.
+  // Sleeps until `until` unless the queue is stopping or interrupted; false when it is.
   bool pause_until(std::chrono::steady_clock::time_point until);
+  // Waits for the pacing and for Telegram's flood wait; false when the wait was cut short.
+  bool wait_for_turn(const PostJob& job);
+  void note_failure(const PostJob& job, const PostFailure& failure);
 
   const base::Context& context_;
   PostedRecord& record_;
   const std::chrono::milliseconds interval_;
+  // Only the queue's thread reads and writes these three.
   std::chrono::steady_clock::time_point next_allowed_{};
+  std::chrono::steady_clock::time_point flood_until_{};
+  // Each bot and channel refused for good (refusal_key) and why.
+  std::map<std::string, std::string> refusals_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<PostJob> jobs_;
   bool working_ = false;
   bool stopping_ = false;
+  bool interrupted_ = false;
   std::thread thread_;
 };
+
+// The report of a post kept unsent because Telegram was unreachable (`reason`) when the batch
+// began: failed and postponed, with its line.
+PostReport unsent_report(const std::string& imdb_code, const std::string& reason);
 
 // The operation-log line of a report's title and result.
 std::string report_line(const PostReport& report);

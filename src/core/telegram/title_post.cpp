@@ -6,6 +6,7 @@
 #include "core/base/utf8_path.h"
 #include "core/imaging/image_codec.h"
 #include "core/store/atomic_file.h"
+#include "core/telegram/bold_markup.h"
 #include "core/telegram/message_link.h"
 #include "core/telegram/post_fitting.h"
 #include "core/telegram/sent_messages.h"
@@ -59,13 +60,18 @@ std::vector<Photo> read_photos(const base::Context& context, const TitlePost& po
   return photos;
 }
 
+std::string json_text(const store::Json& value) {
+  return value.dump(-1, ' ', false, store::Json::error_handler_t::replace);
+}
+
 store::Json send_photos(BotApiClient& client, const std::string& chat_id,
-                        const std::vector<Photo>& photos, const std::string& caption) {
+                        const std::vector<Photo>& photos, const FormattedText& caption) {
   MultipartForm form;
   form.add_field("chat_id", chat_id);
   if (photos.size() == 1) {
-    if (!caption.empty()) {
-      form.add_field("caption", caption);
+    if (!caption.text.empty()) {
+      form.add_field("caption", caption.text);
+      form.add_field("caption_entities", json_text(caption.entities));
     }
     form.add_file("photo", photos[0].filename, content_type_of(photos[0].filename),
                   photos[0].bytes);
@@ -75,21 +81,22 @@ store::Json send_photos(BotApiClient& client, const std::string& chat_id,
   for (const Photo& photo : photos) {
     store::Json item = {{"type", "photo"}, {"media", "attach://" + photo.name}};
     // Only the first image carries the caption: clients show it under the album.
-    if (media.empty() && !caption.empty()) {
-      item["caption"] = caption;
+    if (media.empty() && !caption.text.empty()) {
+      item["caption"] = caption.text;
+      item["caption_entities"] = caption.entities;
     }
     media.push_back(std::move(item));
   }
-  form.add_field("media", media.dump(-1, ' ', false, store::Json::error_handler_t::replace));
+  form.add_field("media", json_text(media));
   for (const Photo& photo : photos) {
     form.add_file(photo.name, photo.filename, content_type_of(photo.filename), photo.bytes);
   }
   return client.call("sendMediaGroup", form);
 }
 
-store::Json send_text(BotApiClient& client, const std::string& chat_id, const std::string& text,
+store::Json send_text(BotApiClient& client, const std::string& chat_id, const FormattedText& text,
                       long long reply_to) {
-  store::Json parameters = {{"chat_id", chat_id}, {"text", text}};
+  store::Json parameters = {{"chat_id", chat_id}, {"text", text.text}, {"entities", text.entities}};
   if (reply_to != 0) {
     parameters["reply_parameters"] = {{"message_id", reply_to}};
   }
@@ -108,7 +115,7 @@ class PostSender {
     } catch (const PostFailure&) {
       throw;
     } catch (const BotApiError& error) {
-      fail(error.what(), false, error.retry_after());
+      fail(error.what(), cause_of(error), error.retry_after());
     }
     return sent_;
   }
@@ -119,13 +126,14 @@ class PostSender {
     const SplitPost parts =
         fit_post_text(post.text, photos.empty() ? MESSAGE_LIMIT : CAPTION_LIMIT);
     if (photos.empty() && parts.first.empty()) {
-      fail("متنی برای ارسال به کانال نیست.", false, std::nullopt);
+      fail("متنی برای ارسال به کانال نیست.", PostFailureCause::failed, std::nullopt);
     }
+    const FormattedText first_text = formatted_text_of(parts.first);
     const std::vector<store::Json> first =
         photos.empty()
-            ? sent_messages(retrying([&] { return send_text(client_, chat_id_, parts.first, 0); }),
+            ? sent_messages(retrying([&] { return send_text(client_, chat_id_, first_text, 0); }),
                             1)
-            : sent_messages(send_with_smaller_photos_if_needed(photos, parts.first), photos.size());
+            : sent_messages(send_with_smaller_photos_if_needed(photos, first_text), photos.size());
     for (const store::Json& message : first) {
       sent_.message_ids.push_back(*message_id_of(message));
     }
@@ -134,18 +142,22 @@ class PostSender {
       return;
     }
     const long long reply_to = sent_.message_ids.front();
+    const FormattedText reply_text = formatted_text_of(parts.reply);
     try {
       const store::Json reply = sent_messages(
-          retrying([&] { return send_text(client_, chat_id_, parts.reply, reply_to); }), 1)[0];
+          retrying([&] { return send_text(client_, chat_id_, reply_text, reply_to); }), 1)[0];
       sent_.message_ids.push_back(*message_id_of(reply));
     } catch (const BotApiError& error) {
-      fail("ادامه متن (بخش " + persian_number(2) + ") ارسال نشد: " + error.what(), false,
+      // The first part is in the channel: the post is not sent again as a whole later.
+      fail("ادامه متن (بخش " + persian_number(2) + ") ارسال نشد: " + error.what(),
+           cause_of(error) == PostFailureCause::channel_refused ? PostFailureCause::channel_refused
+                                                                : PostFailureCause::failed,
            error.retry_after());
     }
   }
 
   store::Json send_with_smaller_photos_if_needed(std::vector<Photo>& photos,
-                                                 const std::string& caption) {
+                                                 const FormattedText& caption) {
     try {
       return retrying([&] { return send_photos(client_, chat_id_, photos, caption); });
     } catch (const BotApiError& error) {
@@ -160,7 +172,8 @@ class PostSender {
         photo.bytes = smaller_photo(context_, photo.bytes);
         photo.filename = photo.name + ".jpg";
       } catch (const std::exception& error) {
-        fail(std::string("تصویر بزرگ را نمیتوان کوچک کرد: ") + error.what(), false, std::nullopt);
+        fail(std::string("تصویر بزرگ را نمیتوان کوچک کرد: ") + error.what(),
+             PostFailureCause::failed, std::nullopt);
       }
     }
     return retrying([&] { return send_photos(client_, chat_id_, photos, caption); });
@@ -181,12 +194,12 @@ class PostSender {
                    " ثانیه صبر شود (بیش از " + persian_number(LONGEST_RETRY_WAIT.count()) +
                    " ثانیه)؛ این عنوان بعداً دوباره ارسال شود. (پاسخ تلگرام: " +
                    error.description() + ")",
-               true, wait);
+               PostFailureCause::postponed, wait);
         }
-        status("⏳ تلگرام خواست " + persian_number(wait.count()) +
-               " ثانیه صبر شود؛ سپس دوباره ارسال میشود...");
+        status(flood_wait_line(wait));
+        context_.log.warning(flood_wait_line(wait));
         if (!pause(wait)) {
-          fail("ارسال به کانال متوقف شد.", false, wait);
+          fail(std::string(POSTING_STOPPED_TEXT), PostFailureCause::postponed, wait);
         }
       }
     }
@@ -206,9 +219,17 @@ class PostSender {
     }
   }
 
-  [[noreturn]] void fail(const std::string& text, bool postponed,
+  static PostFailureCause cause_of(const BotApiError& error) {
+    if (error.kind() == BotApiErrorKind::outcome_unknown) {
+      return PostFailureCause::outcome_unknown;
+    }
+    return is_definite_refusal(error) ? PostFailureCause::channel_refused
+                                      : PostFailureCause::failed;
+  }
+
+  [[noreturn]] void fail(const std::string& text, PostFailureCause cause,
                          std::optional<std::chrono::seconds> retry_after) {
-    throw PostFailure(client_.redacted(text), sent_, postponed, retry_after);
+    throw PostFailure(client_.redacted(text), sent_, cause, retry_after);
   }
 
   const base::Context& context_;
@@ -219,6 +240,10 @@ class PostSender {
 };
 
 }  // namespace
+
+std::string flood_wait_line(std::chrono::seconds wait) {
+  return "⏳ تلگرام " + persian_number(wait.count()) + " ثانیه صبر خواست…";
+}
 
 TitlePost title_post_of(const store::Json& last_movie_info, std::string imdb_code,
                         std::string text) {
@@ -251,11 +276,11 @@ TitlePost title_post_of(const store::Json& last_movie_info, std::string imdb_cod
 PostedMessages post_title(const base::Context& context, BotApiClient& client,
                           const std::string& chat_id, const TitlePost& post,
                           const PostHooks& hooks) {
-  if (chat_id.empty()) {
-    throw PostFailure("کانال تلگرام تنظیم نشده است؛ آن را در «تنظیمات کانال تلگرام» وارد کنید.", {},
-                      false, std::nullopt);
-  }
   try {
+    if (chat_id.empty()) {
+      throw PostFailure("کانال تلگرام تنظیم نشده است؛ آن را در «تنظیمات کانال تلگرام» وارد کنید.",
+                        {}, PostFailureCause::channel_refused, std::nullopt);
+    }
     PostedMessages sent = PostSender(context, client, chat_id, hooks).post(post);
     context.log.info("عنوان در کانال تلگرام ارسال شد: " + post.imdb_code + " " + sent.link);
     return sent;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/context.h"
@@ -38,7 +39,7 @@ struct PostHooks {
   // Waits before a retry; Telegram asked for `wait`. Returns false when the wait was cut short
   // (the program is closing): the post then fails. Empty: sleeps.
   std::function<bool(std::chrono::seconds wait)> wait;
-  // Persian status lines while posting ("⏳ ... ۱۲ ثانیه صبر"), for the status line or the log.
+  // Persian status lines while posting (flood_wait_line), for the status line or the log.
   std::function<void(const std::string& line)> status;
 };
 
@@ -49,30 +50,49 @@ struct PostedMessages {
   int message_count() const { return static_cast<int>(message_ids.size()); }
 };
 
+// Why a post did not go out whole.
+enum class PostFailureCause {
+  failed,     // refused or unreachable for this post; the next title may still go
+  postponed,  // not sent, to be sent later as it is: a long flood wait, or a wait cut short
+  // The answer to a send did not come: the message may be in the channel already.
+  outcome_unknown,
+  // The bot or the channel was refused for good (is_definite_refusal): no later post can go.
+  channel_refused,
+};
+
 // A post that did not go out whole. `sent` holds what reached the channel before the failure.
 class PostFailure : public std::runtime_error {
  public:
-  PostFailure(const std::string& text, PostedMessages sent, bool postponed,
+  PostFailure(const std::string& text, PostedMessages sent, PostFailureCause cause,
               std::optional<std::chrono::seconds> retry_after)
       : std::runtime_error(text),
         sent_(std::move(sent)),
-        postponed_(postponed),
+        cause_(cause),
         retry_after_(retry_after) {}
   const PostedMessages& sent() const { return sent_; }
-  // Telegram asked for a wait longer than LONGEST_RETRY_WAIT.
-  bool postponed() const { return postponed_; }
+  PostFailureCause cause() const { return cause_; }
+  bool postponed() const { return cause_ == PostFailureCause::postponed; }
+  // Telegram's flood wait: no request of the bot may go before it has passed.
   const std::optional<std::chrono::seconds>& retry_after() const { return retry_after_; }
 
  private:
   PostedMessages sent_;
-  bool postponed_;
+  PostFailureCause cause_;
   std::optional<std::chrono::seconds> retry_after_;
 };
 
-// Sends the post to `chat_id`. A photo Telegram finds too large (413) is re-encoded smaller and
-// sent once more; a 429 is waited out and retried when Telegram asks for at most
-// LONGEST_RETRY_WAIT. An answer that does not show the messages sent (see sent_messages) fails
-// the post. Throws PostFailure with a Persian text.
+// A post whose wait was cut short (the program is closing, or Ctrl+C).
+inline constexpr std::string_view POSTING_STOPPED_TEXT = "ارسال به کانال متوقف شد.";
+
+// The line shown while the program waits out Telegram's flood wait of `wait`.
+std::string flood_wait_line(std::chrono::seconds wait);
+
+// Sends the post to `chat_id`, its bold spans as entities (formatted_text_of). A photo Telegram
+// finds too large (413) is re-encoded smaller and sent once more; a 429 is waited out and
+// retried when Telegram asks for at most LONGEST_RETRY_WAIT. A send whose answer does not come
+// is not sent again (cause outcome_unknown). An answer that does not show the messages sent
+// (see sent_messages) fails the post. Throws PostFailure with a Persian text, after its ERROR
+// line.
 PostedMessages post_title(const base::Context& context, BotApiClient& client,
                           const std::string& chat_id, const TitlePost& post,
                           const PostHooks& hooks = {});

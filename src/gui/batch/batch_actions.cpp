@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <optional>
 
 #include "core/app/poster_random_seed.h"
 #include "core/app/tmdb_key.h"
@@ -12,6 +13,7 @@
 #include "core/download/internal_download.h"
 #include "core/sharing/social_post.h"
 #include "core/store/user_settings.h"
+#include "core/telegram/connection_check.h"
 #include "core/telegram/telegram_settings.h"
 #include "gui/batch/batch_report.h"
 #include "gui/batch/batch_window.h"
@@ -48,6 +50,42 @@ TitleBuilt automatic_posting(BatchWindow& window, telegram::TelegramTarget targe
     };
     window.telegram().queue().enqueue(std::move(job));
   };
+}
+
+// Each title built has its post reported unsent: Telegram was out of reach when the run began.
+TitleBuilt unsent_posting(BatchWindow& window, const base::Context& context, std::string reason) {
+  return [&window, &context, reason = std::move(reason)](const std::string& imdb_code,
+                                                         const store::Json&) {
+    const telegram::PostReport report = telegram::unsent_report(imdb_code, reason);
+    context.log.warning("ارسال به کانال تلگرام انجام نشد: " + imdb_code + ": " + report.detail);
+    window.jobs().post_to_window([&window, line = report.line] { window.log_message(line); });
+  };
+}
+
+// With automatic posting on, the bot and the channel are asked about first, on the worker.
+// Refused for good: the run does not begin (a box says why). Out of reach: the titles are
+// built and their posts reported unsent. Ready: each title built goes to the queue.
+std::optional<TitleBuilt> posting_after_check(BatchWindow& window, const base::Context& context,
+                                              const telegram::TelegramTarget& target,
+                                              const sharing::ChannelLinks& links,
+                                              base::UserInterface& ui) {
+  const telegram::ConnectionVerdict verdict =
+      telegram::check_connection(target.connection, target.chat_id);
+  if (verdict.ok) {
+    context.log.info("تلگرام پیش از ساخت بررسی شد: " + verdict.text);
+    return automatic_posting(window, target, links);
+  }
+  if (verdict.state == telegram::ConnectionState::refused) {
+    const std::string line = telegram::stopped_before_build_line(verdict);
+    context.log.error(line);
+    ui.log_message("❌ " + line);
+    ui.show_error("ارسال خودکار به کانال تلگرام", line);
+    return std::nullopt;
+  }
+  const std::string line = telegram::kept_unsent_line(verdict);
+  context.log.warning(line);
+  ui.log_message(line);
+  return unsent_posting(window, context, verdict.text);
 }
 
 }  // namespace
@@ -92,14 +130,22 @@ void save_movies(BatchWindow& window, const base::Context& context, const base::
   batch::BatchRequest request = batch_request_of(window);
   std::filesystem::path resource_dir = base::find_resource_dir(
       base::path_from_utf8(QCoreApplication::applicationDirPath().toStdString()));
-  TitleBuilt title_built;
+  std::optional<telegram::TelegramTarget> posting_target;
   if (window.auto_post_enabled()) {
-    title_built =
-        automatic_posting(window, telegram::telegram_target(context, settings), state.links);
+    posting_target = telegram::telegram_target(context, settings);
   }
   window.jobs().start([&window, &context, &state, settings, request = std::move(request),
                        resource_dir = std::move(resource_dir),
-                       title_built = std::move(title_built)](base::UserInterface& ui) {
+                       posting_target = std::move(posting_target)](base::UserInterface& ui) {
+    TitleBuilt title_built;
+    if (posting_target) {
+      std::optional<TitleBuilt> posting =
+          posting_after_check(window, context, *posting_target, state.links, ui);
+      if (!posting) {
+        return;
+      }
+      title_built = std::move(*posting);
+    }
     imaging::RandomEngine random(app::poster_random_seed());
     GatheringUserInterface gathering(ui);
     batch::BatchServices services(context, settings, state, gathering, resource_dir, random);

@@ -113,6 +113,9 @@ void TelegramSettingsDialog::test_connection() {
       *this, [target] { return telegram::check_connection(target.connection, target.chat_id); },
       [this](const telegram::ConnectionVerdict& verdict) {
         test_->setEnabled(true);
+        if (!verdict.ok) {
+          context_.log.warning("آزمایش اتصال به تلگرام ناموفق بود: " + verdict.text);
+        }
         show_result(verdict.ok, QString::fromStdString((verdict.ok ? "✅ " : "❌ ") + verdict.text));
       });
 }
@@ -131,6 +134,7 @@ void TelegramSettingsDialog::save() {
     sharing::change_one_setting(context_, telegram::CHAT_ID_KEY,
                                 telegram::normalised_chat_id(chat_->text().toStdString()));
   } catch (const std::exception& error) {
+    context_.log.error(std::string("ذخیره تنظیمات کانال تلگرام ممکن نشد: ") + error.what());
     dialogs_.show_message(this, MessageKind::error, QStringLiteral("خطا"),
                           QStringLiteral("ذخیره تنظیمات کانال تلگرام ممکن نشد: %1")
                               .arg(QString::fromUtf8(error.what())));

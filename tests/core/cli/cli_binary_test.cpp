@@ -11,6 +11,7 @@
 #include "core/base/utf8_path.h"
 #include "core/batch/imdb_index.h"
 #include "core/store/title_history.h"
+#include "support/bot_api_text_rules.h"
 #include "support/fake_bot_api.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
@@ -49,6 +50,25 @@ CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(root / "stdout.txt"),
           test::read_text(root / "stderr.txt")};
+}
+
+// The requests that put something in the channel.
+std::vector<test::BotApiRequest> sends(const test::FakeBotApi& api) {
+  std::vector<test::BotApiRequest> sent;
+  for (const test::BotApiRequest& request : api.requests()) {
+    if (request.method.starts_with("send")) {
+      sent.push_back(request);
+    }
+  }
+  return sent;
+}
+
+std::vector<std::string> methods_of(const std::vector<test::BotApiRequest>& requests) {
+  std::vector<std::string> methods;
+  for (const test::BotApiRequest& request : requests) {
+    methods.push_back(request.method);
+  }
+  return methods;
 }
 
 TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
@@ -116,13 +136,16 @@ TEST(ReelnestCli, ATitleWithAFailedStepFailsTheRunAndIsNamed) {
 // reelnest-cli started in the background, as run_cli starts it, to be interrupted.
 class RunningCli {
  public:
-  RunningCli(test_support::BatchRunFixture& f, const std::string& arguments) : root_(f.app.root()) {
+  RunningCli(test_support::BatchRunFixture& f, const std::string& arguments,
+             const std::string& environment = "")
+      : root_(f.app.root()) {
     const std::string base = f.tmdb.server().base_url();
     const std::string command =
         "cd " + quoted(base::utf8_of(root_)) +
         " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY + " REELNEST_TMDB_API_BASE=" + base +
-        " REELNEST_TMDB_IMAGE_BASE=" + base + " REELNEST_TRANSLATE_URL=" + base + " exec " +
-        quoted(REELNEST_CLI) + " " + arguments + " < /dev/null > stdout.txt 2> stderr.txt";
+        " REELNEST_TMDB_IMAGE_BASE=" + base + " REELNEST_TRANSLATE_URL=" + base + " " +
+        environment + " exec " + quoted(REELNEST_CLI) + " " + arguments +
+        " < /dev/null > stdout.txt 2> stderr.txt";
     pid_ = fork();
     if (pid_ == 0) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -142,9 +165,15 @@ class RunningCli {
                ? test::read_text(root_ / "stdout.txt")
                : "";
   }
-  bool wait_for_output(const std::string& text) const {
+  std::string err() const {
+    std::error_code missing;
+    return std::filesystem::exists(root_ / "stderr.txt", missing)
+               ? test::read_text(root_ / "stderr.txt")
+               : "";
+  }
+  bool wait_for_output(const std::string& text, bool on_stderr = false) const {
     for (int i = 0; i < 2000; ++i) {
-      if (out().find(text) != std::string::npos) {
+      if ((on_stderr ? err() : out()).find(text) != std::string::npos) {
         return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -220,13 +249,16 @@ TEST(ReelnestCli, PostsEveryTitleBuiltToTheChannelInLinkOrder) {
                             quoted(imdb_link(test_support::MATRIX));
   const CliRun first = run_cli(f, "build --telegram " + links, "", telegram);
   EXPECT_EQ(first.status, 0) << first.err;
-  const auto requests = api.requests();
-  ASSERT_EQ(api.methods(), (std::vector<std::string>{"sendMediaGroup", "sendMediaGroup"}));
+  const auto requests = sends(api);
+  ASSERT_EQ(methods_of(requests), (std::vector<std::string>{"sendMediaGroup", "sendMediaGroup"}));
+  EXPECT_EQ(api.methods().front(), "getMe");  // the bot and channel were checked first
   for (const auto& [request, title] :
        {std::pair{requests[0], "The Goonies"}, std::pair{requests[1], "The Matrix"}}) {
     const store::Json media = store::Json::parse(request.fields.at("media"));
-    EXPECT_NE(media[0]["caption"].get<std::string>().find(std::string("🇬🇧 ") + title),
-              std::string::npos);
+    const std::string shown = test::shown_text(media[0]["caption"], media[0]["caption_entities"]);
+    EXPECT_NE(shown.find(std::string("🇬🇧 ") + title), std::string::npos);
+    EXPECT_EQ(shown.find('*'), std::string::npos) << shown;
+    EXPECT_NE(shown.find("</b>"), std::string::npos) << shown;
     EXPECT_EQ(request.files.size(), 2u);
   }
   EXPECT_NE(first.out.find("📤 در کانال تلگرام ارسال شد: tt0089218 https://t.me/filmchannel/100"),
@@ -238,15 +270,92 @@ TEST(ReelnestCli, PostsEveryTitleBuiltToTheChannelInLinkOrder) {
   // Built again: the channel has both, so nothing is posted; with --repost a refusal fails the run.
   const CliRun again = run_cli(f, "build --yes --telegram " + links, "", telegram);
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(api.requests().size(), 2u);
+  EXPECT_EQ(sends(api).size(), 2u);
   EXPECT_NE(again.out.find("قبلاً در کانال تلگرام ارسال شده بود"), std::string::npos);
+  // A refusal of the bot's rights during the run stops the posts: no request per title.
   api.queue_refusal("sendMediaGroup", 400, "Bad Request: not enough rights to send photos");
   const CliRun refused = run_cli(f, "build --yes --telegram --repost " + links, "", telegram);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.out.find("❌ ارسال به کانال تلگرام ناموفق (tt0089218)"), std::string::npos)
       << refused.out;
-  EXPECT_NE(refused.out.find("📤 در کانال تلگرام ارسال شد: tt0133093"), std::string::npos);
+  EXPECT_NE(refused.out.find("❌ ارسال به کانال تلگرام ناموفق (tt0133093): ارسال نشد؛ تلگرام ربات "
+                             "یا کانال را نپذیرفته است"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_EQ(sends(api).size(), 3u);
   EXPECT_EQ(f.folder_names().size(), 6u);  // the refusal undid no build
+}
+
+// With posting on, a bot or channel Telegram refuses stops the run before its first title;
+// Telegram out of reach builds the titles and keeps their posts unsent.
+TEST(ReelnestCli, TheBotAndChannelAreCheckedBeforeAnyTitleIsBuilt) {
+  test::FakeBotApi api;
+  const std::string links_of = " " + quoted(imdb_link(test_support::GOONIES)) + " " +
+                               quoted(imdb_link(test_support::MATRIX));
+  const struct {
+    const char* name;
+    std::string environment;
+    std::string reason;
+  } refusals[] = {
+      {"no token", "REELNEST_TELEGRAM_CHAT_ID=@filmchannel", "توکن ربات تلگرام تنظیم نشده است"},
+      {"wrong token", "REELNEST_TELEGRAM_BOT_TOKEN=987654321:AAnotTheRightOne", "توکن ربات نادرست"},
+      {"no channel", std::string("REELNEST_TELEGRAM_BOT_TOKEN=") + test::FakeBotApi::TOKEN,
+       "کانال تنظیم نشده است"},
+  };
+  for (const auto& c : refusals) {
+    test_support::BatchRunFixture f;
+    const auto started = std::chrono::steady_clock::now();
+    const CliRun run =
+        run_cli(f, "build --telegram --dest " + quoted(base::utf8_of(f.target)) + links_of, "",
+                c.environment + " REELNEST_TELEGRAM_API_BASE=" + api.base_url());
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.err.find("reelnest-cli: ارسال به کانال تلگرام ممکن نیست؛ هیچ عنوانی ساخته نشد: "),
+              std::string::npos)
+        << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_TRUE(f.folder_names().empty()) << c.name;
+    EXPECT_EQ(f.tmdb.server().total_requests(), 0) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.name;
+  }
+  EXPECT_TRUE(sends(api).empty());
+
+  test_support::BatchRunFixture f;
+  const CliRun offline = run_cli(
+      f, "build --telegram --dest " + quoted(base::utf8_of(f.target)) + links_of, "",
+      std::string("REELNEST_TELEGRAM_BOT_TOKEN=") + test::FakeBotApi::TOKEN +
+          " REELNEST_TELEGRAM_CHAT_ID=@filmchannel REELNEST_TELEGRAM_API_BASE=http://127.0.0.1:1");
+  EXPECT_EQ(offline.status, 1);
+  const std::string kept =
+      "⚠️ تلگرام در دسترس نیست؛ عنوانها ساخته میشوند و "
+      "ارسالشان "
+      "میماند";
+  EXPECT_NE(offline.err.find(kept), std::string::npos) << offline.err;
+  EXPECT_EQ(f.folder_names().size(), 2u) << offline.err;
+  EXPECT_NE(offline.out.find("❌ ارسال به کانال تلگرام ناموفق (tt0133093): تلگرام در دسترس نبود"),
+            std::string::npos)
+      << offline.out;
+}
+
+// Telegram's flood wait is shown while the CLI waits, and Ctrl+C ends it at once.
+TEST(ReelnestCli, AFloodWaitIsShownAndCtrlCEndsItAtOnce) {
+  test_support::BatchRunFixture f;
+  test::FakeBotApi api;
+  api.queue_refusal("sendMediaGroup", 429, "Too Many Requests: retry after 120", 120);
+  RunningCli cli(
+      f,
+      "build --telegram --dest " + quoted(base::utf8_of(f.target)) + " " +
+          quoted(imdb_link(test_support::GOONIES)) + " " + quoted(imdb_link(test_support::MATRIX)),
+      std::string("REELNEST_TELEGRAM_BOT_TOKEN=") + test::FakeBotApi::TOKEN +
+          " REELNEST_TELEGRAM_CHAT_ID=@filmchannel REELNEST_TELEGRAM_API_BASE=" + api.base_url());
+  ASSERT_TRUE(cli.wait_for_output(" ثانیه صبر خواست…", true)) << cli.err();
+  const auto start = std::chrono::steady_clock::now();
+  cli.interrupt();
+  EXPECT_EQ(cli.wait(), 130);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_NE(cli.err().find("⏳ تلگرام ۱"), std::string::npos) << cli.err();
+  EXPECT_NE(cli.out().find("(tt0133093): ارسال به کانال متوقف شد."), std::string::npos)
+      << cli.out();
+  EXPECT_EQ(sends(api).size(), 1u);
 }
 
 }  // namespace

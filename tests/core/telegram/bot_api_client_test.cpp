@@ -13,12 +13,13 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::TricklingServer;
 
-// Calls sendMessage and returns how long it took to fail, and how.
-std::pair<std::chrono::milliseconds, BotApiError> failing_call(const BotConnection& connection) {
+// Calls `method` and returns how long it took to fail, and how.
+std::pair<std::chrono::milliseconds, BotApiError> failing_call(
+    const BotConnection& connection, const std::string& method = "sendMessage") {
   BotApiClient client(connection);
   const auto started = std::chrono::steady_clock::now();
   try {
-    client.call("sendMessage", {{"chat_id", "@filmchannel"}, {"text", "متن"}});
+    client.call(method, {{"chat_id", "@filmchannel"}, {"text", "متن"}});
   } catch (const BotApiError& error) {
     return {std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                   started),
@@ -33,23 +34,30 @@ BotConnection connection_to(const TricklingServer& server, std::chrono::millisec
 }
 
 // A byte every 20 ms: each one resets the read time-out, so only the whole call's bound ends it.
+// A send that times out may have reached the channel; a question to Telegram has not changed it.
 TEST(BotApiCall, AnAnswerTrickledForEverEndsByTheDeadline) {
   const struct {
     const char* name;
     std::string head;
     std::string trickle;
     std::size_t piece;
+    const char* method;
+    BotApiErrorKind kind;
   } cases[] = {
-      {"header lines", "HTTP/1.1 200 OK\r\n", "X-Wait: 1\r\n", 11},
+      {"header lines", "HTTP/1.1 200 OK\r\n", "X-Wait: 1\r\n", 11, "getChat",
+       BotApiErrorKind::network},
       {"body bytes",
        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n"
        R"({"ok": true, "result": ")",
-       "a", 1},
+       "a", 1, "sendMessage", BotApiErrorKind::outcome_unknown},
   };
   for (const auto& c : cases) {
     const TricklingServer server(c.head, c.trickle, 20ms, c.piece);
-    const auto [took, error] = failing_call(connection_to(server, 1500ms, {1, 60s}));
-    EXPECT_EQ(error.kind(), BotApiErrorKind::network) << c.name;
+    const auto [took, error] = failing_call(connection_to(server, 1500ms, {1, 60s}), c.method);
+    EXPECT_EQ(error.kind(), c.kind) << c.name;
+    EXPECT_EQ(std::string(error.what()).starts_with(OUTCOME_UNKNOWN_TEXT),
+              c.kind == BotApiErrorKind::outcome_unknown)
+        << c.name << ": " << error.what();
     EXPECT_NE(std::string(error.what()).find("مهلت کل درخواست ۲ ثانیه"), std::string::npos)
         << c.name << ": " << error.what();
     EXPECT_GE(took, 1400ms) << c.name;
@@ -61,7 +69,7 @@ TEST(BotApiCall, AnAnswerTrickledForEverEndsByTheDeadline) {
 TEST(BotApiCall, AnAnswerSlowerThanTheLowestSpeedEndsBeforeItsDeadline) {
   const TricklingServer server("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n", "a",
                                20ms);  // 50 bytes a second
-  const auto [took, error] = failing_call(connection_to(server, 60s, {1024, 1s}));
+  const auto [took, error] = failing_call(connection_to(server, 60s, {1024, 1s}), "getMe");
   EXPECT_EQ(error.kind(), BotApiErrorKind::network);
   EXPECT_LT(took, 6000ms);
 }
@@ -110,6 +118,21 @@ TEST(BotApiAnswer, NumbersFromTheAnswerAreCheckedBeforeTheyAreUsed) {
   EXPECT_EQ(message_id_in(store::Json::parse("9007199254740991")), 9007199254740991LL);
   EXPECT_EQ(chat_id_in(store::Json::parse("-1001234567890")), -1001234567890LL);
   EXPECT_EQ(chat_id_in(store::Json::parse("-9223372036854775808")), std::nullopt);
+}
+
+// The numbers of a Persian text are Persian; Telegram's own description keeps its own.
+TEST(BotApiAnswer, PersianTextsHaveTheirNumbersInPersianDigits) {
+  const std::string flood =
+      refusal_text(429, "Too Many Requests: retry after 90", std::chrono::seconds(90));
+  EXPECT_EQ(flood,
+            "تلگرام ارسال را موقتاً محدود کرده است؛ ۹۰ ثانیه دیگر دوباره امتحان کنید. (پاسخ "
+            "تلگرام: Too Many Requests: retry after 90)");
+  try {
+    result_of_answer(502, "<html>Bad Gateway</html>", test::FakeBotApi::TOKEN);
+    ADD_FAILURE() << "no failure";
+  } catch (const BotApiError& error) {
+    EXPECT_NE(std::string(error.what()).find("(وضعیت ۵۰۲)"), std::string::npos) << error.what();
+  }
 }
 
 TEST(BotApiAnswer, OkWithoutAResultIsAFailure) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <mutex>
 
 #include "core/store/atomic_file.h"
@@ -94,6 +95,27 @@ TEST(PostingQueue, AFailureIsReportedForItsTitleAndTheNextOneStillGoes) {
   TelegramFixture f;
   PostedRecord record(f.app.context());
   Reports reports;
+  f.api.queue_refusal("sendMessage", 400, "Bad Request: PHOTO_INVALID_DIMENSIONS");
+  PostingQueue queue(f.app.context(), record, 1ms);
+  queue.enqueue(job_for(f, "tt1", {"", "sub", "متن", {}, {}}, reports));
+  queue.enqueue(job_for(f, "tt2", {"", "sub", "متن", {}, {}}, reports));
+  queue.wait_until_idle();
+  ASSERT_EQ(reports.list.size(), 2u);
+  EXPECT_EQ(reports.list[0].result, PostResult::failed);
+  EXPECT_EQ(reports.list[0].line.rfind(
+                "❌ ارسال به کانال تلگرام ناموفق (tt1): تلگرام درخواست را نپذیرفت", 0),
+            0u)
+      << reports.list[0].line;
+  EXPECT_EQ(reports.list[1].result, PostResult::posted);
+  EXPECT_FALSE(record.find("tt1", "@filmchannel"));
+}
+
+// A bot or channel refused for good fails every later post to it at once, not one request per
+// title; another bot or channel still gets its posts.
+TEST(PostingQueue, ARefusalForGoodStopsThePostsToThatBotAndChannel) {
+  TelegramFixture f;
+  PostedRecord record(f.app.context());
+  Reports reports;
   f.api.queue_refusal("sendMessage", 400, "Bad Request: chat not found");
   PostingQueue queue(f.app.context(), record, 1ms);
   queue.enqueue(job_for(f, "tt1", {"", "sub", "متن", {}, {}}, reports));
@@ -101,16 +123,59 @@ TEST(PostingQueue, AFailureIsReportedForItsTitleAndTheNextOneStillGoes) {
   no_token.target.connection.token.clear();
   queue.enqueue(std::move(no_token));
   queue.enqueue(job_for(f, "tt3", {"", "sub", "متن", {}, {}}, reports));
+  PostJob other_channel = job_for(f, "tt4", {"", "sub", "متن", {}, {}}, reports);
+  other_channel.target.chat_id = "@otherchannel";
+  queue.enqueue(std::move(other_channel));
   queue.wait_until_idle();
-  ASSERT_EQ(reports.list.size(), 3u);
-  EXPECT_EQ(reports.list[0].result, PostResult::failed);
-  EXPECT_EQ(reports.list[0].line.rfind("❌ ارسال به کانال تلگرام ناموفق (tt1): کانال پیدا نشد", 0),
-            0u)
-      << reports.list[0].line;
-  EXPECT_EQ(reports.list[1].result, PostResult::failed);
+  ASSERT_EQ(reports.list.size(), 4u);
+  EXPECT_NE(reports.list[0].line.find("کانال پیدا نشد"), std::string::npos);
   EXPECT_NE(reports.list[1].line.find("توکن ربات تلگرام تنظیم نشده است"), std::string::npos);
-  EXPECT_EQ(reports.list[2].result, PostResult::posted);
-  EXPECT_FALSE(record.find("tt1", "@filmchannel"));
+  EXPECT_EQ(reports.list[2].result, PostResult::failed);
+  EXPECT_NE(reports.list[2].line.find("نپذیرفته است: کانال پیدا نشد"), std::string::npos)
+      << reports.list[2].line;
+  EXPECT_EQ(reports.list[3].result, PostResult::posted);
+  EXPECT_EQ(f.api.methods(), (std::vector<std::string>{"sendMessage", "sendMessage"}));
+  EXPECT_NE(f.log_text().find(" - ERROR - ارسال به کانال تلگرام انجام نشد: tt3: "),
+            std::string::npos);
+}
+
+// Telegram's flood wait covers the bot: the next title waits it out (its line says so) instead
+// of going 3 s later and being refused; Ctrl+C ends that wait at once, the post not sent.
+TEST(PostingQueue, AFloodWaitHoldsTheNextPostUntilItPassesOrIsInterrupted) {
+  TelegramFixture f;
+  PostedRecord record(f.app.context());
+  Reports reports;
+  f.api.queue_refusal("sendMessage", 429, "Too Many Requests: retry after 120", 120);
+  std::mutex mutex;
+  std::condition_variable told;
+  std::vector<std::string> lines;
+  PostingQueue queue(f.app.context(), record, 1ms);
+  queue.enqueue(job_for(f, "tt1", {"", "sub", "اول", {}, {}}, reports));
+  PostJob second = job_for(f, "tt2", {"", "sub", "دوم", {}, {}}, reports);
+  second.status = [&](const std::string& line) {
+    const std::lock_guard lock(mutex);
+    lines.push_back(line);
+    told.notify_all();
+  };
+  queue.enqueue(std::move(second));
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(told.wait_for(lock, 10s, [&] { return !lines.empty(); }));
+  }
+  EXPECT_TRUE(lines[0] == "⏳ تلگرام ۱۲۰ ثانیه صبر خواست…" ||
+              lines[0] == "⏳ تلگرام ۱۱۹ ثانیه صبر خواست…")
+      << lines[0];
+  const auto interrupted = std::chrono::steady_clock::now();
+  queue.interrupt();
+  queue.wait_until_idle();
+  EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 2s);
+  ASSERT_EQ(reports.list.size(), 2u);
+  EXPECT_TRUE(reports.list[0].postponed);
+  EXPECT_EQ(reports.list[1].result, PostResult::failed);
+  EXPECT_TRUE(reports.list[1].postponed);
+  EXPECT_EQ(reports.list[1].detail, POSTING_STOPPED_TEXT);
+  EXPECT_EQ(f.api.methods(), std::vector<std::string>{"sendMessage"});
+  EXPECT_FALSE(record.find("tt2", "@filmchannel"));
 }
 
 // An answer that does not show the message sent leaves the title unrecorded, so that the next

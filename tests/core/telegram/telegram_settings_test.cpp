@@ -79,39 +79,66 @@ TEST(TelegramSettings, TheEnvironmentWinsAndTheChannelIsNormalised) {
   EXPECT_FALSE(auto_post_enabled({{"telegram_auto_post", false}}));
 }
 
+// A refused verdict stops a batch before its first title; an unreachable one lets it build.
 TEST(ConnectionCheck, SaysWhatItFoundOrWhatIsWrong) {
+  using enum ConnectionState;
   const struct {
     const char* name;
     std::function<void(test::FakeBotApi&)> script;
     std::string token;
-    bool ok;
+    std::string chat;
+    ConnectionState state;
     std::string text;
   } cases[] = {
       {"admin",
        {},
        test::FakeBotApi::TOKEN,
-       true,
+       "@filmchannel",
+       ready,
        "ربات \u200E@reelnest_test_bot به کانال «کانال فیلم» دسترسی دارد"},
-      {"bad token", {}, "999:wrong", false, "توکن ربات نادرست است"},
+      {"token with the space pasted around it",
+       {},
+       std::string(" ") + test::FakeBotApi::TOKEN + "\n",
+       "@filmchannel",
+       ready,
+       "دسترسی دارد"},
+      {"no token", {}, "", "@filmchannel", refused, "توکن ربات تلگرام تنظیم نشده است"},
+      {"bad token", {}, "999:wrong", "@filmchannel", refused, "توکن ربات نادرست است"},
+      {"no channel", {}, test::FakeBotApi::TOKEN, "", refused, "کانال تنظیم نشده است"},
       {"chat not found",
        [](test::FakeBotApi& api) {
          api.queue_refusal("getChat", 400, "Bad Request: chat not found");
        },
-       test::FakeBotApi::TOKEN, false, "کانال پیدا نشد"},
+       test::FakeBotApi::TOKEN, "@filmchannel", refused, "کانال پیدا نشد"},
+      {"channel forbidden",
+       [](test::FakeBotApi& api) {
+         api.queue_refusal("getChat", 403, "Forbidden: bot is not a member of the channel chat");
+       },
+       test::FakeBotApi::TOKEN, "@filmchannel", refused, "(getChat) ناموفق بود"},
       // getMe has accepted the token: a refused later check names itself, never the token.
       {"member check refused",
        [](test::FakeBotApi& api) { api.queue_refusal("getChatMember", 401, "Unauthorized"); },
-       test::FakeBotApi::TOKEN, false, "(getChatMember) ناموفق بود: ربات را به مدیران کانال"},
+       test::FakeBotApi::TOKEN, "@filmchannel", refused,
+       "(getChatMember) ناموفق بود: ربات را به مدیران کانال"},
       {"member only",
        [](test::FakeBotApi& api) {
          api.set_member({{"status", "member"}});
        },
-       test::FakeBotApi::TOKEN, false, "در کانال «کانال فیلم» مدیر نیست"},
+       test::FakeBotApi::TOKEN, "@filmchannel", refused, "در کانال «کانال فیلم» مدیر نیست"},
       {"admin without posting",
        [](test::FakeBotApi& api) {
          api.set_member({{"status", "administrator"}, {"can_post_messages", false}});
        },
-       test::FakeBotApi::TOKEN, false, "اجازه ارسال پیام ندارد"},
+       test::FakeBotApi::TOKEN, "@filmchannel", refused, "اجازه ارسال پیام ندارد"},
+      // Telegram has not judged the bot: the posts wait for it.
+      {"flood wait",
+       [](test::FakeBotApi& api) {
+         api.queue_refusal("getMe", 429, "Too Many Requests: retry after 30", 30);
+       },
+       test::FakeBotApi::TOKEN, "@filmchannel", unreachable, "۳۰ ثانیه دیگر"},
+      {"server failure",
+       [](test::FakeBotApi& api) { api.queue_refusal("getChat", 502, "Bad Gateway"); },
+       test::FakeBotApi::TOKEN, "@filmchannel", unreachable, "Bad Gateway"},
   };
   for (const auto& c : cases) {
     TelegramFixture f;
@@ -120,8 +147,9 @@ TEST(ConnectionCheck, SaysWhatItFoundOrWhatIsWrong) {
     }
     BotConnection connection = f.connection();
     connection.token = c.token;
-    const ConnectionVerdict verdict = check_connection(connection, "@filmchannel");
-    EXPECT_EQ(verdict.ok, c.ok) << c.name;
+    const ConnectionVerdict verdict = check_connection(connection, c.chat);
+    EXPECT_EQ(verdict.state, c.state) << c.name;
+    EXPECT_EQ(verdict.ok, c.state == ready) << c.name;
     EXPECT_NE(verdict.text.find(c.text), std::string::npos) << c.name << ": " << verdict.text;
   }
   TelegramFixture f;
@@ -129,6 +157,7 @@ TEST(ConnectionCheck, SaysWhatItFoundOrWhatIsWrong) {
   offline.api_base = "http://127.0.0.1:1";
   const ConnectionVerdict verdict = check_connection(offline, "@filmchannel");
   EXPECT_FALSE(verdict.ok);
+  EXPECT_EQ(verdict.state, unreachable);
   EXPECT_EQ(verdict.text.rfind("اتصال به تلگرام ممکن نشد", 0), 0u) << verdict.text;
   EXPECT_EQ(verdict.text.find("AAHfake"), std::string::npos);
   EXPECT_EQ(f.api.methods(), std::vector<std::string>{});

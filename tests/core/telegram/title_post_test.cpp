@@ -5,10 +5,13 @@
 #include "core/imaging/image_codec.h"
 #include "core/sharing/social_post.h"
 #include "core/store/json_text.h"
+#include "core/telegram/bold_markup.h"
 #include "core/telegram/bot_api_numbers.h"
 #include "core/telegram/post_text_split.h"
 #include "core/telegram/utf16_text.h"
+#include "support/bot_api_text_rules.h"
 #include "telegram_fixture.h"
+#include "trickling_server.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -53,7 +56,9 @@ TEST(PostTitle, AlbumCarriesThePosterThenTheInfoPosterWithTheCaptionOnTheFirst) 
   const store::Json media = store::Json::parse(album.fields.at("media"));
   ASSERT_EQ(media.size(), 2u);
   EXPECT_EQ(media[0]["media"], "attach://poster");
-  EXPECT_EQ(media[0]["caption"], "فیلم *ماتریکس* 🎬");
+  EXPECT_EQ(media[0]["caption"], "فیلم ماتریکس 🎬");
+  EXPECT_EQ(media[0]["caption_entities"],
+            store::Json::parse(R"([{"type": "bold", "offset": 5, "length": 7}])"));
   EXPECT_EQ(media[1]["media"], "attach://info_poster");
   EXPECT_FALSE(media[1].contains("caption"));
   EXPECT_EQ(album.files.at("poster").bytes, test::read_text(*title.poster));
@@ -108,7 +113,8 @@ TEST(PostTitle, ATextPastTheCaptionLimitContinuesInAReplyToTheAlbum) {
 
   const auto requests = f.api.requests();
   ASSERT_EQ(f.api.methods(), (std::vector<std::string>{"sendMediaGroup", "sendMessage"}));
-  EXPECT_EQ(store::Json::parse(requests[0].fields.at("media"))[0]["caption"], expected.first);
+  EXPECT_EQ(store::Json::parse(requests[0].fields.at("media"))[0]["caption"],
+            formatted_text_of(expected.first).text);
   EXPECT_EQ(requests[1].fields.at("text"), expected.reply);
   EXPECT_EQ(store::Json::parse(requests[1].fields.at("reply_parameters")),
             store::Json::parse(R"({"message_id": 100})"));
@@ -162,16 +168,20 @@ TEST(PostTitle, AHugeSummaryIsShortenedSoThatThePostIsTheAlbumAndOneReply) {
 }
 
 TEST(PostTitle, RefusalsAreShownInPersianWithTelegramsOwnText) {
+  using enum PostFailureCause;
   const struct {
     int code;
     const char* description;
     const char* persian;
+    PostFailureCause cause;  // channel_refused: no later post can go either
   } cases[] = {
-      {401, "Unauthorized", "توکن ربات نادرست است"},
-      {400, "Bad Request: chat not found", "کانال پیدا نشد"},
-      {400, "Bad Request: not enough rights to send photos to the chat", "مدیر نیست"},
-      {403, "Forbidden: bot is not a member of the channel chat", "مدیر نیست"},
-      {400, "Bad Request: PHOTO_INVALID_DIMENSIONS", "تلگرام درخواست را نپذیرفت"},
+      {401, "Unauthorized", "توکن ربات نادرست است", channel_refused},
+      {400, "Bad Request: chat not found", "کانال پیدا نشد", channel_refused},
+      {400, "Bad Request: not enough rights to send photos to the chat", "مدیر نیست",
+       channel_refused},
+      {403, "Forbidden: bot is not a member of the channel chat", "مدیر نیست", channel_refused},
+      {400, "Bad Request: PHOTO_INVALID_DIMENSIONS", "تلگرام درخواست را نپذیرفت", failed},
+      {500, "Internal Server Error", "تلگرام درخواست را نپذیرفت", failed},
   };
   for (const auto& c : cases) {
     TelegramFixture f;
@@ -185,7 +195,7 @@ TEST(PostTitle, RefusalsAreShownInPersianWithTelegramsOwnText) {
       EXPECT_NE(text.find(std::string("(پاسخ تلگرام: ") + c.description + ")"), std::string::npos)
           << text;
       EXPECT_TRUE(failure.sent().message_ids.empty());
-      EXPECT_FALSE(failure.postponed());
+      EXPECT_EQ(failure.cause(), c.cause) << c.description;
     }
     EXPECT_EQ(f.api.requests().size(), 1u) << c.description;
   }
@@ -204,6 +214,91 @@ TEST(PostTitle, AWrongTokenIsRefusedAndABadlyFormedOneIsNeverSent) {
     EXPECT_THROW(BotApiClient{bad}, BotApiError) << token;
   }
   EXPECT_EQ(f.api.requests().size(), 1u);
+}
+
+TEST(PostTitle, ATokenIsUsedWithoutTheWhiteSpacePastedAroundIt) {
+  TelegramFixture f;
+  BotConnection pasted = f.connection();
+  pasted.token = std::string("  ") + test::FakeBotApi::TOKEN + " \r\n";
+  BotApiClient client(pasted);
+  post_title(f.app.context(), client, CHANNEL, TitlePost{"tt1", "", "x", {}, {}});
+  ASSERT_EQ(f.api.requests().size(), 1u);
+  EXPECT_EQ(f.api.requests()[0].token, test::FakeBotApi::TOKEN);
+}
+
+TEST(PostTitle, NoChannelIsAFailureWithItsLogLine) {
+  TelegramFixture f;
+  BotApiClient client(f.connection());
+  try {
+    post_title(f.app.context(), client, "", TitlePost{"tt1", "", "x", {}, {}});
+    ADD_FAILURE() << "no failure";
+  } catch (const PostFailure& failure) {
+    EXPECT_EQ(failure.cause(), PostFailureCause::channel_refused);
+  }
+  EXPECT_NE(f.log_text().find(" - ERROR - ارسال به کانال تلگرام ناموفق: tt1: کانال تلگرام تنظیم "
+                              "نشده است"),
+            std::string::npos)
+      << f.log_text();
+  EXPECT_TRUE(f.api.requests().empty());
+}
+
+// The channel shows the title bold, as the share window's text marks it, whatever it holds.
+TEST(PostTitle, BoldSpansGoAsEntitiesInAnAlbumAPhotoAndAMessage) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } texts[] = {
+      {"فیلم *تلقین* (۲۰۱۰)\n🎭 ژانر: علمی تخیلی", "فیلم <b>تلقین</b> (۲۰۱۰)\n🎭 ژانر: علمی تخیلی"},
+      {"سریال *Tom & Jerry <b>*\n#TomAndJerry", "سریال <b>Tom & Jerry <b></b>\n#TomAndJerry"},
+  };
+  for (const auto& t : texts) {
+    for (int images = 0; images <= 2; ++images) {
+      TelegramFixture f;
+      TitlePost title{"tt1", "sub", t.text, std::nullopt, std::nullopt};
+      if (images >= 1) {
+        title.poster = f.write_image("p.jpg", 20, 30);
+      }
+      if (images == 2) {
+        title.info_poster = f.write_image("c.jpg", 30, 20);
+      }
+      post(f, title);
+      const test::BotApiRequest request = f.api.requests().at(0);
+      std::string shown;
+      if (images == 0) {
+        shown = test::shown_text(request.fields.at("text"),
+                                 store::Json::parse(request.fields.at("entities")));
+      } else if (images == 1) {
+        shown = test::shown_text(request.fields.at("caption"),
+                                 store::Json::parse(request.fields.at("caption_entities")));
+      } else {
+        const store::Json first = store::Json::parse(request.fields.at("media"))[0];
+        shown = test::shown_text(first["caption"], first["caption_entities"]);
+      }
+      EXPECT_EQ(shown, t.shown) << images << " images";
+    }
+  }
+}
+
+// The album may be in the channel already: sending it again could post it twice.
+TEST(PostTitle, ASendWhoseAnswerDoesNotComeIsUnknownAndNotSentAgain) {
+  using namespace std::chrono_literals;
+  TelegramFixture f;
+  const test_support::TricklingServer silent("HTTP/1.1 200 OK\r\n", "X-Wait: 1\r\n", 20ms, 11);
+  BotConnection connection = f.connection();
+  connection.api_base = silent.base_url();
+  connection.shortest_deadline = 1000ms;
+  BotApiClient client(connection);
+  try {
+    post_title(f.app.context(), client, CHANNEL, TitlePost{"tt1", "", "متن", {}, {}});
+    ADD_FAILURE() << "no failure";
+  } catch (const PostFailure& failure) {
+    EXPECT_EQ(failure.cause(), PostFailureCause::outcome_unknown);
+    EXPECT_TRUE(std::string(failure.what()).starts_with("نامعلوم: شاید ارسال شده باشد"))
+        << failure.what();
+  }
+  EXPECT_EQ(silent.requests(), 1);
+  EXPECT_NE(f.log_text().find(" - ERROR - ارسال به کانال تلگرام ناموفق: tt1: نامعلوم"),
+            std::string::npos);
 }
 
 TEST(PostTitle, APhotoTooLargeIsSentAgainSmaller) {

@@ -137,10 +137,40 @@ TEST_F(BatchActionsTest, WithTheSwitchOnEachTitleBuiltIsPostedAndReportedInTheLo
     wait_for(10);
   }
   EXPECT_TRUE(logged()) << log_lines().join(q("\n")).toStdString();
-  // The title has no image: the post text alone, as the share window shows it first.
-  ASSERT_EQ(api.methods(), std::vector<std::string>{"sendMessage"});
-  EXPECT_EQ(api.requests()[0].fields.at("chat_id"), "@filmchannel");
-  EXPECT_NE(api.requests()[0].fields.at("text").find("#LumoraMovie"), std::string::npos);
+  // The bot and channel were checked before the build. The title has no image: the post text
+  // alone, as the share window shows it first.
+  ASSERT_EQ(api.methods(),
+            (std::vector<std::string>{"getMe", "getChat", "getChatMember", "sendMessage"}));
+  EXPECT_EQ(api.requests()[3].fields.at("chat_id"), "@filmchannel");
+  EXPECT_NE(api.requests()[3].fields.at("text").find("#LumoraMovie"), std::string::npos);
+}
+
+// With the switch on and no token, nothing is built: the box says why, before the first title.
+TEST_F(BatchActionsTest, WithTheSwitchOnARefusedBotStopsTheRunBeforeAnyTitle) {
+  reelnest::test::FakeTmdb tmdb;
+  reelnest::test::FakeBotApi api;
+  base::Settings settings = tmdb.settings();
+  settings.telegram_chat_id = "@filmchannel";
+  settings.telegram_api_base = api.base_url();
+  const auto target = app_.root() / "films";
+  std::filesystem::create_directories(target);
+  window().link_list().url_entries().front().entry->setText(
+      q("https://reelnest.example/title/tt7000002/"));
+  window().save_card().entry_save_path().setText(QString::fromStdString(base::utf8_of(target)));
+  window().auto_post_switch().setChecked(true);
+  save_movies(window(), app_.context(), settings, state_);
+  ASSERT_TRUE(wait_for_jobs());
+
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.shown()[0].title, q("ارسال خودکار به کانال تلگرام"));
+  EXPECT_TRUE(dialogs_.shown()[0].text.contains(q("هیچ عنوانی ساخته نشد")))
+      << dialogs_.shown()[0].text.toStdString();
+  EXPECT_TRUE(dialogs_.shown()[0].text.contains(q("توکن ربات تلگرام تنظیم نشده است")));
+  EXPECT_TRUE(std::filesystem::is_empty(target));
+  EXPECT_TRUE(api.requests().empty());
+  EXPECT_NE(reelnest::test::read_text(app_.context().paths.log_file)
+                .find(" - ERROR - ارسال به کانال تلگرام ممکن نیست"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -189,6 +189,9 @@ TEST_F(TelegramWindowsTest, TheConnectionTestNamesTheCheckThatFailed) {
         << result.toStdString();
     dialog->close();
   }
+  const std::string log = reelnest::test::read_text(app_.context().paths.log_file);
+  EXPECT_NE(log.find(" - WARNING - آزمایش اتصال به تلگرام ناموفق بود: "), std::string::npos) << log;
+  EXPECT_EQ(log.find("AAHfake"), std::string::npos);
 }
 
 TEST_F(TelegramWindowsTest, EnterInTheSettingsSavesAndEscClosesWithoutSaving) {
