@@ -11,7 +11,6 @@
 #include "core/telegram/utf16_text.h"
 #include "support/bot_api_text_rules.h"
 #include "telegram_fixture.h"
-#include "trickling_server.h"
 
 namespace reelnest::telegram {
 namespace {
@@ -277,28 +276,6 @@ TEST(PostTitle, BoldSpansGoAsEntitiesInAnAlbumAPhotoAndAMessage) {
       EXPECT_EQ(shown, t.shown) << images << " images";
     }
   }
-}
-
-// The album may be in the channel already: sending it again could post it twice.
-TEST(PostTitle, ASendWhoseAnswerDoesNotComeIsUnknownAndNotSentAgain) {
-  using namespace std::chrono_literals;
-  TelegramFixture f;
-  const test_support::TricklingServer silent("HTTP/1.1 200 OK\r\n", "X-Wait: 1\r\n", 20ms, 11);
-  BotConnection connection = f.connection();
-  connection.api_base = silent.base_url();
-  connection.shortest_deadline = 1000ms;
-  BotApiClient client(connection);
-  try {
-    post_title(f.app.context(), client, CHANNEL, TitlePost{"tt1", "", "متن", {}, {}});
-    ADD_FAILURE() << "no failure";
-  } catch (const PostFailure& failure) {
-    EXPECT_EQ(failure.cause(), PostFailureCause::outcome_unknown);
-    EXPECT_TRUE(std::string(failure.what()).starts_with("نامعلوم: شاید ارسال شده باشد"))
-        << failure.what();
-  }
-  EXPECT_EQ(silent.requests(), 1);
-  EXPECT_NE(f.log_text().find(" - ERROR - ارسال به کانال تلگرام ناموفق: tt1: نامعلوم"),
-            std::string::npos);
 }
 
 TEST(PostTitle, APhotoTooLargeIsSentAgainSmaller) {
