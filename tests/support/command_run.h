@@ -15,6 +15,9 @@ struct CommandResult {
 CommandResult run_command(const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment = {});
 
+// `text` as one word of a POSIX shell's command line: in single quotes, its own quotes escaped.
+std::string shell_quoted(const std::string& text);
+
 // Whether a program of that name is on PATH.
 bool has_program(const std::string& name);
 

@@ -83,4 +83,12 @@ bool has_program(const std::string& name) {
   return platform::find_program_on_path(name).has_value();
 }
 
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
 }  // namespace reelnest::test

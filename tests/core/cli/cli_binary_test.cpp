@@ -12,6 +12,7 @@
 #include "core/batch/imdb_index.h"
 #include "core/store/title_history.h"
 #include "support/bot_api_text_rules.h"
+#include "support/command_run.h"
 #include "support/fake_bot_api.h"
 #include "support/fake_tmdb.h"
 #include "support/test_app.h"
@@ -20,14 +21,6 @@ namespace reelnest::batch {
 namespace {
 
 using test_support::imdb_link;
-
-std::string quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
 
 struct CliRun {
   int status;
@@ -43,10 +36,11 @@ CliRun run_cli(test_support::BatchRunFixture& f, const std::string& arguments,
   test::write_text(root / "stdin.txt", input);
   const std::string base = f.tmdb.server().base_url();
   const std::string command =
-      "cd " + quoted(base::utf8_of(root)) + " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY +
-      " REELNEST_TMDB_API_BASE=" + base + " REELNEST_TMDB_IMAGE_BASE=" + base +
-      " REELNEST_TRANSLATE_URL=" + base + " " + environment + " " + quoted(REELNEST_CLI) + " " +
-      arguments + " < stdin.txt > stdout.txt 2> stderr.txt";
+      "cd " + test::shell_quoted(base::utf8_of(root)) +
+      " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY + " REELNEST_TMDB_API_BASE=" + base +
+      " REELNEST_TMDB_IMAGE_BASE=" + base + " REELNEST_TRANSLATE_URL=" + base + " " + environment +
+      " " + test::shell_quoted(REELNEST_CLI) + " " + arguments +
+      " < stdin.txt > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(root / "stdout.txt"),
           test::read_text(root / "stderr.txt")};
@@ -73,10 +67,11 @@ std::vector<std::string> methods_of(const std::vector<test::BotApiRequest>& requ
 
 TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
   test_support::BatchRunFixture f;
-  const std::string dest = "--dest " + quoted(base::utf8_of(f.target));
-  const CliRun first =
-      run_cli(f, "build " + dest + " " + quoted(imdb_link(test_support::GOONIES)) + " --links -",
-              imdb_link(test_support::BREAKING_BAD) + "\n\n");
+  const std::string dest = "--dest " + test::shell_quoted(base::utf8_of(f.target));
+  const CliRun first = run_cli(
+      f,
+      "build " + dest + " " + test::shell_quoted(imdb_link(test_support::GOONIES)) + " --links -",
+      imdb_link(test_support::BREAKING_BAD) + "\n\n");
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_NE(first.out.find("] در حال ساخت پوشه: Breaking Bad\n"), std::string::npos);
   EXPECT_NE(first.out.find("پیشرفت: 2/2\n"), std::string::npos);
@@ -91,8 +86,8 @@ TEST(ReelnestCli, BuildsTheSameFoldersAsTheWindow) {
 
   // A later run asks about the code it built; --no declines, an unknown code fails the run.
   const CliRun second =
-      run_cli(f, "build " + dest + " --no " + quoted(imdb_link(test_support::GOONIES)) + " " +
-                     quoted(imdb_link(test_support::UNKNOWN)));
+      run_cli(f, "build " + dest + " --no " + test::shell_quoted(imdb_link(test_support::GOONIES)) +
+                     " " + test::shell_quoted(imdb_link(test_support::UNKNOWN)));
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("[?] فیلم تکراری\nاین IMDb قبلاً ذخیره شده است:\ntt0089218\n"),
             std::string::npos);
@@ -112,8 +107,8 @@ TEST(ReelnestCli, ATitleWithAFailedStepFailsTheRunAndIsNamed) {
   page.content_type = "text/html";
   f.tmdb.server().serve("/t/p/w500/eBU7gCjTCj9n2LTxvCSIXXOvHkD.jpg", page);
 
-  const CliRun run = run_cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
-                                    quoted(imdb_link(test_support::GOONIES)));
+  const CliRun run = run_cli(f, "build --dest " + test::shell_quoted(base::utf8_of(f.target)) +
+                                    " " + test::shell_quoted(imdb_link(test_support::GOONIES)));
 
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("built 1, skipped 0, failed 0; failed steps: The Goonies: composite, "
@@ -127,8 +122,8 @@ TEST(ReelnestCli, ATitleWithAFailedStepFailsTheRunAndIsNamed) {
           "خطا"),
       std::string::npos);
 
-  const CliRun not_an_image =
-      run_cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " --poster stdin.txt tt1");
+  const CliRun not_an_image = run_cli(
+      f, "build --dest " + test::shell_quoted(base::utf8_of(f.target)) + " --poster stdin.txt tt1");
   EXPECT_EQ(not_an_image.status, 2);
   EXPECT_NE(not_an_image.err.find("the poster file is not an image"), std::string::npos);
 }
@@ -141,10 +136,10 @@ class RunningCli {
       : root_(f.app.root()) {
     const std::string base = f.tmdb.server().base_url();
     const std::string command =
-        "cd " + quoted(base::utf8_of(root_)) +
+        "cd " + test::shell_quoted(base::utf8_of(root_)) +
         " && REELNEST_TMDB_API_KEY=" + test::FakeTmdb::API_KEY + " REELNEST_TMDB_API_BASE=" + base +
         " REELNEST_TMDB_IMAGE_BASE=" + base + " REELNEST_TRANSLATE_URL=" + base + " " +
-        environment + " exec " + quoted(REELNEST_CLI) + " " + arguments +
+        environment + " exec " + test::shell_quoted(REELNEST_CLI) + " " + arguments +
         " < /dev/null > stdout.txt 2> stderr.txt";
     pid_ = fork();
     if (pid_ == 0) {
@@ -198,9 +193,9 @@ class RunningCli {
 TEST(ReelnestCli, CtrlCStopsTheRunAtItsNextSafePoint) {
   test_support::BatchRunFixture f;
   f.tmdb.delay_images(std::chrono::seconds(2));
-  RunningCli cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
-                        quoted(imdb_link(test_support::GOONIES)) + " " +
-                        quoted(imdb_link(test_support::MATRIX)));
+  RunningCli cli(f, "build --dest " + test::shell_quoted(base::utf8_of(f.target)) + " " +
+                        test::shell_quoted(imdb_link(test_support::GOONIES)) + " " +
+                        test::shell_quoted(imdb_link(test_support::MATRIX)));
   ASSERT_TRUE(cli.wait_for_output("] در حال ساخت پوشه: The Goonies\n")) << cli.out();
   cli.interrupt();
   EXPECT_EQ(cli.wait(), 130);
@@ -218,8 +213,8 @@ TEST(ReelnestCli, ASecondCtrlCEndsItAtOnce) {
   test_support::BatchRunFixture f;
   // Every TMDB answer takes 2 s: the first interrupt comes during a lookup, which goes on.
   f.tmdb.server().set_latency(std::chrono::seconds(2));
-  RunningCli cli(f, "build --dest " + quoted(base::utf8_of(f.target)) + " " +
-                        quoted(imdb_link(test_support::GOONIES)));
+  RunningCli cli(f, "build --dest " + test::shell_quoted(base::utf8_of(f.target)) + " " +
+                        test::shell_quoted(imdb_link(test_support::GOONIES)));
   ASSERT_TRUE(cli.wait_for_output("مسیر ذخیره: ")) << cli.out();
   // The lookup has begun when TMDB has the request; before that a first interrupt stops the run
   // at once, cleanly, which is another test's case.
@@ -244,9 +239,9 @@ TEST(ReelnestCli, PostsEveryTitleBuiltToTheChannelInLinkOrder) {
   const std::string telegram = std::string("REELNEST_TELEGRAM_BOT_TOKEN=") +
                                test::FakeBotApi::TOKEN + " REELNEST_TELEGRAM_CHAT_ID=@filmchannel" +
                                " REELNEST_TELEGRAM_API_BASE=" + api.base_url();
-  const std::string links = "--dest " + quoted(base::utf8_of(f.target)) + " " +
-                            quoted(imdb_link(test_support::GOONIES)) + " " +
-                            quoted(imdb_link(test_support::MATRIX));
+  const std::string links = "--dest " + test::shell_quoted(base::utf8_of(f.target)) + " " +
+                            test::shell_quoted(imdb_link(test_support::GOONIES)) + " " +
+                            test::shell_quoted(imdb_link(test_support::MATRIX));
   const CliRun first = run_cli(f, "build --telegram " + links, "", telegram);
   EXPECT_EQ(first.status, 0) << first.err;
   const auto requests = sends(api);
@@ -290,8 +285,8 @@ TEST(ReelnestCli, PostsEveryTitleBuiltToTheChannelInLinkOrder) {
 // Telegram out of reach builds the titles and keeps their posts unsent.
 TEST(ReelnestCli, TheBotAndChannelAreCheckedBeforeAnyTitleIsBuilt) {
   test::FakeBotApi api;
-  const std::string links_of = " " + quoted(imdb_link(test_support::GOONIES)) + " " +
-                               quoted(imdb_link(test_support::MATRIX));
+  const std::string links_of = " " + test::shell_quoted(imdb_link(test_support::GOONIES)) + " " +
+                               test::shell_quoted(imdb_link(test_support::MATRIX));
   const struct {
     const char* name;
     std::string environment;
@@ -305,9 +300,9 @@ TEST(ReelnestCli, TheBotAndChannelAreCheckedBeforeAnyTitleIsBuilt) {
   for (const auto& c : refusals) {
     test_support::BatchRunFixture f;
     const auto started = std::chrono::steady_clock::now();
-    const CliRun run =
-        run_cli(f, "build --telegram --dest " + quoted(base::utf8_of(f.target)) + links_of, "",
-                c.environment + " REELNEST_TELEGRAM_API_BASE=" + api.base_url());
+    const CliRun run = run_cli(
+        f, "build --telegram --dest " + test::shell_quoted(base::utf8_of(f.target)) + links_of, "",
+        c.environment + " REELNEST_TELEGRAM_API_BASE=" + api.base_url());
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_NE(run.err.find("reelnest-cli: ارسال به کانال تلگرام ممکن نیست؛ هیچ عنوانی ساخته نشد: "),
               std::string::npos)
@@ -321,7 +316,7 @@ TEST(ReelnestCli, TheBotAndChannelAreCheckedBeforeAnyTitleIsBuilt) {
 
   test_support::BatchRunFixture f;
   const CliRun offline = run_cli(
-      f, "build --telegram --dest " + quoted(base::utf8_of(f.target)) + links_of, "",
+      f, "build --telegram --dest " + test::shell_quoted(base::utf8_of(f.target)) + links_of, "",
       std::string("REELNEST_TELEGRAM_BOT_TOKEN=") + test::FakeBotApi::TOKEN +
           " REELNEST_TELEGRAM_CHAT_ID=@filmchannel REELNEST_TELEGRAM_API_BASE=http://127.0.0.1:1");
   EXPECT_EQ(offline.status, 1);
@@ -343,8 +338,9 @@ TEST(ReelnestCli, AFloodWaitIsShownAndCtrlCEndsItAtOnce) {
   api.queue_refusal("sendMediaGroup", 429, "Too Many Requests: retry after 120", 120);
   RunningCli cli(
       f,
-      "build --telegram --dest " + quoted(base::utf8_of(f.target)) + " " +
-          quoted(imdb_link(test_support::GOONIES)) + " " + quoted(imdb_link(test_support::MATRIX)),
+      "build --telegram --dest " + test::shell_quoted(base::utf8_of(f.target)) + " " +
+          test::shell_quoted(imdb_link(test_support::GOONIES)) + " " +
+          test::shell_quoted(imdb_link(test_support::MATRIX)),
       std::string("REELNEST_TELEGRAM_BOT_TOKEN=") + test::FakeBotApi::TOKEN +
           " REELNEST_TELEGRAM_CHAT_ID=@filmchannel REELNEST_TELEGRAM_API_BASE=" + api.base_url());
   ASSERT_TRUE(cli.wait_for_output(" ثانیه صبر خواست…", true)) << cli.err();

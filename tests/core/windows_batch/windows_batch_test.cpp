@@ -10,6 +10,7 @@
 #include "batch_run_fixture.h"
 #include "core/base/constants.h"
 #include "core/base/utf8_path.h"
+#include "support/command_run.h"
 #include "support/fake_tmdb.h"
 #include "support/temp_dir.h"
 
@@ -21,14 +22,6 @@ using test_support::imdb_link;
 
 constexpr const char* SEED = "REELNEST_TEST_RANDOM_SEED=7";
 constexpr const char* WINE = "/usr/lib/wine/wine64";
-
-std::string quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
 
 std::string server_environment(test_support::BatchRunFixture& f) {
   const std::string base = f.tmdb.server().base_url();
@@ -79,10 +72,11 @@ class WinePrefix {
   }
 
   int run_cli(const std::string& environment, const std::string& arguments) const {
-    const std::string command = "WINEPREFIX=" + quoted(root_.string()) + " WINEDEBUG=-all " +
-                                environment + " " + WINE + " " +
-                                quoted((program_ / "reelnest-cli.exe").string()) + " " + arguments +
-                                " > " + quoted((root_ / "out.txt").string()) + " 2>&1";
+    const std::string command = "WINEPREFIX=" + test::shell_quoted(base::utf8_of(root_)) +
+                                " WINEDEBUG=-all " + environment + " " + WINE + " " +
+                                test::shell_quoted(base::utf8_of(program_ / "reelnest-cli.exe")) +
+                                " " + arguments + " > " +
+                                test::shell_quoted(base::utf8_of(root_ / "out.txt")) + " 2>&1";
     return exit_status(std::system(command.c_str()));
   }
 
@@ -91,8 +85,9 @@ class WinePrefix {
 
  private:
   void boot() const {
-    const std::string command = "WINEPREFIX=" + quoted(root_.string()) + " WINEDEBUG=-all " +
-                                std::string(WINE) + " wineboot --init > /dev/null 2>&1";
+    const std::string command = "WINEPREFIX=" + test::shell_quoted(base::utf8_of(root_)) +
+                                " WINEDEBUG=-all " + std::string(WINE) +
+                                " wineboot --init > /dev/null 2>&1";
     ASSERT_EQ(exit_status(std::system(command.c_str())), 0);
   }
 
@@ -103,18 +98,18 @@ class WinePrefix {
 
 TEST(WindowsBatch, BuildsTheSameTitlesAsTheLinuxBuild) {
   test_support::BatchRunFixture f;
-  const std::string links = quoted(imdb_link(test_support::GOONIES)) + " " +
-                            quoted(imdb_link(test_support::BREAKING_BAD));
+  const std::string links = test::shell_quoted(imdb_link(test_support::GOONIES)) + " " +
+                            test::shell_quoted(imdb_link(test_support::BREAKING_BAD));
 
   // The Linux program finds its resources in the folder it runs in, and its fonts through
   // fontconfig; the Windows one has both in its own folder.
   for (const char* file : {"i.png", "icon.ico"}) {
     fs::copy_file(fs::path(REELNEST_WINDOWS_DIST) / "resources" / file, f.app.root() / file);
   }
-  const std::string linux_command = "cd " + quoted(base::utf8_of(f.app.root())) + " && " +
-                                    server_environment(f) + " " + quoted(REELNEST_CLI) +
-                                    " build --dest " + quoted(base::utf8_of(f.target)) + " " +
-                                    links + " > linux.txt 2>&1";
+  const std::string linux_command =
+      "cd " + test::shell_quoted(base::utf8_of(f.app.root())) + " && " + server_environment(f) +
+      " " + test::shell_quoted(REELNEST_CLI) + " build --dest " +
+      test::shell_quoted(base::utf8_of(f.target)) + " " + links + " > linux.txt 2>&1";
   ASSERT_EQ(exit_status(std::system(linux_command.c_str())), 0)
       << test::read_text(f.app.root() / "linux.txt");
 
