@@ -3,9 +3,7 @@
 #include <QLineEdit>
 
 #include "core/base/utf8_path.h"
-#include "core/imaging/image_codec.h"
-#include "core/imaging/raster.h"
-#include "core/store/json_text.h"
+#include "fake_build_servers.h"
 #include "gui/batch/batch_actions.h"
 #include "gui/batch/save_card.h"
 #include "gui/kit/link_list.h"
@@ -14,23 +12,9 @@
 namespace reelnest::gui::test {
 
 BuildWindowTest::BuildWindowTest() : settings_(tmdb_.settings()), target_(app_.root() / "films") {
-  imaging::Raster image(500, 750, 3);
-  for (int y = 0; y < image.height; ++y) {
-    imaging::fill_span(image, y, 0, image.width - 1, {40, 90, 150, 255});
-  }
-  reelnest::test::FakeRoute poster;
-  poster.body = imaging::encode_jpeg(image, 90);
-  poster.content_type = "image/jpeg";
-  tmdb_.serve_images(poster);
+  serve_plain_posters(tmdb_);
   std::filesystem::create_directories(target_);
-  // The build button reads the settings from the user's file when it is pressed.
-  store::Json file = store::Json::object();
-  file["tmdb_api_key"] = settings_.tmdb_api_key;
-  file["tmdb_api_base"] = settings_.tmdb_api_base;
-  file["tmdb_image_base"] = settings_.tmdb_image_base;
-  file["translate_url"] = settings_.translate_url;
-  file["proxy"] = "";
-  reelnest::test::write_text(app_.context().paths.user_settings_file, file.dump());
+  write_fake_server_settings(settings_, app_.context().paths.user_settings_file);
   window().save_card().entry_save_path().setText(QString::fromStdString(base::utf8_of(target_)));
 }
 

@@ -17,10 +17,9 @@
 #include <QTest>
 #include <filesystem>
 
+#include "core/base/constants.h"
 #include "core/base/utf8_path.h"
-#include "core/imaging/image_codec.h"
-#include "core/imaging/raster.h"
-#include "core/store/json_text.h"
+#include "fake_build_servers.h"
 #include "gui/batch/save_card.h"
 #include "gui/kit/job_runner.h"
 #include "gui/kit/link_list.h"
@@ -46,24 +45,9 @@ class ScreenFitTest : public ::testing::Test {
  protected:
   ScreenFitTest() {
     ::setenv("APPDATA", appdata_.path().c_str(), 1);
-    imaging::Raster image(500, 750, 3);
-    for (int y = 0; y < image.height; ++y) {
-      imaging::fill_span(image, y, 0, image.width - 1, {40, 90, 150, 255});
-    }
-    reelnest::test::FakeRoute poster;
-    poster.body = imaging::encode_jpeg(image, 90);
-    poster.content_type = "image/jpeg";
-    tmdb_.serve_images(poster);
-    // The build button reads the TMDB addresses from the user's settings file.
-    const base::Settings fake = tmdb_.settings();
-    store::Json file = store::Json::object();
-    file["tmdb_api_key"] = fake.tmdb_api_key;
-    file["tmdb_api_base"] = fake.tmdb_api_base;
-    file["tmdb_image_base"] = fake.tmdb_image_base;
-    file["translate_url"] = fake.translate_url;
-    file["proxy"] = "";
-    std::filesystem::create_directories(appdata_.path() / ".cinefold");
-    reelnest::test::write_text(appdata_.path() / ".cinefold" / "user_settings.json", file.dump());
+    serve_plain_posters(tmdb_);
+    write_fake_server_settings(tmdb_.settings(), appdata_.path() / base::APP_DATA_DIR_NAME /
+                                                     base::USER_SETTINGS_FILE_NAME);
     // The advertisement and the update check go to a fake site on 127.0.0.1.
     reelnest::test::FakeRoute page;
     page.content_type = "text/html; charset=utf-8";
