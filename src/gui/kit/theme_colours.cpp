@@ -195,8 +195,7 @@ QString common_style_rules(const ThemeColours& colours) {
   rules << QStringLiteral("QLabel { background: transparent; border: none; color: %1; }")
                .arg(c(colours.body));
   rules << role_rules(colours);
-  rules << QStringLiteral("QCheckBox, QRadioButton { background: transparent; color: %1; }")
-               .arg(c(colours.body));
+  rules << QStringLiteral("QCheckBox, QRadioButton { color: %1; }").arg(c(colours.body));
   rules << QStringLiteral(
                "QPlainTextEdit, QTextEdit, QListWidget { background: %1; color: %2;"
                " selection-background-color: %3; selection-color: %4; }")

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
-#include <QStyleFactory>
 #include <QTextEdit>
 
 #include "gui/kit/palette.h"
+#include "gui/kit/program_style.h"
 #include "gui/kit/rounded_progress_bar.h"
 #include "gui/kit/styles.h"
 #include "gui/kit/theme_colours.h"
@@ -237,7 +237,7 @@ void undo_light_walk(QWidget& root) {
 // The look for what the style sheets do not reach (message boxes, pickers, menus), and the
 // look the windows opened later read from the main window.
 void set_application_look(QMainWindow& window, Theme theme) {
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(create_program_style());
   QApplication::setPalette(application_palette(colours_of(theme)));
   remember_theme(window, theme);
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QStyleFactory>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include "core/platform/platform.h"
 #include "gui/kit/dialog_provider.h"
 #include "gui/kit/job_runner.h"
+#include "gui/kit/program_style.h"
 #include "gui/kit/qt_translation.h"
 #include "gui/kit/ui_fonts.h"
 #include "gui/shell/advertisement_strip.h"
@@ -63,7 +63,7 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
   auto services = std::make_unique<app::StartupServices>(environment);
   // The base look selected before the window's own styles; the window sets those itself as
   // it is built, together with the kit and its contents.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(create_program_style());
   auto program =
       std::make_unique<StartedProgram>(std::move(services), dialogs, std::move(qt_translation));
   MainWindow& window = program->window();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -89,7 +90,8 @@ TEST_F(ThemesTest, DarkThenLightPutsTheWholeLightTableBack) {
   EXPECT_EQ(background_of(find<QPushButton>("add_url_field_button")).name(),
             QStringLiteral("#375a7f"));
   set_light_theme(window());
-  EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+  EXPECT_EQ(qobject_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name(),
+            QStringLiteral("fusion"));
   EXPECT_EQ(background_of(find<QFrame>("main_card")).name(), QStringLiteral("#ffffff"));
   EXPECT_NE(background_of(find<QPushButton>("add_url_field_button")).name(),
             QStringLiteral("#375a7f"));

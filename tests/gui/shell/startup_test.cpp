@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QStyle>
 #include <cstdlib>
 
@@ -46,7 +47,8 @@ TEST_F(StartupTest, FirstStartCreatesTheDataFolderAndLogAndALaterStartAppends) {
         << log.toStdString();
     EXPECT_EQ(log.count(QLatin1Char('\n')), 0) << "exactly one line";
     EXPECT_FALSE(program->window().isVisible()) << "shown only once start-up is over";
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_EQ(qobject_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name(),
+              QStringLiteral("fusion"));
   }
   {
     auto program = start();

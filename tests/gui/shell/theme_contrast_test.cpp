@@ -1,9 +1,12 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -115,6 +118,26 @@ void expect_readable_texts(QWidget& window, const char* name, int least) {
       << reading.unreadable.join(QLatin1Char('\n')).toStdString();
 }
 
+// The strongest contrast between a pixel of the choice's box (or circle) and what is drawn
+// around the choice: an unchecked box must show on its own, or the choice reads as a label.
+double indicator_contrast(QWidget& window, const QImage& image, QAbstractButton& choice) {
+  QStyleOptionButton option;
+  option.initFrom(&choice);
+  const bool radio = qobject_cast<QRadioButton*>(&choice) != nullptr;
+  const QRect box = choice.style()->subElementRect(
+      radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, &choice);
+  const QPoint origin = choice.mapTo(&window, QPoint(0, 0));
+  const QColor around = most_drawn_colour(image, QRect(origin, choice.size()));
+  const QRect inside = box.translated(origin).intersected(image.rect());
+  double strongest = 1.0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      strongest = std::max(strongest, contrast(QColor::fromRgb(image.pixel(x, y)), around));
+    }
+  }
+  return strongest;
+}
+
 struct ThemeWalk {
   const char* name;
   std::vector<void (*)(QMainWindow&)> themes;
@@ -167,6 +190,27 @@ TEST_P(ThemeContrastTest, EveryTextReadsOnWhatIsBehindIt) {
   expect_readable("telegram settings", 5, [&] {
     return edit_telegram_channel_settings(window(), dialogs_, app_.context());
   });
+}
+
+// A control's outline needs 3 : 1 against what is around it to be seen as one.
+TEST_P(ThemeContrastTest, EveryUncheckedChoiceShowsItsBox) {
+  int choices = 0;
+  for (QAbstractButton* choice : window().findChildren<QAbstractButton*>()) {
+    const bool radio = qobject_cast<QRadioButton*>(choice) != nullptr;
+    if ((!radio && qobject_cast<QCheckBox*>(choice) == nullptr) || !choice->isVisible() ||
+        !choice->isEnabled()) {
+      continue;
+    }
+    const bool was_checked = choice->isChecked();
+    choice->setAutoExclusive(false);
+    choice->setChecked(false);
+    ++choices;
+    EXPECT_GE(indicator_contrast(window(), window().grab().toImage(), *choice), 3.0)
+        << choice->objectName().toStdString() << " " << choice->text().toStdString();
+    choice->setChecked(was_checked);
+    choice->setAutoExclusive(radio);
+  }
+  EXPECT_GE(choices, 5);  // the trailer, icon and posting switches, the two kinds
 }
 
 INSTANTIATE_TEST_SUITE_P(
