@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "bench_pictures.h"
+#include "core/artwork/composite_images.h"
 #include "core/artwork/held_files.h"
 #include "core/artwork/poster_download.h"
 #include "core/artwork/title_images.h"
 #include "core/base/log_file.h"
 #include "core/batch/poster_jobs.h"
 #include "core/imaging/folder_icon.h"
+#include "core/imaging/folder_shell_settings.h"
 #include "core/imaging/image_codec.h"
 #include "support/fake_http_server.h"
 #include "support/test_app.h"
