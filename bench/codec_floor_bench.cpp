@@ -154,7 +154,8 @@ void BM_TitleImaging(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(film.make());
   }
-  state.counters["decodes"] = film.decodes();
+  state.counters["decodes"] =
+      benchmark::Counter(film.decodes(), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TitleImaging)->Unit(benchmark::kMillisecond);
 
