@@ -107,6 +107,9 @@ imaging::CompositeImages fetch_composite_images(
     return image_of(outcome != nullptr ? *outcome : *now.find(want.url));
   };
   imaging::CompositeImages images;
+  if (fetched != nullptr) {
+    images.decodes = &fetched->pictures();
+  }
   for (const ImageWant& want : wants.thumbnails) {
     images.thumbnails.push_back(answer(want));
   }

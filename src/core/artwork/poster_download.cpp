@@ -44,13 +44,14 @@ class PosterJob {
     try {
       outcome_.custom_unreadable = true;
       ctx_.log.info("استفاده از پوستر کاستوم: " + base::utf8_of(custom_path));
-      const imaging::Raster poster = brand(imaging::optimize_image(
+      imaging::Raster poster = brand(imaging::optimize_image(
           ctx_,
           imaging::read_image_file(custom_path, imaging::fitted_within(base::MAX_IMAGE_SIZE))));
       outcome_.custom_unreadable = false;
       save_trailer();
       try {
         save_jpeg(poster);
+        outcome_.finished = std::make_shared<const imaging::Raster>(std::move(poster));
         ctx_.log.info("پوستر کاستوم با موفقیت ذخیره شد: " + filename_);
         outcome_.saved = true;
         return true;
@@ -127,16 +128,16 @@ class PosterJob {
       }
       // An error page, a cut-off picture or one past the decoding bounds is no poster: it is
       // tried again and never saved under the poster's name.
-      imaging::Raster decoded;
+      std::shared_ptr<const imaging::Raster> decoded;
       try {
-        decoded = imaging::as_rgb_or_rgba(
-            imaging::decode_image(answer.body, imaging::fitted_within(MAX_POSTER_SIZE)));
+        decoded = title_picture(request_.images.get(), answer.body,
+                                imaging::fitted_within(MAX_POSTER_SIZE));
       } catch (const imaging::ImageDecodeError& e) {
         fail("پوستر دریافتشده تصویر کاملی نیست (" + filename_ + "): " + e.what());
         return false;
       }
       try {
-        process(std::move(decoded), answer.body);
+        process(*decoded, answer.body);
       } catch (const std::exception& e) {
         ctx_.log.error("خطا در پردازش تصویر " + filename_ + ": " + e.what());
         save_as_it_came(answer.body);
@@ -162,7 +163,7 @@ class PosterJob {
     const std::optional<imaging::Raster> branded = imaging::draw_logo_and_text(
         ctx_, studio_.assets, studio_.random, decoded, studio_.assets.logo_file,
         studio_.assets.watermark_text, "top-right", {60, 60});
-    const imaging::Raster poster = imaging::add_neon_border(
+    imaging::Raster poster = imaging::add_neon_border(
         ctx_, branded ? imaging::add_neon_border(ctx_, *branded) : decoded);
     save_trailer();
     // The info poster's background is cut from the poster before its frames.
@@ -174,6 +175,7 @@ class PosterJob {
       save_as_it_came(body);
       return;
     }
+    outcome_.finished = std::make_shared<const imaging::Raster>(std::move(poster));
     ctx_.log.info("پوستر با موفقیت دانلود شد: " + filename_);
   }
 
@@ -274,9 +276,8 @@ class PosterJob {
     try {
       std::shared_ptr<const imaging::Raster> second = request_.second_poster;
       if (!second) {
-        second =
-            std::make_shared<const imaging::Raster>(imaging::as_rgb_or_rgba(imaging::decode_image(
-                request_.extra_posters.front(), imaging::drawn_at_least(SECOND_POSTER_DRAWN))));
+        second = title_picture(request_.images.get(), request_.extra_posters.front(),
+                               imaging::drawn_at_least(SECOND_POSTER_DRAWN));
       }
       ctx_.log.info("پوستر دوم با موفقیت بارگذاری شد");
       return second;

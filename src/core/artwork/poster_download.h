@@ -60,6 +60,9 @@ struct PosterOutcome {
   // The made composite's further pictures it was drawn without (TMDB named them, they did not
   // come or did not decode); none for pictures TMDB does not have.
   imaging::MissingPictures missing_pictures;
+  // The finished poster's pixels as they were encoded into its file (none when the file holds
+  // the bytes as they came): the folder icon is made from them, without decoding the file.
+  std::shared_ptr<const imaging::Raster> finished;
   explicit operator bool() const { return saved; }
 };
 

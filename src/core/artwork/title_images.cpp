@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/imaging/image_codec.h"
+
 namespace reelnest::artwork {
 namespace {
 
@@ -84,6 +86,16 @@ net::Response image_answer(const TitleImages* images, const std::string& url,
     throw net::status_error(answer);
   }
   return answer;
+}
+
+std::shared_ptr<const imaging::Raster> title_picture(const TitleImages* images,
+                                                     std::string_view body,
+                                                     const imaging::DecodeOptions& options) {
+  if (images != nullptr) {
+    return images->pictures().picture(body, options);
+  }
+  return std::make_shared<const imaging::Raster>(
+      imaging::as_rgb_or_rgba(imaging::decode_image(body, options)));
 }
 
 }  // namespace reelnest::artwork

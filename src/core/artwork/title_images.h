@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/context.h"
+#include "core/imaging/picture_decodes.h"
 #include "core/net/http_client.h"
 #include "core/net/transfer_slots.h"
 
@@ -38,9 +39,21 @@ class TitleImages {
   // The round's outcome for `url`; null when the round did not fetch it.
   const net::Outcome* find(std::string_view url) const;
 
+  // The pictures the title decodes from its images, each body once, whoever asks (the seasons,
+  // the poster, the info poster): a cache beside the answers, guarded where it lives.
+  imaging::PictureDecodes& pictures() const { return pictures_; }
+
  private:
   std::map<std::string, net::Outcome, std::less<>> outcomes_;
+  mutable imaging::PictureDecodes pictures_;
 };
+
+// The picture in `body` as as_rgb_or_rgba(decode_image(body, options)) gives it, through the
+// pictures of `images` when there is a round, so that the title decodes it once; else decoded
+// now. Throws what decode_image throws.
+std::shared_ptr<const imaging::Raster> title_picture(const TitleImages* images,
+                                                     std::string_view body,
+                                                     const imaging::DecodeOptions& options);
 
 // The answer `images` holds for `url` as a request asking for it would have had it: with
 // `fail_on_http_error`, a status of 400 or above is thrown as that request's HttpError. Null

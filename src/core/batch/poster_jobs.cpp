@@ -34,8 +34,8 @@ std::optional<CompositeSource> fetch_composite_source(
       return std::nullopt;
     }
     // Decoding is the check: a body that is no image (an error page) fails here.
-    auto decoded = std::make_shared<const imaging::Raster>(imaging::as_rgb_or_rgba(
-        imaging::decode_image(answer.body, imaging::drawn_at_least(artwork::SECOND_POSTER_DRAWN))));
+    std::shared_ptr<const imaging::Raster> decoded = artwork::title_picture(
+        images, answer.body, imaging::drawn_at_least(artwork::SECOND_POSTER_DRAWN));
     return CompositeSource{url, answer.status, std::move(answer.body), std::move(decoded),
                            single ? "پوستر تکی برای پوستر ترکیبی استفاده شد"
                                   : "پوستر دوم برای پوستر ترکیبی دانلود و تایید شد"};

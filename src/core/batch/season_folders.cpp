@@ -56,11 +56,18 @@ std::optional<SeasonArt> make_season_art(const BatchServices& services, const ba
   if (answer.body.empty()) {
     return std::nullopt;
   }
-  const imaging::Raster poster = imaging::with_bands(
-      imaging::decode_image(answer.body, imaging::fitted_within(artwork::MAX_POSTER_SIZE)), 3);
+  // Decoded once for the title (the poster may be its main one or a thumbnail too); the icon is
+  // made from these pixels, not from the JPEG just encoded.
+  const std::shared_ptr<const imaging::Raster> decoded =
+      artwork::title_picture(images, answer.body, imaging::fitted_within(artwork::MAX_POSTER_SIZE));
+  imaging::Raster without_alpha;
+  if (decoded->bands != 3) {
+    without_alpha = imaging::with_bands(*decoded, 3);
+  }
+  const imaging::Raster& poster = decoded->bands == 3 ? *decoded : without_alpha;
   SeasonArt art{imaging::encode_jpeg(poster, SEASON_POSTER_QUALITY), std::nullopt};
-  art.icon = imaging::folder_icon_from_poster_bytes(ctx, assets, art.poster_jpeg,
-                                                    services.folder_mask, title_en, mode);
+  art.icon = imaging::folder_icon_from_poster_pixels(ctx, assets, poster, services.folder_mask,
+                                                     title_en, mode);
   return art;
 }
 

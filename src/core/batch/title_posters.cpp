@@ -141,7 +141,8 @@ void report_poster_failure(const BatchServices& services, std::size_t number) {
 }
 
 // How the title's icon is made once poster 1 is saved: answers whether it was.
-using IconStep = std::function<bool(const std::filesystem::path& poster_file)>;
+using IconStep = std::function<bool(const std::filesystem::path& poster_file,
+                                    const artwork::PosterOutcome& outcome)>;
 
 // Takes the poster results in order: their lines, the first poster's record and icon, the
 // progress, and the count at the end.
@@ -163,9 +164,9 @@ void take_poster_results(TitleRun& run, const PosterPlan& plan,
           if (services.state.last_movie_info) {
             attach_first_poster(*services.state.last_movie_info, poster_file, plan.folder);
           }
-          if (run.request.make_icon &&
-              !(make_icon(poster_file) && imaging::set_folder_icon(services.context, plan.folder,
-                                                                   imaging::FOLDER_ICON_FILE))) {
+          if (run.request.make_icon && !(make_icon(poster_file, outcome) &&
+                                         imaging::set_folder_icon(services.context, plan.folder,
+                                                                  imaging::FOLDER_ICON_FILE))) {
             note_failed_step(run, "icon");
           }
         }
@@ -189,12 +190,20 @@ void take_poster_results(TitleRun& run, const PosterPlan& plan,
   }
 }
 
-bool icon_from_file(const TitleRun& run, const PosterPlan& plan,
-                    const std::filesystem::path& poster_file) {
+// The icon from the finished poster's pixels when the job kept them, else from its file.
+bool icon_from_poster(const TitleRun& run, const PosterPlan& plan,
+                      const std::filesystem::path& poster_file,
+                      const artwork::PosterOutcome& outcome) {
   const BatchServices& services = run.services;
-  return imaging::create_folder_icon_from_poster(
-      services.context, run.assets, poster_file, plan.folder / imaging::FOLDER_ICON_FILE,
-      services.folder_mask, title_en_of(plan), plan.mode);
+  const std::filesystem::path icon_file = plan.folder / imaging::FOLDER_ICON_FILE;
+  if (outcome.finished) {
+    return imaging::create_folder_icon_from_pixels(services.context, run.assets, *outcome.finished,
+                                                   icon_file, services.folder_mask,
+                                                   title_en_of(plan), plan.mode);
+  }
+  return imaging::create_folder_icon_from_poster(services.context, run.assets, poster_file,
+                                                 icon_file, services.folder_mask, title_en_of(plan),
+                                                 plan.mode);
 }
 
 // The poster jobs of the title on their worker, now, writing as they go.
@@ -210,8 +219,8 @@ void run_poster_jobs(TitleRun& run, const PosterPlan& plan,
   PosterJobs jobs(services.context, studio, plan.custom_poster, requests);
   take_poster_results(
       run, plan, requests, [&jobs](std::size_t i) { return jobs.result(i); },
-      [&](const std::filesystem::path& poster_file) {
-        return icon_from_file(run, plan, poster_file);
+      [&](const std::filesystem::path& poster_file, const artwork::PosterOutcome& outcome) {
+        return icon_from_poster(run, plan, poster_file, outcome);
       });
 }
 
@@ -248,9 +257,9 @@ void commit_prepared_posters(TitleRun& run, const PosterPlan& plan, PreparedTitl
         }
         return prepared.outcomes[i];
       },
-      [&](const std::filesystem::path& poster_file) {
+      [&](const std::filesystem::path& poster_file, const artwork::PosterOutcome& outcome) {
         if (!prepared.icon_made) {
-          return icon_from_file(run, plan, poster_file);
+          return icon_from_poster(run, plan, poster_file, outcome);
         }
         return *prepared.icon_made;
       });
@@ -326,20 +335,36 @@ std::unique_ptr<PreparedTitle> prepare_title_posters(
       if (i != 0 || !prepared->outcomes.back().saved || !held_plan.make_icon) {
         continue;
       }
-      if (const std::string* poster =
-              prepared->files.bytes_of(poster_file_of(held_plan, request))) {
-        const std::optional<std::string> icon = imaging::folder_icon_from_poster_bytes(
-            held, assets, *poster, services.folder_mask, title_en_of(held_plan), held_plan.mode);
+      // The icon from the finished poster's pixels; a poster held as it came (no pixels) is
+      // tried from its bytes, as its file would be.
+      artwork::PosterOutcome& outcome = prepared->outcomes.back();
+      std::optional<std::string> icon;
+      const std::string* poster = prepared->files.bytes_of(poster_file_of(held_plan, request));
+      if (outcome.finished) {
+        icon = imaging::folder_icon_from_poster_pixels(held, assets, *outcome.finished,
+                                                       services.folder_mask, title_en_of(held_plan),
+                                                       held_plan.mode);
+      } else if (poster != nullptr) {
+        icon = imaging::folder_icon_from_poster_bytes(held, assets, *poster, services.folder_mask,
+                                                      title_en_of(held_plan), held_plan.mode);
+      }
+      if (outcome.finished || poster != nullptr) {
         if (icon) {
           prepared->files.write(held_plan.folder / imaging::FOLDER_ICON_FILE, *icon);
         }
         prepared->icon_made = icon.has_value();
       }
+      // The prepared title waits for its turn without its pictures.
+      outcome.finished.reset();
     } catch (...) {
       prepared->failure = std::current_exception();
       break;
     }
   }
+  for (artwork::PosterOutcome& outcome : prepared->outcomes) {
+    outcome.finished.reset();
+  }
+  images->pictures().forget();
   return prepared;
 }
 

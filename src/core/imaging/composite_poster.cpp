@@ -193,6 +193,15 @@ void draw_branding(PosterStudio& studio, Raster& canvas, const std::vector<Place
   }
 }
 
+// The body's picture, through the title's pictures when given.
+std::shared_ptr<const Raster> decoded_picture(PictureDecodes* decodes, std::string_view body,
+                                              const DecodeOptions& options) {
+  if (decodes != nullptr) {
+    return decodes->picture(body, options);
+  }
+  return std::make_shared<const Raster>(as_rgb_or_rgba(decode_image(body, options)));
+}
+
 // A fetched body that is worth decoding, or nothing for an empty or tiny one. A failed fetch
 // throws its error, which the caller logs like a decoding error.
 std::optional<std::string_view> usable_body(const FetchedImage& image) {
@@ -207,7 +216,7 @@ std::optional<std::string_view> usable_body(const FetchedImage& image) {
 
 // Answers how many of the thumbnails could not be drawn.
 int draw_thumbnails(const base::Context& ctx, Raster& canvas,
-                    std::span<const FetchedImage> thumbnails) {
+                    std::span<const FetchedImage> thumbnails, PictureDecodes* decodes) {
   int missing = 0;
   const int n = static_cast<int>(thumbnails.size());
   const int row_width = n * 236 + (n - 1) * 30;
@@ -224,8 +233,7 @@ int draw_thumbnails(const base::Context& ctx, Raster& canvas,
       const FetchedImage& fetched = thumbnails[static_cast<std::size_t>(i)];
       const std::shared_ptr<const Raster> picture =
           fetched.decoded ? fetched.decoded
-                          : std::make_shared<const Raster>(as_rgb_or_rgba(
-                                decode_image(*body, drawn_at_least(THUMBNAIL_DRAWN))));
+                          : decoded_picture(decodes, *body, drawn_at_least(THUMBNAIL_DRAWN));
       const Raster thumbnail =
           resize_exact(*picture, THUMBNAIL_DRAWN.width, THUMBNAIL_DRAWN.height);
       const int x = x0 + i * 266;
@@ -246,7 +254,7 @@ int draw_thumbnails(const base::Context& ctx, Raster& canvas,
 }
 
 struct Portrait {
-  Raster image;
+  std::shared_ptr<const Raster> image;
   std::string name;
 };
 
@@ -260,7 +268,7 @@ void draw_actors(Raster& canvas, const std::vector<Portrait>& portraits, const N
     const int x = row.portrait_x[i] + BORDER;
     const int y = row.portrait_y + BORDER;
     paint_through_mask(canvas, disc, x, y, {0, 0, 0, 255});
-    paste(canvas, resize_exact(portraits[i].image, d, d), x, y, &circle);
+    paste(canvas, resize_exact(*portraits[i].image, d, d), x, y, &circle);
   }
   for (const PlacedText& name : names) {
     const int x = name.x + BORDER;
@@ -272,13 +280,14 @@ void draw_actors(Raster& canvas, const std::vector<Portrait>& portraits, const N
 
 // The portraits that decode, in the cast's order; the others are logged and left out.
 std::vector<Portrait> decode_portraits(const base::Context& ctx,
-                                       const std::vector<CompositeImages::Portrait>& cast) {
+                                       const std::vector<CompositeImages::Portrait>& cast,
+                                       PictureDecodes* decodes) {
   std::vector<Portrait> portraits;
   for (const CompositeImages::Portrait& member : cast) {
     try {
       if (const auto body = usable_body(member.image)) {
         portraits.push_back(
-            {as_rgb_or_rgba(decode_image(*body, drawn_at_least(PORTRAIT_DRAWN))), member.name});
+            {decoded_picture(decodes, *body, drawn_at_least(PORTRAIT_DRAWN)), member.name});
       } else {
         ctx.log.warning("عکس بازیگر " + member.name + " خیلی کوچک یا خالی است.");
       }
@@ -343,7 +352,7 @@ Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
                                const store::Json& info_dict, std::string_view summary,
                                const CompositeImages& images, MissingPictures* missing) {
   const std::size_t thumbnails = std::min<std::size_t>(5, images.thumbnails.size());
-  const std::vector<Portrait> portraits = decode_portraits(ctx, images.cast);
+  const std::vector<Portrait> portraits = decode_portraits(ctx, images.cast, images.decodes);
   std::vector<std::string> names;
   for (const Portrait& portrait : portraits) {
     names.push_back(portrait.name);
@@ -359,7 +368,7 @@ Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
   draw_panel_text(canvas, text.panel);
   draw_branding(studio, canvas, text.branding);
   const int missing_thumbnails =
-      draw_thumbnails(ctx, canvas, std::span(images.thumbnails).first(thumbnails));
+      draw_thumbnails(ctx, canvas, std::span(images.thumbnails).first(thumbnails), images.decodes);
   draw_actors(canvas, portraits, text.cast_row, text.names);
   draw_neon_frame(canvas, BORDER, BORDER_COLOR);
   if (missing != nullptr) {

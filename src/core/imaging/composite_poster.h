@@ -9,6 +9,7 @@
 
 #include "core/base/context.h"
 #include "core/imaging/composite_layout.h"
+#include "core/imaging/picture_decodes.h"
 #include "core/imaging/poster_studio.h"
 #include "core/imaging/raster.h"
 #include "core/store/json_text.h"
@@ -38,6 +39,9 @@ struct CompositeImages {
   };
   std::vector<FetchedImage> thumbnails;
   std::vector<Portrait> cast;
+  // The title's pictures, when it has them: a body decoded for another of its drawings (a
+  // season's poster) is not decoded again. Null: each body is decoded here.
+  PictureDecodes* decodes = nullptr;
 };
 
 // How many of the further pictures an info poster was given it could not draw: not fetched, a

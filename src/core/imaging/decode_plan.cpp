@@ -36,6 +36,7 @@ DecodePlan::DecodePlan(const DecodeOptions& options)
     : options_(options), deadline_(std::chrono::steady_clock::now() + options.time_limit) {}
 
 int DecodePlan::reduction(int width, int height, int bands) const {
+  declared_ = {width, height, bands};
   base::ImageSize least = options_.at_least;
   if (options_.fit_within) {
     least = size_within({width, height}, *options_.fit_within);
@@ -51,6 +52,18 @@ int DecodePlan::reduction(int width, int height, int bands) const {
     ++factor;
   }
   return factor;
+}
+
+bool DecodePlan::keeps_whole(const DeclaredPicture& picture) const {
+  if (options_.fit_within) {
+    const base::ImageSize fitted =
+        size_within({picture.width, picture.height}, *options_.fit_within);
+    if (fitted.width != picture.width || fitted.height != picture.height) {
+      return false;
+    }
+  }
+  // reduction() would record the size; a copy keeps this plan's record as it is.
+  return DecodePlan(options_).reduction(picture.width, picture.height, picture.bands) == 1;
 }
 
 bool DecodePlan::expired() const {

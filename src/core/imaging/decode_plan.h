@@ -28,6 +28,15 @@ struct DecodeOptions {
   std::chrono::milliseconds time_limit = DECODE_TIME_LIMIT;
 };
 
+// A picture as its file declares it, before any reduction: what the decoder read from its header
+// (bands as decoded, before a layout is made RGB).
+struct DeclaredPicture {
+  int width = 0;
+  int height = 0;
+  int bands = 0;
+  bool operator==(const DeclaredPicture&) const = default;
+};
+
 // The options of a picture drawn at `size` or larger, and of one shrunk to fit `box`.
 DecodeOptions drawn_at_least(base::ImageSize size);
 DecodeOptions fitted_within(base::ImageSize box);
@@ -40,7 +49,13 @@ class DecodePlan {
   // The whole factor (1: none) a picture of width x height with `bands` channels is reduced by:
   // past REDUCE_PAST_BYTES the largest that keeps the drawn size, then larger while the picture
   // would hold more than MAX_DECODED_BYTES.
+  // The decoder asks it once, with the picture's declared size, which the plan keeps.
   int reduction(int width, int height, int bands) const;
+  // The size the decoder declared; zero before it asked for its reduction.
+  const DeclaredPicture& declared() const { return declared_; }
+  // Whether a picture declared as `picture` comes whole under these options: not reduced, not
+  // shrunk to fit.
+  bool keeps_whole(const DeclaredPicture& picture) const;
   bool expired() const;
   // Throws ImageDecodeError when the deadline has passed.
   void check_time() const;
@@ -50,6 +65,8 @@ class DecodePlan {
  private:
   DecodeOptions options_;
   std::chrono::steady_clock::time_point deadline_;
+  // Set by reduction(), which a decoder calls once on the thread that decodes.
+  mutable DeclaredPicture declared_;
 };
 
 // ceil(side / factor): a side reduced by `factor`, its last partial block counted whole.

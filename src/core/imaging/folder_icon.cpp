@@ -111,6 +111,38 @@ Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const
   return icon;
 }
 
+std::optional<std::string> folder_icon_from_poster_pixels(
+    const base::Context& ctx, const PosterAssets& assets, const Raster& poster,
+    const std::filesystem::path& mask_path, const std::optional<std::string>& title_text,
+    std::string_view dubsub_mode) {
+  try {
+    const std::shared_ptr<const Raster> mask = folder_mask(ctx, *assets.pictures, mask_path);
+    return encode_ico(folder_icon_image(assets, poster, *mask, title_text, dubsub_mode));
+  } catch (const std::exception& e) {
+    ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+bool create_folder_icon_from_pixels(const base::Context& ctx, const PosterAssets& assets,
+                                    const Raster& poster, const std::filesystem::path& icon_path,
+                                    const std::filesystem::path& mask_path,
+                                    const std::optional<std::string>& title_text,
+                                    std::string_view dubsub_mode) {
+  const std::optional<std::string> icon =
+      folder_icon_from_poster_pixels(ctx, assets, poster, mask_path, title_text, dubsub_mode);
+  if (!icon) {
+    return false;
+  }
+  try {
+    write_image_file(icon_path, *icon);
+    return true;
+  } catch (const std::exception& e) {
+    ctx.log.error(std::string("خطا در ساخت آیکون پوشه: ") + e.what());
+    return false;
+  }
+}
+
 std::optional<std::string> folder_icon_from_poster_bytes(
     const base::Context& ctx, const PosterAssets& assets, std::string_view poster_bytes,
     const std::filesystem::path& mask_path, const std::optional<std::string>& title_text,

@@ -30,6 +30,22 @@ Raster folder_icon_image(const PosterAssets& assets, const Raster& poster, const
 PlacedText layout_tab_title(FontSizes& fonts, const std::string& title, int width, int height,
                             bool corner_mark);
 
+// The ICO file's bytes for the poster's pixels (the finished poster as it is saved, before its
+// JPEG encoding: the icon needs no decode of the file), the silhouette as
+// create_folder_icon_from_poster reads it. Logs the error and answers nothing on failure.
+std::optional<std::string> folder_icon_from_poster_pixels(
+    const base::Context& ctx, const PosterAssets& assets, const Raster& poster,
+    const std::filesystem::path& mask_path = FOLDER_MASK_FILE,
+    const std::optional<std::string>& title_text = std::nullopt, std::string_view dubsub_mode = {});
+
+// Writes that icon at `icon_path`, replacing any file there. Logs the error and returns false on
+// failure.
+bool create_folder_icon_from_pixels(const base::Context& ctx, const PosterAssets& assets,
+                                    const Raster& poster, const std::filesystem::path& icon_path,
+                                    const std::filesystem::path& mask_path = FOLDER_MASK_FILE,
+                                    const std::optional<std::string>& title_text = std::nullopt,
+                                    std::string_view dubsub_mode = {});
+
 // The ICO file's bytes for the encoded poster `poster_bytes` (as its file holds them), the
 // silhouette as create_folder_icon_from_poster reads it. Logs the error and answers nothing on
 // failure.

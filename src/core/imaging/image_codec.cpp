@@ -33,6 +33,12 @@ Raster decoded_as_planned(std::string_view bytes, ImageFormat format, const Deco
 }  // namespace
 
 Raster decode_image(std::string_view bytes, const DecodeOptions& options) {
+  DeclaredPicture ignored;
+  return decode_image(bytes, options, ignored);
+}
+
+Raster decode_image(std::string_view bytes, const DecodeOptions& options,
+                    DeclaredPicture& declared) {
   if (bytes.size() > MAX_ENCODED_BYTES) {
     throw ImageDecodeError("image file is larger than 50 MB");
   }
@@ -40,7 +46,9 @@ Raster decode_image(std::string_view bytes, const DecodeOptions& options) {
   if (!format) {
     throw ImageDecodeError("cannot identify image file: not JPEG, PNG, WebP or BMP");
   }
-  Raster image = decoded_as_planned(bytes, *format, DecodePlan(options));
+  const DecodePlan plan(options);
+  Raster image = decoded_as_planned(bytes, *format, plan);
+  declared = plan.declared();
   return options.fit_within ? shrunk_to_fit(std::move(image), *options.fit_within) : image;
 }
 

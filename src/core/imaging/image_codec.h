@@ -40,6 +40,9 @@ void require_decodable_size(std::uint64_t width, std::uint64_t height);
 // options say it is drawn at (never smaller than that); a picture the options fit in a box comes
 // back exactly that size. Throws ImageDecodeError.
 Raster decode_image(std::string_view bytes, const DecodeOptions& options = {});
+// The same, telling in `declared` the size and channels the file declares.
+Raster decode_image(std::string_view bytes, const DecodeOptions& options,
+                    DeclaredPicture& declared);
 Raster read_image_file(const std::filesystem::path& path, const DecodeOptions& options = {});
 
 // Whether the file can be read and holds a complete image the program decodes within its bounds.

@@ -313,3 +313,66 @@ TEST(CompositeFileName, AppendsJpgUnlessThere) {
 
 }  // namespace
 }  // namespace reelnest::artwork
+
+namespace reelnest::artwork {
+namespace {
+
+// A poster with grain, so that a JPEG round trip changes its pixels.
+std::string grainy_jpeg(int width, int height) {
+  imaging::Raster image(width, height, 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* pixel = image.at(x, y);
+      pixel[0] = static_cast<std::uint8_t>((x * 7 + y * 3) % 256);
+      pixel[1] = static_cast<std::uint8_t>((x * y) % 251);
+      pixel[2] = static_cast<std::uint8_t>((y * 11) % 256);
+    }
+  }
+  return imaging::encode_jpeg(image, 90);
+}
+
+TEST_F(PosterDownload, ASinglePosterIsDecodedOnceAndItsFinishedPixelsAreWhatTheFileEncodes) {
+  const std::string body = grainy_jpeg(500, 750);
+  server_.serve("/t/p/w500/only.jpg", imaging::test_support::image_route(body));
+  request_.poster_url = server_.url("/t/p/w500/only.jpg");
+  const auto images = std::make_shared<const TitleImages>(
+      app_.context(), std::vector<ImageWant>{{request_.poster_url, 1s, MAX_POSTER_BODY}}, nullptr,
+      std::stop_token{});
+  // The only poster is also the info poster's second poster, checked by decoding it first.
+  give_composite_material();
+  request_.extra_posters = {body};
+  request_.second_poster =
+      title_picture(images.get(), body, imaging::drawn_at_least(SECOND_POSTER_DRAWN));
+  request_.images = images;
+
+  const PosterOutcome outcome = run();
+
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.composite, true);
+  EXPECT_EQ(images->pictures().decodes(), 1);
+  ASSERT_NE(outcome.finished, nullptr);
+  EXPECT_EQ(outcome.finished->width, 532);
+  EXPECT_EQ(outcome.finished->height, 782);
+  EXPECT_EQ(store::read_whole_file(poster_file()),
+            imaging::encode_jpeg(*outcome.finished, base::IMAGE_QUALITY));
+}
+
+TEST_F(PosterDownload, APosterSavedAsItCameHasNoFinishedPixels) {
+  server_.serve("/t/p/w500/a.jpg", imaging::test_support::image_route(
+                                       imaging::test_support::solid_jpeg(500, 750, {60, 60, 60})));
+  request_.poster_url = server_.url("/t/p/w500/a.jpg");
+  // A trailer shortcut that cannot be written sends the poster to be saved as it came.
+  request_.trailer_urls = {"https://reelnest.example/watch?v=k"};
+  request_.title = "فیلم";
+  std::filesystem::create_directories(request_.full_path /
+                                      std::filesystem::path(u8"فیلم - تیزر.url"));
+
+  const PosterOutcome outcome = run();
+
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_TRUE(logged("پوستر با روش جایگزین ذخیره شد: Film One_1.jpg"));
+  EXPECT_EQ(outcome.finished, nullptr) << "the icon is then made from the file, as it holds";
+}
+
+}  // namespace
+}  // namespace reelnest::artwork
