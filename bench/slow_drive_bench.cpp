@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/imaging/image_codec.h"
 #include "core/platform/executable.h"
 #include "core/store/atomic_file.h"
 #include "support/child_process.h"
@@ -52,6 +53,10 @@ void BM_BatchOntoASlowDrive(benchmark::State& state) {
     return;
   }
   test::FakeTmdb tmdb;
+  test::FakeRoute poster;
+  poster.body = imaging::encode_jpeg(imaging::Raster(500, 750, 3), 90);
+  poster.content_type = "image/jpeg";
+  tmdb.serve_images(poster);
   std::vector<std::string> arguments = {"reelnest-cli", "build", "--dest", "films", "--yes"};
   arguments.insert(arguments.end(), TITLES.begin(), TITLES.end());
   // Deleted when the case ends, not inside the timed part.
