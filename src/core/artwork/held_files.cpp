@@ -1,6 +1,7 @@
 #include "core/artwork/held_files.h"
 
 #include "core/imaging/folder_shell_settings.h"
+#include "core/imaging/image_file.h"
 #include "core/imaging/trailer_shortcut.h"
 
 namespace reelnest::artwork {
@@ -10,27 +11,21 @@ void HeldFiles::hold(Held held) {
   files_.push_back(std::move(held));
 }
 
-void HeldFiles::write(const std::filesystem::path& path, std::string bytes,
-                      store::Durability durability) {
-  hold({Kind::file, 0, path, std::move(bytes), durability, std::nullopt});
+void HeldFiles::write(const std::filesystem::path& path, std::string bytes) {
+  hold({Kind::file, 0, path, std::move(bytes), std::nullopt});
 }
 
 void HeldFiles::save_trailer(std::vector<std::string> urls, std::filesystem::path folder,
                              std::string title, base::NameRoom room) {
-  hold({Kind::trailer,
-        0,
-        std::move(folder),
-        {},
-        {},
-        Trailer{std::move(urls), std::move(title), room}});
+  hold({Kind::trailer, 0, std::move(folder), {}, Trailer{std::move(urls), std::move(title), room}});
 }
 
 void HeldFiles::make_folder(const std::filesystem::path& folder) {
-  hold({Kind::folder, 0, folder, {}, {}, std::nullopt});
+  hold({Kind::folder, 0, folder, {}, std::nullopt});
 }
 
 void HeldFiles::set_folder_icon(const std::filesystem::path& folder) {
-  hold({Kind::folder_icon, 0, folder, {}, {}, std::nullopt});
+  hold({Kind::folder_icon, 0, folder, {}, std::nullopt});
 }
 
 const std::string* HeldFiles::bytes_of(const std::filesystem::path& path) const {
@@ -51,7 +46,7 @@ int HeldFiles::commit(const base::Context& ctx) {
     switch (held.kind) {
       case Kind::file:
         std::filesystem::create_directories(held.path.parent_path());
-        store::write_file_atomically(held.path, held.bytes, held.durability);
+        imaging::write_image_file(held.path, held.bytes);
         break;
       case Kind::trailer:
         imaging::save_trailer_urls(ctx, held.trailer->urls, held.path, held.trailer->title,

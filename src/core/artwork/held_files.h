@@ -9,7 +9,6 @@
 #include "core/base/context.h"
 #include "core/base/log_file.h"
 #include "core/base/name_fitting.h"
-#include "core/store/atomic_file.h"
 
 namespace reelnest::artwork {
 
@@ -21,10 +20,9 @@ class HeldFiles {
   // `log` is the holding log the work writes its lines to.
   explicit HeldFiles(base::LogFile& log) : log_(log) {}
 
-  // An image file (not flushed to the disk, as imaging::write_image_file writes it) or another
-  // file, its folder made first.
-  void write(const std::filesystem::path& path, std::string bytes,
-             store::Durability durability = store::Durability::unflushed);
+  // A file of the title folder, its folder made first; not flushed to the disk, as
+  // imaging::write_image_file writes it: the title's completion marker flushes them all at once.
+  void write(const std::filesystem::path& path, std::string bytes);
   // The trailer shortcut, as imaging::save_trailer_urls writes it at the turn.
   void save_trailer(std::vector<std::string> urls, std::filesystem::path folder, std::string title,
                     base::NameRoom room);
@@ -53,7 +51,6 @@ class HeldFiles {
     std::size_t lines_before;
     std::filesystem::path path;  // the file, or the folder
     std::string bytes;
-    store::Durability durability = store::Durability::unflushed;
     std::optional<Trailer> trailer;
   };
 

@@ -15,7 +15,6 @@
 #include "core/imaging/image_file.h"
 #include "core/metadata/title_record.h"
 #include "core/net/http_client.h"
-#include "core/store/atomic_file.h"
 #include "core/store/plain_text.h"
 
 namespace reelnest::batch {
@@ -76,10 +75,11 @@ std::optional<SeasonArt> make_season_art(const BatchServices& services, const ba
 bool write_season_art(const base::Context& ctx, const std::filesystem::path& season_folder,
                       const SeasonArt& art, artwork::HeldFiles* held) {
   const std::filesystem::path poster_file = season_folder / SEASON_POSTER_FILE;
+  // Flushed with the rest of the title folder, before its completion marker.
   if (held != nullptr) {
-    held->write(poster_file, art.poster_jpeg, store::Durability::flushed);
+    held->write(poster_file, art.poster_jpeg);
   } else {
-    store::write_file_atomically(poster_file, art.poster_jpeg);
+    imaging::write_image_file(poster_file, art.poster_jpeg);
   }
   if (!art.icon) {
     return false;

@@ -31,7 +31,6 @@
 #include "core/imaging/folder_icon.h"
 #include "core/imaging/folder_shell_settings.h"
 #include "core/imaging/trailer_shortcut.h"
-#include "core/platform/file_replace.h"
 #include "core/store/data_store.h"
 #include "core/store/plain_text.h"
 #include "core/store/title_history.h"
@@ -171,12 +170,12 @@ void index_found_folders(TitleRun& run, const std::string& imdb_code,
   }
 }
 
-// The title's files are on the disk before its completion marker, and the marker before its
-// index entry: a cut at any moment leaves a folder that the next run finishes.
+// The title's files are on the disk before its completion marker (write_completion_marker
+// flushes them), and the marker before its index entry: a cut at any moment leaves a folder that
+// the next run finishes.
 void record_completion(TitleRun& run, const std::filesystem::path& folder,
                        const std::string& imdb_code, const std::string& mode) {
   try {
-    platform::flush_folder_tree(folder);
     write_completion_marker(folder, run.failed_steps);
   } catch (const std::exception& error) {
     const std::string line = std::string("ثبت پایان ساخت پوشه ناموفق: ") + error.what();

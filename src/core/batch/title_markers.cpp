@@ -1,17 +1,41 @@
 #include "core/batch/title_markers.h"
 
+#include <span>
+#include <system_error>
+
 #include "core/base/utf8_path.h"
 #include "core/base/utf8_text.h"
+#include "core/platform/platform.h"
+#include "core/platform/system_text.h"
 #include "core/store/atomic_file.h"
 #include "core/store/plain_text.h"
 #include "core/store/small_file.h"
 
 namespace reelnest::batch {
+namespace {
+
+// The name the program's writes give a temporary file ("<name>.<12 hex digits>.tmp"), so that
+// the sweep of leftovers removes one a cut left behind.
+std::filesystem::path temporary_name_for(const std::filesystem::path& target) {
+  unsigned char random[6];
+  platform::fill_random_bytes(std::span<unsigned char>(random));
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::filesystem::path name = target.filename();
+  std::string suffix = ".";
+  for (const unsigned char byte : random) {
+    suffix += HEX[byte >> 4];
+    suffix += HEX[byte & 0x0F];
+  }
+  name += suffix + ".tmp";
+  return target.parent_path() / name;
+}
+
+}  // namespace
 
 void write_title_markers(const std::filesystem::path& folder, std::string_view imdb_code,
                          std::string_view mode) {
-  store::write_file_atomically(folder / IMDB_ID_MARKER, imdb_code);
-  store::write_file_atomically(folder / MODE_MARKER, mode);
+  platform::write_file_durably(folder / IMDB_ID_MARKER, imdb_code);
+  platform::write_file_durably(folder / MODE_MARKER, mode);
 }
 
 std::optional<std::string> read_marker(const std::filesystem::path& folder,
@@ -40,12 +64,25 @@ std::optional<std::string> read_marker(const std::filesystem::path& folder,
 }
 
 void write_completion_marker(const std::filesystem::path& folder,
-                             const std::vector<std::string>& failed_steps) {
+                             const std::vector<std::string>& failed_steps,
+                             platform::FileSystemSteps& steps) {
   std::string content;
   for (const std::string& step : failed_steps) {
     content += step + "\n";
   }
-  store::write_file_atomically(folder / COMPLETION_MARKER, content);
+  const platform::StagedFile seal{temporary_name_for(folder / COMPLETION_MARKER),
+                                  folder / COMPLETION_MARKER};
+  const std::filesystem::path destination = folder.parent_path();
+  // The markers were flushed when the folder was made.
+  const std::string flushed[] = {std::string(IMDB_ID_MARKER), std::string(MODE_MARKER)};
+  try {
+    platform::write_file_durably(seal.temporary, content);
+    platform::seal_folder_tree(folder, seal, std::span(&destination, 1), flushed, steps);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(seal.temporary, ignored);
+    throw;
+  }
 }
 
 std::optional<std::vector<std::string>> read_completion_marker(const std::filesystem::path& folder,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/log_file.h"
+#include "core/platform/durable_folder.h"
 
 // Every title folder a build creates carries two marker files, UTF-8 text without a line break:
 //   .imdb_id   the IMDb code, for example tt0111161
@@ -27,14 +28,21 @@ inline constexpr std::string_view COMPLETION_MARKER = ".reelnest-done";
 // marker and is never read whole (a library may hold anything).
 inline constexpr std::size_t MAX_MARKER_BYTES = 4096;
 
-// Writes both markers into `folder`. Throws std::system_error or
+// Writes both markers into `folder`, each flushed to the disk, under their own names: `folder` is
+// one nobody reads yet (a title folder before it gets its name). Throws std::system_error or
 // std::filesystem::filesystem_error when one cannot be written.
 void write_title_markers(const std::filesystem::path& folder, std::string_view imdb_code,
                          std::string_view mode);
 
-// Writes the completion marker, flushed to the disk. Throws as write_title_markers.
+// Writes the completion marker once everything else of the title folder is on the disk: the data
+// of every file in the folder and its season folders flushed in one pass, the folders (and the
+// destination holding the title folder) synced once, and only then the marker, from a flushed
+// temporary file, given its name. A cut before that leaves no marker: the folder is unfinished,
+// and the next build of the title finishes it. Throws std::system_error or
+// std::filesystem::filesystem_error; the folder then has no new marker (an old one stays).
 void write_completion_marker(const std::filesystem::path& folder,
-                             const std::vector<std::string>& failed_steps);
+                             const std::vector<std::string>& failed_steps,
+                             platform::FileSystemSteps& steps = platform::system_file_steps());
 
 // The failed steps the completion marker lists; nothing when the folder has no completion
 // marker (or it cannot be read), as read_marker.

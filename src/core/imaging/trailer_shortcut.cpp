@@ -1,10 +1,30 @@
 #include "core/imaging/trailer_shortcut.h"
 
+#include <system_error>
+
 #include "core/base/file_name.h"
 #include "core/base/utf8_path.h"
 #include "core/store/atomic_file.h"
 
 namespace reelnest::imaging {
+namespace {
+
+// Whether `path` is a file whose content is `text` (a shortcut is a few hundred bytes; anything
+// larger is no such file and is not read).
+bool holds_exactly(const std::filesystem::path& path, std::string_view text) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) ||
+      std::filesystem::file_size(path, error) != text.size() || error) {
+    return false;
+  }
+  try {
+    return store::read_whole_file(path) == text;
+  } catch (const std::system_error&) {
+    return false;  // written again, which reports what is wrong
+  }
+}
+
+}  // namespace
 
 std::string trailer_shortcut_text(std::string_view url) {
   return "[InternetShortcut]\r\nURL=" + std::string(url) +
@@ -26,8 +46,11 @@ void save_trailer_urls(const base::Context& ctx, const std::vector<std::string>&
     return;
   }
   const std::string filename = trailer_shortcut_name(title, room);
-  store::write_file_atomically(full_path / base::path_from_utf8(filename),
-                               trailer_shortcut_text(trailer_urls.front()));
+  const std::filesystem::path shortcut = full_path / base::path_from_utf8(filename);
+  const std::string text = trailer_shortcut_text(trailer_urls.front());
+  if (!holds_exactly(shortcut, text)) {
+    store::write_file_atomically(shortcut, text, store::Durability::unflushed);
+  }
   ctx.log.info("تیزر با موفقیت ذخیره شد: " + filename);
 }
 

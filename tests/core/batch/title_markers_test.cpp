@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <system_error>
 
 #include "core/base/utf8_path.h"
 #include "core/batch/marker_scan.h"
+#include "core/store/atomic_file.h"
 #include "support/peak_memory.h"
 #include "support/test_app.h"
 
@@ -121,6 +124,66 @@ TEST_F(TitleMarkers, AMarkerLargerThanTheCapIsNoMarkerAndIsNeverReadWhole) {
               1)
         << marker;
   }
+}
+
+}  // namespace
+}  // namespace reelnest::batch
+
+namespace reelnest::batch {
+namespace {
+
+// Fails the step named `failing` ("flush", "sync" or "rename") and remembers the temporary
+// file the completion marker was staged under.
+class FailingSteps final : public platform::FileSystemSteps {
+ public:
+  explicit FailingSteps(std::string failing) : failing_(std::move(failing)) {}
+  void flush_file_data(const fs::path& file) override {
+    take("flush");
+    platform::system_file_steps().flush_file_data(file);
+  }
+  void sync_folder(const fs::path& folder) override {
+    take("sync");
+    platform::system_file_steps().sync_folder(folder);
+  }
+  void rename(const fs::path& from, const fs::path& to) override {
+    staged = from;
+    take("rename");
+    platform::system_file_steps().rename(from, to);
+  }
+  fs::path staged;
+
+ private:
+  void take(const std::string& step) const {
+    if (step == failing_) {
+      throw std::system_error(std::make_error_code(std::errc::io_error), step);
+    }
+  }
+  std::string failing_;
+};
+
+TEST_F(TitleMarkers, ACompletionMarkerThatCannotBeMadeDurableLeavesTheFolderUnfinished) {
+  const fs::path folder = make_folder("Inception");
+  write_title_markers(folder, "tt1375666", "sub");
+  test::write_text(folder / "Inception_1.jpg", "jpeg");
+  for (const std::string step : {"flush", "sync", "rename"}) {
+    SCOPED_TRACE(step);
+    FailingSteps steps(step);
+    EXPECT_THROW(write_completion_marker(folder, {"icon"}, steps), std::system_error);
+    // Unfinished, as the next build of the title finds and finishes it, with nothing left over.
+    const std::vector<FoundTitleFolder> found =
+        find_title_folders(app_.context(), target(), "tt1375666");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].completion, std::nullopt);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+    if (!steps.staged.empty()) {
+      // Staged under a name the sweep of leftovers knows, should the program be killed.
+      EXPECT_TRUE(store::is_temporary_file_name(base::utf8_of(steps.staged.filename())));
+    }
+  }
+  FailingSteps none("");
+  write_completion_marker(folder, {"icon", "trailer"}, none);
+  EXPECT_EQ(read_completion_marker(folder), (std::vector<std::string>{"icon", "trailer"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/imaging/image_codec.h"
 #include "core/imaging/logo_and_text.h"
 #include "core/imaging/optimize_image.h"
@@ -125,6 +127,24 @@ TEST(TrailerShortcut, WritesTheFirstUrlWithCrLfUnderACleanName) {
   save_trailer_urls(app.context(), {}, app.root() / "missing", "x");  // nothing to write
   EXPECT_THROW(save_trailer_urls(app.context(), {"u"}, app.root() / "missing", "x"),
                std::exception);
+}
+
+// The poster job and the batch's trailer step both save the shortcut: the second finds it done.
+TEST(TrailerShortcut, AShortcutAlreadyHoldingTheTextIsNotWrittenAgain) {
+  test::TestApp app;
+  const auto file = app.root() / std::filesystem::path(u8"Film - تیزر.url");
+  save_trailer_urls(app.context(), {"https://reelnest.example/1"}, app.root(), "Film");
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(file, long_ago);
+  save_trailer_urls(app.context(), {"https://reelnest.example/1"}, app.root(), "Film");
+  EXPECT_EQ(std::filesystem::last_write_time(file), long_ago);
+  save_trailer_urls(app.context(), {"https://reelnest.example/2"}, app.root(), "Film");
+  EXPECT_EQ(test::read_text(file), trailer_shortcut_text("https://reelnest.example/2"));
+  // Nor a file of the same size that holds something else.
+  test::write_text(file,
+                   std::string(trailer_shortcut_text("https://reelnest.example/1").size(), 'x'));
+  save_trailer_urls(app.context(), {"https://reelnest.example/1"}, app.root(), "Film");
+  EXPECT_EQ(test::read_text(file), trailer_shortcut_text("https://reelnest.example/1"));
 }
 
 }  // namespace
