@@ -24,7 +24,7 @@ BuiltTitleFolder read_built_title_folder(const base::Context& context,
   }
   const std::optional<std::string> mode = batch::read_mode_from_folder(folder, &context.log);
   if (!mode || (*mode != batch::DUB_MODE && *mode != batch::SUB_MODE)) {
-    throw FolderRefused("نوع ساخت این پوشه معلوم نیست (نشانه .mode ندارد): " + shown);
+    throw FolderRefused("نوع ساخت این پوشه معلوم نیست (نشانه .mode آن dub یا sub نیست): " + shown);
   }
   if (!batch::read_completion_marker(folder, &context.log)) {
     throw FolderRefused("ساخت این پوشه تمام نشده است؛ یک بار دیگر آن را بسازید تا کامل شود: " +

@@ -23,10 +23,9 @@ std::size_t enqueue_pending_posts(PostingQueue& queue, const PostedRecord& recor
 }
 
 std::string pending_posts_question(std::size_t count) {
-  return persian_number(static_cast<long long>(count)) +
-         " ارسال به کانال تلگرام از پیش مانده است (به تعویق افتاده یا ارسال‌نشده). اکنون "
-         "ارسال "
-         "شوند؟";
+  const std::string what = " ارسال به کانال تلگرام مانده است";
+  const std::string why = " (به تعویق افتاده یا ارسال‌نشده).";
+  return persian_number(static_cast<long long>(count)) + what + why + " اکنون ارسال شوند؟";
 }
 
 }  // namespace reelnest::telegram
