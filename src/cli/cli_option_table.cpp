@@ -46,12 +46,33 @@ CliCommand icons_command() {
   };
 }
 
+CliCommand post_command() {
+  return {
+      "post",
+      "FOLDER...",
+      "Posts titles already built to the Telegram channel from their folders, without building "
+      "them again: the folder's markers name the title and the kind of the build, the post text "
+      "is made from a lookup (the metadata cache while it is fresh, else TMDB), and the folder's "
+      "poster and info poster are the photos. A folder without markers, or whose build was not "
+      "finished, is refused. A post Telegram postponed, or kept unsent because Telegram could "
+      "not be reached, is kept pending for the channel it was meant for; a send whose answer "
+      "never came is not kept, as it may be in the channel.",
+      {
+          {{"--repost"}, "", "Post titles the channel already has again."},
+          {{"--pending"},
+           "",
+           "Instead of folders, send the posts kept pending, each to its channel; those that go "
+           "are no longer pending."},
+      },
+  };
+}
+
 }  // namespace
 
 const CliOptionTable& cli_option_table() {
   // A new command is one more entry of `commands`.
   static const CliOptionTable TABLE{
-      {build_command(), icons_command()},
+      {build_command(), icons_command(), post_command()},
       {
           {{"--help", "-h"},
            "",
@@ -59,10 +80,12 @@ const CliOptionTable& cli_option_table() {
           {{"--version"}, "", "Show the program's version."},
       },
       {
-          {EXIT_ALL_BUILT, "Every link was built or skipped (icons: every icon was set)."},
+          {EXIT_ALL_BUILT,
+           "Every link was built or skipped (icons: every icon was set; post: every title was "
+           "posted or the channel had it)."},
           {EXIT_SOME_FAILED,
            "A link, a post to the channel or the run failed (icons: a folder failed or none had "
-           "an icon)."},
+           "an icon; post: a folder was refused or a post did not go)."},
           {EXIT_USAGE, "The command line could not be understood."},
           {platform::InterruptWatch::EXIT_INTERRUPTED, "Ctrl+C stopped the run."},
       },
@@ -71,10 +94,12 @@ const CliOptionTable& cli_option_table() {
            "The TMDB API key; it wins over the member tmdb_api_key of user_settings.json in the "
            "application data folder. Without a key every title fails with a message saying so."},
           {"REELNEST_TELEGRAM_BOT_TOKEN",
-           "The Telegram bot's token for --telegram; it wins over the token saved in the window's "
+           "The Telegram bot's token for --telegram and post; it wins over the token saved in the "
+           "window's "
            "Telegram settings."},
           {"REELNEST_TELEGRAM_CHAT_ID",
-           "The Telegram channel for --telegram; it wins over the channel saved in the window's "
+           "The Telegram channel for --telegram and post; it wins over the channel saved in the "
+           "window's "
            "Telegram settings."},
           {"REELNEST_PROXY", "A proxy address for every request, as libcurl reads it."},
           {"APPDATA",

@@ -58,6 +58,39 @@ CliOptions parse_icons_options(const std::vector<std::string>& arguments) {
   return options;
 }
 
+// "post [--repost] FOLDER..." or "post --pending [--repost]"; "--" ends the options.
+CliOptions parse_post_options(const std::vector<std::string>& arguments) {
+  CliOptions options;
+  options.command = CliAction::post;
+  bool only_folders = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (only_folders || argument.empty() || argument[0] != '-') {
+      options.post_folders.push_back(argument);
+    } else if (argument == "--") {
+      only_folders = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--repost") {
+      options.repost = true;
+    } else if (argument == "--pending") {
+      options.pending = true;
+    } else {
+      throw UsageError("unknown option: " + argument);
+    }
+  }
+  if (options.help) {
+    return options;
+  }
+  if (options.pending && !options.post_folders.empty()) {
+    throw UsageError("post --pending takes no folder");
+  }
+  if (!options.pending && options.post_folders.empty()) {
+    throw UsageError("post needs a title folder, or --pending");
+  }
+  return options;
+}
+
 }  // namespace
 
 CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
@@ -75,6 +108,9 @@ CliOptions parse_cli_options(const std::vector<std::string>& arguments) {
   }
   if (arguments[0] == "icons") {
     return parse_icons_options(arguments);
+  }
+  if (arguments[0] == "post") {
+    return parse_post_options(arguments);
   }
   if (arguments[0] != "build") {
     throw UsageError("unknown command: " + arguments[0]);

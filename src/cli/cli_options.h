@@ -16,7 +16,7 @@ inline constexpr int EXIT_SOME_FAILED = 1;
 inline constexpr int EXIT_USAGE = 2;
 
 // The work a command line names by its first word.
-enum class CliAction { build, icons };
+enum class CliAction { build, icons, post };
 
 // What the command line asks for.
 struct CliOptions {
@@ -30,6 +30,8 @@ struct CliOptions {
   bool telegram = false;                  // --telegram: post each title built to the channel
   bool repost = false;                    // --repost: post titles the channel already has
   std::vector<std::string> icon_folders;  // icons DIR...: the libraries whose icons are set again
+  std::vector<std::string> post_folders;  // post FOLDER...: title folders already built
+  bool pending = false;                   // post --pending: the posts kept for later
 };
 
 // A command line that cannot be understood; the text says why.

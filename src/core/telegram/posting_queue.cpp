@@ -28,17 +28,18 @@ PostingQueue::PostingQueue(const base::Context& context, PostedRecord& record,
 }
 
 PostingQueue::~PostingQueue() {
+  std::deque<PostJob> dropped;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
-    for (const PostJob& job : jobs_) {
-      context_.log.warning("ارسال به کانال تلگرام انجام نشد (برنامه بسته شد): " +
-                           job.post.imdb_code);
-    }
-    jobs_.clear();
+    dropped.swap(jobs_);
   }
   changed_.notify_all();
   thread_.join();
+  for (const PostJob& job : dropped) {
+    context_.log.warning("ارسال به کانال تلگرام انجام نشد (برنامه بسته شد): " + job.post.imdb_code);
+    record_.keep_pending(job.post, job.target.chat_id, POSTING_STOPPED_TEXT);
+  }
 }
 
 void PostingQueue::enqueue(PostJob job) {
@@ -129,6 +130,7 @@ PostReport PostingQueue::post(PostJob& job) {
     context_.log.info("این عنوان قبلاً در کانال تلگرام ارسال شده است؛ دوباره ارسال نشد: " +
                       job.post.imdb_code);
     report.result = PostResult::skipped;
+    record_.drop_pending(job.post.imdb_code, job.target.chat_id);
     return report;
   }
   if (const auto refusal = refusals_.find(refusal_key(job.target)); refusal != refusals_.end()) {
@@ -143,6 +145,7 @@ PostReport PostingQueue::post(PostJob& job) {
     report.postponed = true;
     report.detail = std::string(POSTING_STOPPED_TEXT);
     context_.log.warning("ارسال به کانال تلگرام انجام نشد (متوقف شد): " + job.post.imdb_code);
+    record_.keep_pending(job.post, job.target.chat_id, report.detail);
     return report;
   }
   PostHooks hooks;
@@ -172,9 +175,25 @@ PostReport PostingQueue::post(PostJob& job) {
   }
   if (!report.sent.message_ids.empty()) {
     record_.add(job.post, job.target.chat_id, report.sent);
+  } else if (report.outcome_unknown) {
+    // It may be in the channel: a pending copy would post it twice.
+    record_.drop_pending(job.post.imdb_code, job.target.chat_id);
+  } else if (report.postponed) {
+    // Nothing reached the channel: the post is kept as it is, for `post --pending` or the
+    // window's next start.
+    record_.keep_pending(job.post, job.target.chat_id, report.detail);
   }
   next_allowed_ =
       std::chrono::steady_clock::now() + interval_ * std::max(1, report.sent.message_count());
+  return report;
+}
+
+PostReport keep_unsent(const base::Context& context, PostedRecord& record,
+                       const std::string& chat_id, const TitlePost& post,
+                       const std::string& reason) {
+  PostReport report = unsent_report(post.imdb_code, reason);
+  context.log.warning("ارسال به کانال تلگرام انجام نشد: " + post.imdb_code + ": " + report.detail);
+  record.keep_pending(post, chat_id, report.detail);
   return report;
 }
 

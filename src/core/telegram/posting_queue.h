@@ -19,7 +19,9 @@
 // for a bot in one channel). Telegram's flood wait covers the whole bot: a 429's retry_after
 // holds every later post until it has passed (with a flood_wait_line). A bot or channel refused
 // for good (is_definite_refusal) fails every later post to that bot and channel without a
-// request. Whoever queues never waits for a post.
+// request. Whoever queues never waits for a post. A post that did not go and of which nothing
+// reached the channel (postponed, cut short, or dropped when the queue closes) is kept pending
+// in the record; one whose outcome is unknown is not.
 namespace reelnest::telegram {
 
 enum class PostResult { posted, skipped, failed };
@@ -99,6 +101,11 @@ class PostingQueue {
 // The report of a post kept unsent because Telegram was unreachable (`reason`) when the batch
 // began: failed and postponed, with its line.
 PostReport unsent_report(const std::string& imdb_code, const std::string& reason);
+
+// unsent_report for `post`, which is kept pending for `chat_id` (after a WARNING line).
+PostReport keep_unsent(const base::Context& context, PostedRecord& record,
+                       const std::string& chat_id, const TitlePost& post,
+                       const std::string& reason);
 
 // The operation-log line of a report's title and result.
 std::string report_line(const PostReport& report);

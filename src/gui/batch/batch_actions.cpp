@@ -52,12 +52,18 @@ TitleBuilt automatic_posting(BatchWindow& window, telegram::TelegramTarget targe
   };
 }
 
-// Each title built has its post reported unsent: Telegram was out of reach when the run began.
-TitleBuilt unsent_posting(BatchWindow& window, const base::Context& context, std::string reason) {
-  return [&window, &context, reason = std::move(reason)](const std::string& imdb_code,
-                                                         const store::Json&) {
-    const telegram::PostReport report = telegram::unsent_report(imdb_code, reason);
-    context.log.warning("ارسال به کانال تلگرام انجام نشد: " + imdb_code + ": " + report.detail);
+// Each title built has its post reported unsent and kept pending: Telegram was out of reach
+// when the run began.
+TitleBuilt unsent_posting(BatchWindow& window, const base::Context& context,
+                          telegram::TelegramTarget target, sharing::ChannelLinks links,
+                          std::string reason) {
+  return [&window, &context, target = std::move(target), links = std::move(links),
+          reason = std::move(reason)](const std::string& imdb_code,
+                                      const store::Json& last_movie_info) {
+    const telegram::TitlePost post = telegram::title_post_of(
+        last_movie_info, imdb_code, sharing::format_last_movie_for_social(last_movie_info, links));
+    const telegram::PostReport report =
+        telegram::keep_unsent(context, window.telegram().record(), target.chat_id, post, reason);
     window.jobs().post_to_window([&window, line = report.line] { window.log_message(line); });
   };
 }
@@ -85,7 +91,7 @@ std::optional<TitleBuilt> posting_after_check(BatchWindow& window, const base::C
   const std::string line = telegram::kept_unsent_line(verdict);
   context.log.warning(line);
   ui.log_message(line);
-  return unsent_posting(window, context, verdict.text);
+  return unsent_posting(window, context, target, links, verdict.text);
 }
 
 }  // namespace

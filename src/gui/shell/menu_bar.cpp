@@ -110,7 +110,9 @@ void add_file_menu(QMenuBar& bar, const ShellServices& s) {
   add_command(
       *menu, QStringLiteral("📜 تا&ریخچه فیلمها"),
       [s] {
-        show_history_window({s.window, s.dialogs, s.context, s.window.link_list()});
+        show_history_window({s.window, s.dialogs, s.context, s.window.link_list(),
+                             HistoryPosting{s.window.jobs(), s.window.telegram(), s.settings,
+                                            s.state.links, s.window.dubsub_mode().toStdString()}});
       },
       QKeySequence(Qt::CTRL | Qt::Key_H));
   add_command(*menu, QStringLiteral("🔑 تن&ظیمات TMDB"), [s] { s.window.open_tmdb_key_settings(); });

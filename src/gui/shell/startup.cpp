@@ -21,6 +21,7 @@
 #include "gui/shell/menu_bar.h"
 #include "gui/shell/saved_choices.h"
 #include "gui/shell/tmdb_key_dialog.h"
+#include "gui/telegram/pending_posts_offer.h"
 #include "gui/update/update_timer.h"
 
 namespace reelnest::gui {
@@ -81,6 +82,10 @@ std::unique_ptr<StartedProgram> start_reelnest(DialogProvider& dialogs,
       [&context, &window] { base::show_user_notices(*context.notices, window.ui()); });
   window.ui().post_to_event_loop([&context, &started, &window, &dialogs] {
     ask_for_missing_tmdb_key(window, context, started.settings(), window.jobs(), dialogs);
+  });
+  // Posts an earlier run postponed or kept unsent are offered once the window is up.
+  window.ui().post_to_event_loop([&started, &window] {
+    offer_pending_posts(window.jobs(), window.telegram(), started.settings());
   });
   load_advertisement(window, started.context(), started.settings());
   started.state().last_movie_folder.reset();

@@ -150,8 +150,14 @@ HistoryWindow::HistoryWindow(const HistoryServices& services, store::Json histor
   QPushButton* add = make_history_button(main, QStringLiteral("✅ اضافه به لیست"), "#1e8449", true);
   add->setObjectName(QStringLiteral("add_to_list_button"));
   connect(add, &QPushButton::clicked, this, [this] { add_to_list(); });
+  QPushButton* post =
+      make_history_button(main, QStringLiteral("📤 ارسال به کانال"), "#1f618d", false);
+  post->setObjectName(QStringLiteral("post_to_channel_button"));
+  post->setEnabled(services_.posting.has_value());
+  connect(post, &QPushButton::clicked, this, [this] { post_selected(); });
   row->addWidget(close);
   row->addStretch(1);
+  row->addWidget(post);
   row->addWidget(clear);
   row->addWidget(remove);
   row->addWidget(add);
@@ -206,6 +212,20 @@ void HistoryWindow::delete_selected() {
   const HistoryServices services = services_;
   close();
   show_history_window(services);
+}
+
+void HistoryWindow::post_selected() {
+  const int row = selected_entry();
+  if (row < 0 || !services_.posting) {
+    return;
+  }
+  const QString code = member_text(history_[static_cast<std::size_t>(row)], "imdb_code");
+  if (code.isEmpty()) {
+    services_.dialogs.show_message(this, MessageKind::error, QStringLiteral("خطا"),
+                                   QStringLiteral("کد IMDb یافت نشد."));
+    return;
+  }
+  post_title_from_history(*services_.posting, code.toStdString());
 }
 
 void HistoryWindow::clear_history() {

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "core/base/context.h"
 #include "core/store/json_text.h"
+#include "gui/store/history_post.h"
 
 class QListWidget;
 
@@ -13,13 +15,15 @@ namespace reelnest::gui {
 class DialogProvider;
 class LinkList;
 
-// What the history window reaches: its parent, the boxes, the files and the link list that a
-// title goes back into.
+// What the history window reaches: its parent, the boxes, the files, the link list that a
+// title goes back into and the posting to the channel (without it, "ارسال به کانال" is
+// disabled).
 struct HistoryServices {
   QWidget& parent;
   DialogProvider& dialogs;
   const base::Context& context;
   LinkList& links;
+  std::optional<HistoryPosting> posting = std::nullopt;
 };
 
 // The titles built, newest first, from which one goes back into the link list, one is deleted
@@ -36,6 +40,9 @@ class HistoryWindow : public QDialog {
   void delete_selected();
   // After a yes, empties the history.
   void clear_history();
+  // Posts the selected title's folder to the channel (post_title_from_history); the window
+  // stays open.
+  void post_selected();
 
   QListWidget& list() { return *list_; }
 

@@ -331,6 +331,109 @@ TEST(ReelnestCli, TheBotAndChannelAreCheckedBeforeAnyTitleIsBuilt) {
       << offline.out;
 }
 
+std::string telegram_environment(const test::FakeBotApi& api) {
+  return std::string("REELNEST_TELEGRAM_BOT_TOKEN=") + test::FakeBotApi::TOKEN +
+         " REELNEST_TELEGRAM_CHAT_ID=@filmchannel REELNEST_TELEGRAM_API_BASE=" + api.base_url();
+}
+
+// The only title folder of the fixture's target, built by the CLI.
+std::filesystem::path built_folder(test_support::BatchRunFixture& f, const std::string& code) {
+  const CliRun build = run_cli(f, "build --dest " + test::shell_quoted(base::utf8_of(f.target)) +
+                                      " " + test::shell_quoted(imdb_link(code)));
+  EXPECT_EQ(build.status, 0) << build.err;
+  EXPECT_EQ(f.folder_names().size(), 1u);
+  return f.target / base::path_from_utf8(f.folder_names().at(0));
+}
+
+std::string caption_of(const test::BotApiRequest& request) {
+  const store::Json media = store::Json::parse(request.fields.at("media"));
+  return test::shown_text(media[0]["caption"], media[0]["caption_entities"]);
+}
+
+TEST(ReelnestCliPost, PostsABuiltFolderFromItsMarkersAndPictures) {
+  test_support::BatchRunFixture f;
+  const std::filesystem::path folder = built_folder(f, test_support::MATRIX);
+  const std::string quoted = test::shell_quoted(base::utf8_of(folder));
+  test::FakeBotApi api;
+  const CliRun posted = run_cli(f, "post " + quoted, "", telegram_environment(api));
+  EXPECT_EQ(posted.status, 0) << posted.err;
+  ASSERT_EQ(methods_of(sends(api)), std::vector<std::string>{"sendMediaGroup"});
+  const test::BotApiRequest album = sends(api)[0];
+  EXPECT_EQ(album.files.size(), 2u);  // the poster and the info poster of the folder
+  const std::string caption = caption_of(album);
+  EXPECT_NE(caption.find("🇬🇧 The Matrix"), std::string::npos) << caption;
+  EXPECT_NE(caption.find("زیرنویس فارسی"), std::string::npos) << caption;  // the folder's mode
+  EXPECT_NE(posted.out.find("📤 در کانال تلگرام ارسال شد: tt0133093"), std::string::npos)
+      << posted.out;
+  EXPECT_EQ(f.folder_names().size(), 1u);  // nothing was built
+
+  const CliRun again = run_cli(f, "post " + quoted, "", telegram_environment(api));
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("قبلاً در کانال تلگرام ارسال شده بود"), std::string::npos);
+  EXPECT_EQ(sends(api).size(), 1u);
+  const CliRun repost = run_cli(f, "post --repost " + quoted, "", telegram_environment(api));
+  EXPECT_EQ(repost.status, 0) << repost.err;
+  EXPECT_EQ(sends(api).size(), 2u);
+}
+
+// A folder that is no finished title folder is refused with its reason; the others still go.
+TEST(ReelnestCliPost, RefusesAFolderWithoutMarkersOrUnfinished) {
+  test_support::BatchRunFixture f;
+  const std::filesystem::path folder = built_folder(f, test_support::MATRIX);
+  const std::filesystem::path unfinished = f.target / "unfinished";
+  std::filesystem::copy(folder, unfinished);
+  std::filesystem::remove(unfinished / ".reelnest-done");
+  const std::filesystem::path bare = f.target / "bare";
+  std::filesystem::create_directories(bare);
+  const std::filesystem::path other_mode = f.target / "other";
+  std::filesystem::copy(folder, other_mode);
+  test::write_text(other_mode / ".mode", "both");
+  test::FakeBotApi api;
+  const CliRun run = run_cli(f,
+                             "post " + test::shell_quoted(base::utf8_of(bare)) + " " +
+                                 test::shell_quoted(base::utf8_of(unfinished)) + " " +
+                                 test::shell_quoted(base::utf8_of(other_mode)) + " " +
+                                 test::shell_quoted(base::utf8_of(f.target / "missing")) + " " +
+                                 test::shell_quoted(base::utf8_of(folder)),
+                             "", telegram_environment(api));
+  EXPECT_EQ(run.status, 1);
+  for (const char* reason :
+       {"این پوشه، پوشه عنوانی ساخته‌شده نیست (نشانه .imdb_id "
+        "ندارد)",
+        "ساخت این پوشه تمام نشده است", "نوع ساخت این پوشه معلوم نیست", "پوشه پیدا نشد"}) {
+    EXPECT_NE(run.err.find(std::string("reelnest-cli: ") + reason), std::string::npos)
+        << reason << "\n"
+        << run.err;
+  }
+  EXPECT_EQ(sends(api).size(), 1u);
+}
+
+// Telegram out of reach: the post is kept pending; `post --pending` sends it once it is back,
+// and then nothing is left.
+TEST(ReelnestCliPost, APostKeptUnsentIsSentByPostPending) {
+  test_support::BatchRunFixture f;
+  const std::filesystem::path folder = built_folder(f, test_support::MATRIX);
+  const CliRun offline = run_cli(
+      f, "post " + test::shell_quoted(base::utf8_of(folder)), "",
+      std::string("REELNEST_TELEGRAM_BOT_TOKEN=") + test::FakeBotApi::TOKEN +
+          " REELNEST_TELEGRAM_CHAT_ID=@filmchannel REELNEST_TELEGRAM_API_BASE=http://127.0.0.1:1");
+  EXPECT_EQ(offline.status, 1);
+  EXPECT_NE(offline.out.find("(tt0133093): تلگرام در دسترس نبود"), std::string::npos)
+      << offline.out;
+
+  test::FakeBotApi api;
+  const CliRun pending = run_cli(f, "post --pending", "", telegram_environment(api));
+  EXPECT_EQ(pending.status, 0) << pending.err;
+  ASSERT_EQ(methods_of(sends(api)), std::vector<std::string>{"sendMediaGroup"});
+  EXPECT_EQ(sends(api)[0].fields.at("chat_id"), "@filmchannel");
+  EXPECT_NE(caption_of(sends(api)[0]).find("🇬🇧 The Matrix"), std::string::npos);
+  const CliRun none = run_cli(f, "post --pending", "", telegram_environment(api));
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_NE(none.out.find("هیچ ارسال مانده‌ای نیست."), std::string::npos)
+      << none.out;
+  EXPECT_EQ(sends(api).size(), 1u);
+}
+
 // Telegram's flood wait is shown while the CLI waits, and Ctrl+C ends it at once.
 TEST(ReelnestCli, AFloodWaitIsShownAndCtrlCEndsItAtOnce) {
   test_support::BatchRunFixture f;

@@ -49,7 +49,10 @@ TEST(CliOptions, RefusesWhatItCannotUnderstand) {
                                              {"build", "--yes", "--no"},
                                              {"build", "--colour"},
                                              {"icons"},
-                                             {"icons", "--all", "/films"}}) {
+                                             {"icons", "--all", "/films"},
+                                             {"post"},
+                                             {"post", "--telegram", "/films/a"},
+                                             {"post", "--pending", "/films/a"}}) {
     EXPECT_THROW(parse_cli_options(arguments), UsageError);
   }
   std::istringstream in;
@@ -59,6 +62,18 @@ TEST(CliOptions, RefusesWhatItCannotUnderstand) {
   EXPECT_NE(err.str().find("Usage:"), std::string::npos);
   EXPECT_EQ(run_cli({"--help"}, in, out, err), EXIT_ALL_BUILT);
   EXPECT_NE(out.str().find("--dest DIR"), std::string::npos);
+}
+
+TEST(CliOptions, PostTakesFoldersOrPending) {
+  const CliOptions folders = parse_cli_options({"post", "--repost", "/films/a", "--", "-b"});
+  EXPECT_EQ(folders.command, CliAction::post);
+  EXPECT_TRUE(folders.repost);
+  EXPECT_FALSE(folders.pending);
+  EXPECT_EQ(folders.post_folders, (std::vector<std::string>{"/films/a", "-b"}));
+  const CliOptions pending = parse_cli_options({"post", "--pending"});
+  EXPECT_TRUE(pending.pending);
+  EXPECT_TRUE(pending.post_folders.empty());
+  EXPECT_TRUE(parse_cli_options({"post", "--help"}).help);
 }
 
 TEST(CliOptions, IconsTakesFoldersAndAFolderThatIsMissingIsAUsageError) {

@@ -85,7 +85,10 @@ QWidget* open_view(View view, StartedProgram& program, DialogProvider& dialogs) 
       return &window;
     case View::history:
       write_sample_history(services.context());
-      return show_history_window({window, dialogs, services.context(), window.link_list()});
+      return show_history_window(
+          {window, dialogs, services.context(), window.link_list(),
+           HistoryPosting{window.jobs(), window.telegram(), services.settings(),
+                          services.state().links, window.dubsub_mode().toStdString()}});
     case View::share:
       services.state().last_movie_info = sample_last_title();
       return show_movie_info_window(window, dialogs, services.state(), &window.telegram());
