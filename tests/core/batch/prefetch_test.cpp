@@ -62,9 +62,11 @@ std::map<std::string, std::string> files_under(BatchRunFixture& f) {
   const std::filesystem::path& target = f.target;
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(target)) {
-    // With "/" between its parts on every system.
-    const std::string name =
-        base::utf8_of(std::filesystem::relative(entry.path(), target).generic_string<wchar_t>());
+    std::filesystem::path relative = std::filesystem::relative(entry.path(), target);
+#ifdef _WIN32
+    relative = relative.generic_wstring();  // "/" between its parts, as on Linux
+#endif
+    const std::string name = base::utf8_of(relative);
     if (!entry.is_regular_file()) {
       files[name] = "<folder>";
       continue;
