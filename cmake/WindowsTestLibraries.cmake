@@ -29,7 +29,9 @@ if(NOT EXISTS ${httplib_dir}/include/httplib.h)
   file(GLOB header ${download}/*/httplib.h)
   file(COPY ${header} DESTINATION ${httplib_dir}/include)
 endif()
+# With zlib, as Debian builds it: the fake servers compress what a client accepts compressed.
 file(WRITE ${httplib_dir}/pkgconfig/cpp-httplib.pc
   "Name: cpp-httplib\nDescription: the whole header, for Windows\nVersion: 0\n"
-  "Cflags: -I${httplib_dir}/include\nLibs: -lws2_32\n")
+  "Requires: zlib\nCflags: -I${httplib_dir}/include -DCPPHTTPLIB_ZLIB_SUPPORT\n"
+  "Libs: -lws2_32\n")
 set(ENV{PKG_CONFIG_LIBDIR} "$ENV{PKG_CONFIG_LIBDIR}:${httplib_dir}/pkgconfig")

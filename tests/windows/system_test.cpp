@@ -3,6 +3,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "core/base/utf8_path.h"
@@ -88,6 +89,10 @@ TEST(System, PathsAreLimitedTo259CharactersWithoutLongPaths) {
 
 TEST(System, TheConsoleReadsAndWritesUtf8) {
   if (::GetConsoleWindow() == nullptr && ::GetConsoleCP() == 0) {
+    // Run in a terminal (under script), Wine gives the process a console.
+    if (std::getenv("REELNEST_EXPECT_CONSOLE") != nullptr) {
+      FAIL() << "no console is attached although the test runs in a terminal";
+    }
     GTEST_SKIP() << "no console is attached to this process";
   }
   platform::use_utf8_console();

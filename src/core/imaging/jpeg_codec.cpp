@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 // jpeglib.h needs size_t and FILE declared first.
-#include <jerror.h>
 #include <jpeglib.h>
+// After jpeglib.h: the message codes depend on its JPEG_LIB_VERSION (the Windows build's
+// libjpeg has the version 8 list, whose codes differ from the version 6 one).
+#include <jerror.h>
 
 #include <stdexcept>
 #include <vector>

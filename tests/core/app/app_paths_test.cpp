@@ -34,7 +34,15 @@ TEST_F(AppDataDir, IsCreatedInsideAppdataWithMissingParents) {
 TEST_F(AppDataDir, FallsBackToThePlatformDataFolder) {
   test::unset_environment_variable("APPDATA");
   test::set_environment_variable("XDG_DATA_HOME", base::utf8_of(dir_.path()));
+#ifdef _WIN32
+  // The user's roaming application data folder; XDG_DATA_HOME means nothing on Windows.
+  const auto result = get_app_data_dir();
+  EXPECT_EQ(result.filename(), ".cinefold");
+  EXPECT_EQ(result.parent_path().filename(), "Roaming");
+  EXPECT_TRUE(std::filesystem::is_directory(result));
+#else
   EXPECT_EQ(get_app_data_dir(), dir_.path() / ".cinefold");
+#endif
 }
 
 TEST_F(AppDataDir, FailsWhenAFileStandsInItsPlace) {

@@ -50,7 +50,9 @@ void expect_folder_icon(const std::filesystem::path& folder) {
             std::string::npos);
 }
 
-const std::string A_PLAIN_FILE = REELNEST_FIXTURES_DIR "/batch/inception.json";
+// Absolute as the system writes it (on Windows with its drive).
+const std::string A_PLAIN_FILE = base::utf8_of(
+    std::filesystem::absolute(base::path_from_utf8(REELNEST_FIXTURES_DIR "/batch/inception.json")));
 
 // The process's working folder is `folder` while the object lives.
 class WorkingFolder {

@@ -10,6 +10,7 @@
 #include "core/store/atomic_file.h"
 #include "core/store/encrypted_store.h"
 #include "core/store/fernet.h"
+#include "support/file_time.h"
 #include "support/test_app.h"
 
 namespace reelnest::batch {
@@ -87,16 +88,16 @@ TEST_F(DuplicateIndexTest, ReadsTheFileOnceAndWritesOnlyChanges) {
   DuplicateIndex index(context());
   index.add_built_folder("tt5", "/films/E", "sub");
   const std::string token = test::read_text(index_file());
-  const auto written = fs::last_write_time(index_file());
+  const auto written = test::modification_time(index_file());
 
   // A file of the same size and time is the one this run wrote: it is not read again.
   std::string altered = token;
   altered[10] = altered[10] == 'A' ? 'B' : 'A';
   test::write_text(index_file(), altered);
-  fs::last_write_time(index_file(), written);
+  test::set_modification_time(index_file(), written);
   EXPECT_EQ(index.items("tt5"), (std::vector<ImdbIndexEntry>{{"/films/E", "sub"}}));
   test::write_text(index_file(), token);
-  fs::last_write_time(index_file(), written);
+  test::set_modification_time(index_file(), written);
 
   index.add_built_folder("tt5", "/films/E", std::nullopt);  // already listed: nothing changes
   index.add_built_folder("tt5", "/films/E", "");

@@ -7,6 +7,7 @@
 
 #include "core/batch/title_folder_making.h"
 #include "core/batch/title_markers.h"
+#include "support/file_time.h"
 #include "support/test_app.h"
 
 namespace reelnest::batch {
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 void make_file(const fs::path& path, std::chrono::minutes age) {
   fs::create_directories(path.parent_path());
   test::write_text(path, "left over");
-  fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+  test::set_modification_time(path, fs::file_time_type::clock::now() - age);
 }
 
 TEST(LeftoverSweep, WhatACutRunLeftIsRemovedOnceItIsOldAndNothingElse) {
@@ -42,7 +43,7 @@ TEST(LeftoverSweep, WhatACutRunLeftIsRemovedOnceItIsOldAndNothingElse) {
   const fs::path cut_folder =
       destination / (std::string(BUILDING_FOLDER_HEAD) + "00aa11bb22cc33dd");
   write_title_markers((fs::create_directories(cut_folder), cut_folder), "tt1375666", "sub");
-  fs::last_write_time(cut_folder, fs::file_time_type::clock::now() - old);
+  test::set_modification_time(cut_folder, fs::file_time_type::clock::now() - old);
   const fs::path new_folder =
       destination / (std::string(BUILDING_FOLDER_HEAD) + "99aa11bb22cc33dd");
   fs::create_directories(new_folder);

@@ -52,8 +52,18 @@ void give_long_titles(BatchRunFixture& f, const std::string& imdb_code,
 // Every file and folder below `folder`.
 std::vector<fs::path> everything_below(const fs::path& folder) {
   std::vector<fs::path> found;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+#ifdef _WIN32
+  // Without the long-path prefix Windows lists no folder whose path passes 259 characters.
+  const fs::path walked = L"\\\\?\\" + fs::absolute(folder).make_preferred().wstring();
+#else
+  const fs::path& walked = folder;
+#endif
+  for (const auto& entry : fs::recursive_directory_iterator(walked)) {
+#ifdef _WIN32
+    found.push_back(entry.path().wstring().substr(4));  // the paths as the program names them
+#else
     found.push_back(entry.path());
+#endif
   }
   return found;
 }

@@ -53,8 +53,13 @@ TEST(NameRoom, Utf16UnitsAndThePathLeftBesideAFolder) {
   EXPECT_EQ(base::utf16_length("سلام"), 4u);
   EXPECT_EQ(base::utf16_length("\xF0\x9F\x8E\xAC"), 2u);  // outside the BMP: a surrogate pair
   EXPECT_EQ(base::room_inside("/films", std::nullopt), base::NameRoom{});
-  // "/films" + "/" take 7 of 259; the contents kept aside take 20 more.
+  // The folder + "/" take 7 of 259 ("C:\\films" + "\\" 9 on Windows, whose absolute paths
+  // start with a drive); the contents kept aside take 20 more.
+#ifdef _WIN32
+  EXPECT_EQ(base::room_inside("C:\\films", 259, 20), (base::NameRoom{base::MAX_NAME_BYTES, 230}));
+#else
   EXPECT_EQ(base::room_inside("/films", 259, 20), (base::NameRoom{base::MAX_NAME_BYTES, 232}));
+#endif
   EXPECT_EQ(base::room_inside("/films", 100000), base::NameRoom{});
   EXPECT_EQ(base::room_inside("/" + repeated("x", 300), 259).utf16, 0u);
 }

@@ -62,7 +62,11 @@ std::map<std::string, std::string> files_under(BatchRunFixture& f) {
   const std::filesystem::path& target = f.target;
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(target)) {
-    const std::string name = base::utf8_of(std::filesystem::relative(entry.path(), target));
+    std::filesystem::path relative = std::filesystem::relative(entry.path(), target);
+#ifdef _WIN32
+    relative = relative.generic_wstring();  // "/" between its parts, as on Linux
+#endif
+    const std::string name = base::utf8_of(relative);
     if (!entry.is_regular_file()) {
       files[name] = "<folder>";
       continue;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/base/utf8_path.h"
 #include "core/batch/fact_table.h"
 #include "core/batch/last_title_record.h"
 #include "core/store/json_text.h"
@@ -86,8 +87,8 @@ TEST(LastMovieInfo, SeriesKeepsItsSeasonCountAndDefaultsFillGaps) {
 TEST(LastMovieInfo, FirstPosterIsAttachedAtTheEnd) {
   const Json title = test::fixture_json("batch/inception.json");
   Json record = make_last_movie_info(title, make_info_dict(title), "sub");
-  const fs::path folder = "/films/Inception - تلقین";
-  attach_first_poster(record, folder / "Inception_1.jpg", folder);
+  attach_first_poster(record, base::path_from_utf8("/films/Inception - تلقین/Inception_1.jpg"),
+                      base::path_from_utf8("/films/Inception - تلقین"));
   const auto keys = keys_of(record);
   ASSERT_EQ(keys.size(), 9u);
   EXPECT_EQ(keys[7], "poster_path");

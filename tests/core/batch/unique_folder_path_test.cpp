@@ -35,13 +35,24 @@ TEST_F(UniqueFolderPath, TakenNamesAreNumberedFromTwo) {
 
 TEST_F(UniqueFolderPath, FilesAndDanglingLinksCountAsTaken) {
   test::write_text(at("Name"), "a plain file");
+#ifdef _WIN32
+  // Wine 8 makes no symbolic links (CreateSymbolicLinkW succeeds and makes nothing); mingw-w64's
+  // std::filesystem makes none either.
+  EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name (2)"));
+#else
   fs::create_symlink(at("nowhere"), at("Name (2)"));
   EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name (3)"));
+#endif
 }
 
 TEST_F(UniqueFolderPath, NamesComparedAsExactText) {
   fs::create_directory(at("name"));
+#ifdef _WIN32
+  // Windows' file names ignore case: "Name" cannot be made beside "name".
+  EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name (2)"));
+#else
   EXPECT_EQ(get_unique_folder_path(dir_.path(), "Name"), at("Name"));
+#endif
 }
 
 TEST_F(UniqueFolderPath, NeverOutsideTheParentFolder) {
@@ -60,6 +71,9 @@ TEST_F(UniqueFolderPath, NeverOutsideTheParentFolder) {
 }
 
 TEST_F(UniqueFolderPath, AFileSystemThatCannotBeAskedGivesTheNameItself) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine 8 makes no symbolic links, so no link loop (CreateSymbolicLinkW is a stub)";
+#endif
   const fs::path loop = dir_.path() / "loop";
   fs::create_symlink("loop", loop);  // every lookup below it fails with a link loop
   EXPECT_EQ(get_unique_folder_path(loop, "Name"), loop / "Name");

@@ -76,6 +76,9 @@ class IdmHandoff : public ::testing::Test {
   std::string folder_text = base::utf8_of(folder);
 
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in IDM is a POSIX shell script; no Windows program stands in yet";
+#endif
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(folder);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_time.h"
 #include "support/test_app.h"
 
 namespace reelnest::metadata {
@@ -22,7 +23,7 @@ class MetadataCache : public ::testing::Test {
   }
   void set_age(const std::filesystem::path& file, std::chrono::system_clock::duration age) {
     const auto when = app_.clock().now() - age;
-    std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(when));
+    test::set_modification_time(file, std::chrono::file_clock::from_sys(when));
   }
   test::TestApp app_;
 };

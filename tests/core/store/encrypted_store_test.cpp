@@ -215,6 +215,9 @@ TEST_F(EncryptedStore, APayloadThatIsNotJsonIsAbsent) {
 }
 
 TEST_F(EncryptedStore, AnUnusableDirectoryFailsSavesAndReadsAsAbsent) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows removes no folder the program holds files open in (the log, the lock)";
+#endif
   std::filesystem::remove_all(app_.app_data_dir());
   test::write_text(app_.app_data_dir(), "a file where the folder should be");
   EXPECT_ANY_THROW(get_encryption_key(app_.context()));

@@ -49,6 +49,9 @@ TEST(UserSettings, WritesIndentedUtf8AndReadsItBack) {
 }
 
 TEST(UserSettings, SaveIgnoresNonObjectsAndRecreatesTheDirectory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows removes no folder the program holds files open in (the log, the lock)";
+#endif
   test::TestApp app;
   store::save_user_settings(app.context(), store::Json::array());
   EXPECT_FALSE(std::filesystem::exists(app.context().paths.user_settings_file));

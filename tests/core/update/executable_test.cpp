@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/file_time.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 
@@ -16,8 +17,13 @@ namespace fs = std::filesystem;
 TEST(RunningExecutable, IsThisTestProgram) {
   const fs::path path = running_executable_path();
   EXPECT_TRUE(path.is_absolute());
+#ifdef _WIN32
+  EXPECT_EQ(path.filename(), "core_update_tests.exe");
+  EXPECT_EQ(executable_suffix(), ".exe");
+#else
   EXPECT_EQ(path.filename(), "core_update_tests");
   EXPECT_EQ(executable_suffix(), "");
+#endif
 }
 
 TEST(RunningExecutable, OnlyFilesUnderUsrBelongToThePackageManager) {
@@ -31,10 +37,18 @@ TEST(RunningExecutable, OnlyFilesUnderUsrBelongToThePackageManager) {
       {"/opt/reelnest/reelnest", false},  {"/home/user/Reelnest/reelnest", false},
       {"/usrdata/reelnest", false},
   };
+#ifdef _WIN32
+  // No package manager owns a Windows program's file, wherever it lies.
+  for (const Case& c : cases) {
+    EXPECT_FALSE(installed_by_package_manager(c.path)) << c.path;
+  }
+  EXPECT_TRUE(file_names_ignore_case());
+#else
   for (const Case& c : cases) {
     EXPECT_EQ(installed_by_package_manager(c.path), c.managed) << c.path;
   }
   EXPECT_FALSE(file_names_ignore_case());
+#endif
 }
 
 class ReplaceExecutable : public ::testing::Test {
@@ -44,7 +58,7 @@ class ReplaceExecutable : public ::testing::Test {
     fs::permissions(program_, fs::perms(0751));
     test::write_text(release_, "new program");
     fs::permissions(release_, fs::perms(0644));
-    fs::last_write_time(release_, release_time_);
+    test::set_modification_time(release_, release_time_);
   }
   test::TempDir dir_;
   const fs::path program_ = dir_.path() / "reelnest";
@@ -54,6 +68,9 @@ class ReplaceExecutable : public ::testing::Test {
 };
 
 TEST_F(ReplaceExecutable, RenamesACopyOverTheProgramKeepingItsBitsAndTheNewTimes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows renames the running file aside instead: tests/windows/update_test.cpp";
+#endif
   std::ifstream running(program_, std::ios::binary);  // as if the program were running
   replace_executable(release_, program_);
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/base/utf8_path.h"
+#include "support/file_time.h"
 #include "update_fixture.h"
 
 namespace reelnest::update {
@@ -22,9 +23,10 @@ class Install : public UpdateFixture {
     test::write_zip(archive(), entries);
     return install_update(services(), archive());
   }
-  const std::filesystem::file_time_type old_time_ =
-      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 30);
-  void SetUp() override { std::filesystem::last_write_time(program(), old_time_); }
+  // Whole seconds: mingw-w64's C library reads file times to the second.
+  const std::filesystem::file_time_type old_time_ = std::chrono::floor<std::chrono::seconds>(
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 30));
+  void SetUp() override { test::set_modification_time(program(), old_time_); }
 };
 
 TEST_F(Install, TheProgramIsReplacedWithABackupAndTheDownloadsAreCleanedUp) {
@@ -32,9 +34,11 @@ TEST_F(Install, TheProgramIsReplacedWithABackupAndTheDownloadsAreCleanedUp) {
   ASSERT_TRUE(install({{"readme.txt", "notes"}, {"reelnest", "new program"}}));
 
   EXPECT_EQ(test::read_text(program()), "new program");
+#ifndef _WIN32  // Windows keeps no executable bit
   const auto permissions = std::filesystem::status(program()).permissions();
   EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms(0755))
       << "the executable bit stays although the archive's file had none";
+#endif
   EXPECT_EQ(test::read_text(backup()), "old program");
   EXPECT_EQ(std::filesystem::last_write_time(backup()), old_time_);
   EXPECT_NE(std::filesystem::last_write_time(program()), old_time_);
