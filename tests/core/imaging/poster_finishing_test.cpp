@@ -6,6 +6,7 @@
 #include "core/imaging/logo_and_text.h"
 #include "core/imaging/optimize_image.h"
 #include "core/imaging/trailer_shortcut.h"
+#include "support/file_time.h"
 #include "support/imaging_test_support.h"
 #include "support/test_app.h"
 
@@ -134,10 +135,10 @@ TEST(TrailerShortcut, AShortcutAlreadyHoldingTheTextIsNotWrittenAgain) {
   test::TestApp app;
   const auto file = app.root() / std::filesystem::path(u8"Film - تیزر.url");
   save_trailer_urls(app.context(), {"https://reelnest.example/1"}, app.root(), "Film");
-  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-  std::filesystem::last_write_time(file, long_ago);
+  test::set_modification_time(file, test::modification_time(file) - std::chrono::hours(24));
+  const auto long_ago = test::modification_time(file);
   save_trailer_urls(app.context(), {"https://reelnest.example/1"}, app.root(), "Film");
-  EXPECT_EQ(std::filesystem::last_write_time(file), long_ago);
+  EXPECT_EQ(test::modification_time(file), long_ago);
   save_trailer_urls(app.context(), {"https://reelnest.example/2"}, app.root(), "Film");
   EXPECT_EQ(test::read_text(file), trailer_shortcut_text("https://reelnest.example/2"));
   // Nor a file of the same size that holds something else.
