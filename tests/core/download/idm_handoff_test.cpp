@@ -20,10 +20,15 @@ namespace {
 class PathStartingWith {
  public:
   explicit PathStartingWith(const std::filesystem::path& folder) {
-    std::string path = folder.string();
+#ifdef _WIN32
+    constexpr const char* SEPARATOR = ";";
+#else
+    constexpr const char* SEPARATOR = ":";
+#endif
+    std::string path = base::utf8_of(folder);
     if (const char* old = std::getenv("PATH")) {
       saved_ = old;
-      path += ":" + *saved_;
+      path += SEPARATOR + *saved_;
     }
     test::set_environment_variable("PATH", path);
   }
@@ -39,17 +44,29 @@ class PathStartingWith {
   std::optional<std::string> saved_;
 };
 
+#ifndef _WIN32
 // A stand-in for IDM that records the arguments it was started with, NUL-separated, beside
 // itself; it writes under another name first so a reader never sees half a record.
 constexpr std::string_view RECORDING_IDM =
     "#!/bin/sh\n"
     "record=\"$(dirname \"$0\")/arguments\"\n"
     "printf '%s\\0' \"$0\" \"$@\" > \"$record.partial\" && mv \"$record.partial\" \"$record\"\n";
+#endif
 
 void install_program(const std::filesystem::path& file, std::string_view script) {
   std::filesystem::create_directories(file.parent_path());
   test::write_text(file, std::string(script));
   std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+}
+
+// The stand-in IDM at `file`: the script above, or on Windows a program doing the same.
+void install_recording_idm(const std::filesystem::path& file) {
+#ifdef _WIN32
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::copy_file(REELNEST_RECORDING_PROGRAM, file);
+#else
+  install_program(file, RECORDING_IDM);
+#endif
 }
 
 std::vector<std::string> wait_for_record(const std::filesystem::path& record) {
@@ -72,20 +89,22 @@ class IdmHandoff : public ::testing::Test {
   test::TestApp app;
   test::FakeUserInterface ui;
   std::filesystem::path bin = app.root() / "bin";
+#ifdef _WIN32
+  // Windows names hold no double quote; cmd would expand %PATH% and split at "&".
+  std::filesystem::path folder = app.root() / "Films 'one' & two %PATH% $HOME";
+#else
   std::filesystem::path folder = app.root() / "Films 'one' \"two\" $HOME";
+#endif
   std::string folder_text = base::utf8_of(folder);
 
   void SetUp() override {
-#ifdef _WIN32
-    GTEST_SKIP() << "the stand-in IDM is a POSIX shell script; no Windows program stands in yet";
-#endif
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(folder);
   }
 };
 
 TEST_F(IdmHandoff, StartsIdmWithItsSwitchesAndTheArgumentsUnchanged) {
-  install_program(bin / "IDMan.exe", RECORDING_IDM);
+  install_recording_idm(bin / "IDMan.exe");
   PathStartingWith path(bin);
   // A shell would split this link, expand $(...) and run what follows ";" and "&".
   const std::string url = "https://reelnest.example/get/777?a=1&b=$(touch pwned);x=`id` *";
@@ -106,7 +125,7 @@ TEST_F(IdmHandoff, StartsIdmWithItsSwitchesAndTheArgumentsUnchanged) {
 }
 
 TEST_F(IdmHandoff, PassesTheNameFromTheLinkOnly) {
-  install_program(bin / "IDMan.exe", RECORDING_IDM);
+  install_recording_idm(bin / "IDMan.exe");
   PathStartingWith path(bin);
 
   EXPECT_TRUE(download_with_idm(
@@ -118,10 +137,13 @@ TEST_F(IdmHandoff, PassesTheNameFromTheLinkOnly) {
 }
 
 TEST_F(IdmHandoff, AMissingIdmIsNamedInItsOwnBox) {
-  install_program(bin / "IDMan.exe.txt", RECORDING_IDM);
+  install_recording_idm(bin / "IDMan.exe.txt");
+#ifndef _WIN32
+  // A file of the name that may not be run is no program (Windows has no such mark).
   test::write_text(bin / "IDMan.exe", "not a program");
   std::filesystem::permissions(
       bin / "IDMan.exe", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
   PathStartingWith path(bin);
 
   EXPECT_FALSE(download_with_idm(app.context(), ui, "https://reelnest.example/a.zip", folder_text));
@@ -151,7 +173,7 @@ TEST_F(IdmHandoff, AnIdmThatCannotStartIsReported) {
 }
 
 TEST_F(IdmHandoff, FindsAnInstalledIdmOnPath) {
-  install_program(bin / "IDMan.exe", RECORDING_IDM);
+  install_recording_idm(bin / "IDMan.exe");
   PathStartingWith path(bin);
   EXPECT_EQ(find_installed_idm(), bin / "IDMan.exe");
 }
