@@ -351,7 +351,6 @@ BENCHMARK(BM_BatchThroughCli)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Repetitions(3)
     ->DisplayAggregatesOnly(true);
 
 }  // namespace

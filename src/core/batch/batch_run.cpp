@@ -113,31 +113,29 @@ void announce_built_title(const BatchServices& services, const std::string& url)
   }
 }
 
-std::optional<std::string> imdb_code_of(const std::string& url) {
-  try {
-    return extract_imdb_id_from_url(url);
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
 // The poster plan of link `index` as its turn will make it, unless that turn cannot reach the
-// posters or is sure to be answered from elsewhere.
-std::optional<PosterPlan> plan_ahead(const TitleRun& run,
+// posters or is sure to be answered from elsewhere. Made on a thread of the prefetch while the
+// run builds earlier links: it reads only what the run does not change (the codes, the request,
+// the destination as it is now); the turn checks the plan against its own.
+std::optional<PosterPlan> plan_ahead(const TitleRun& run, CountingPass& counting,
                                      const std::vector<std::optional<std::string>>& codes,
-                                     const std::vector<metadata::LookupResult>& found,
-                                     std::size_t index, std::uint32_t seed) {
+                                     std::size_t index, std::uint32_t seed, std::stop_token stop) {
   const BatchServices& services = run.services;
   const std::optional<std::string>& code = codes[index];
-  if (!found[index] || !code || services.state.processed_imdb_ids.contains(*code) ||
-      std::find(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(index), code) !=
-          codes.begin() + static_cast<std::ptrdiff_t>(index)) {
+  // The run's codes taken up are those of earlier links (the set is emptied at its start), so a
+  // repeat of an earlier link's code is all that is skipped unasked.
+  if (!code || std::find(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(index), code) !=
+                   codes.begin() + static_cast<std::ptrdiff_t>(index)) {
+    return std::nullopt;
+  }
+  const metadata::LookupResult found = counting.title_ahead(index, std::move(stop));
+  if (!found) {
     return std::nullopt;
   }
   try {
-    return poster_plan(
-        services, run.request, found[index],
-        title_folder_for(services, run.target_dir, *found[index], run.request.dubsub_mode), seed);
+    return poster_plan(services, run.request, found,
+                       title_folder_for(services, run.target_dir, *found, run.request.dubsub_mode),
+                       seed);
   } catch (...) {
     return std::nullopt;  // the link's turn reports it
   }
@@ -183,8 +181,10 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     metadata::setup_cache(services.context);
     where = "save_movies > counting pass";
     RunLookups lookups(services);
-    std::vector<metadata::LookupResult> found;
-    const int total = count_expected_posters(services, lookups, links, &found);
+    CountingPass counting(services, links);
+    // The bar's maximum starts at the most the links can bring and follows the counting pass
+    // down to its sum, so the bar never moves back.
+    int total = counting.expected_posters();
     ui.progress_bar().configure(std::max(1, total), std::nullopt);
     where = "save_movies > load_poster_assets";
     const imaging::PosterAssets assets =
@@ -203,8 +203,8 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     }
     PrefetchQueue prefetch(services, assets, run.image_slots, links.size(),
                            services.settings.prefetch_titles,
-                           [&](std::size_t index, std::uint32_t seed) {
-                             return plan_ahead(run, codes, found, index, seed);
+                           [&](std::size_t index, std::uint32_t seed, std::stop_token stop) {
+                             return plan_ahead(run, counting, codes, index, seed, std::move(stop));
                            });
     run.take_prepared = [&](const PosterPlan& plan) { return prefetch.take(run.link_index, plan); };
     for (std::size_t index = 0; index < links.size(); ++index) {
@@ -213,6 +213,13 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
         outcome.stopped = true;
         break;
       }
+      where = "save_movies > counting pass";
+      counting.count(lookups, index);
+      if (const int expected = counting.expected_posters(); expected != total) {
+        total = expected;
+        ui.progress_bar().configure(std::max(1, total), std::nullopt);
+      }
+      where = "save_movies > build";
       run.link_index = index;
       run.seed = prefetch.turn(index);
       std::string step;

@@ -179,7 +179,9 @@ TEST(Prefetch, EveryImageOfATitleIsFetchedOnce) {
 TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt) {
   BatchRunFixture f;
   f.settings.prefetch_titles = 1;
-  f.tmdb.delay_images(100ms);
+  // Longer than the lookups of the three titles take through the TMDB rate limit, so that the
+  // next title's lookup is in while the first one's images are still coming.
+  f.tmdb.delay_images(400ms);
   const BatchOutcome outcome =
       f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),
              imdb_link(test_support::BREAKING_BAD)});
@@ -191,21 +193,21 @@ TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt)
   ASSERT_FALSE(goonies.empty());
   ASSERT_FALSE(matrix.empty());
   ASSERT_FALSE(series.empty());
-  // Every image is answered 100 ms after it arrived. The next title is fetched while the first
+  // Every image is answered 400 ms after it arrived. The next title is fetched while the first
   // one is still being prepared (on a machine with a core for each)...
   if (prefetch_threads(1) > 1) {
-    EXPECT_LT(matrix.front(), goonies.back() + 100ms);
+    EXPECT_LT(matrix.front(), goonies.back() + 400ms);
   }
   // ...the one after it only once the first one has its images, and is written.
-  EXPECT_GT(series.front(), goonies.back() + 100ms);
+  EXPECT_GT(series.front(), goonies.back() + 400ms);
 }
 
 TEST(Prefetch, AStopWhilePreparingAheadWritesNothingOfTheTitlesNotStarted) {
   BatchRunFixture f;
   f.settings.prefetch_titles = 4;
-  f.tmdb.delay_images(300ms);
-  // Asked once the first title's posters are being taken: the titles after it are being
-  // prepared by then.
+  f.tmdb.delay_images(600ms);
+  // Asked once the first title's posters are being taken: the titles after it are looked up
+  // through the rate limit and being prepared by then.
   f.ui.stop_when_logged("در حال دانلود پوستر شماره 1");
   const BatchOutcome outcome =
       f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),
