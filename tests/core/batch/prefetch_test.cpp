@@ -179,8 +179,9 @@ TEST(Prefetch, EveryImageOfATitleIsFetchedOnce) {
 TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt) {
   BatchRunFixture f;
   f.settings.prefetch_titles = 1;
-  // Longer than the lookups of the three titles take through the TMDB rate limit, so that the
-  // next title's lookup is in while the first one's images are still coming.
+  // The first title's images take longer than the next title's lookup through the TMDB rate
+  // limit, so that the next title can be fetched while the first one's images are still coming.
+  f.settings.tmdb_requests_per_second = 50;
   f.tmdb.delay_images(400ms);
   const BatchOutcome outcome =
       f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),
