@@ -141,6 +141,78 @@ std::optional<PosterPlan> plan_ahead(const TitleRun& run, CountingPass& counting
   }
 }
 
+// The counting pass and every link's turn. Whatever works beside the run (the lookups and the
+// titles prepared ahead) has ended when this returns.
+void build_links(const BatchServices& services, const BatchRequest& request,
+                 const std::vector<std::string>& links, const std::filesystem::path& target_dir,
+                 BatchOutcome& outcome, std::string& where) {
+  base::UserInterface& ui = services.ui;
+  where = "save_movies > counting pass";
+  RunLookups lookups(services);
+  CountingPass counting(services, links);
+  // The bar's maximum starts at the most the links can bring and follows the counting pass
+  // down to its sum, so the bar never moves back.
+  int total = counting.expected_posters();
+  ui.progress_bar().configure(std::max(1, total), std::nullopt);
+  where = "save_movies > load_poster_assets";
+  const imaging::PosterAssets assets = imaging::load_poster_assets(
+      services.resource_dir, services.settings.watermark_text, services.context.paths.app_data_dir);
+  if (assets.fonts.empty()) {
+    services.context.log.warning(
+        "هیچ فونتی برای نوشتن روی پوستر پیدا نشد (نه فونت برنامه و نه فونت سیستم)؛ پوسترها "
+        "بدون متن ساخته می‌شوند");
+  }
+
+  TitleRun run{services, request, assets, target_dir, lookups};
+  std::vector<std::optional<std::string>> codes;
+  for (const std::string& url : links) {
+    codes.push_back(imdb_code_of(url));
+  }
+  PrefetchQueue prefetch(services, assets, run.image_slots, links.size(),
+                         services.settings.prefetch_titles,
+                         [&](std::size_t index, std::uint32_t seed, std::stop_token stop) {
+                           return plan_ahead(run, counting, codes, index, seed, std::move(stop));
+                         });
+  run.take_prepared = [&](const PosterPlan& plan) { return prefetch.take(run.link_index, plan); };
+  for (std::size_t index = 0; index < links.size(); ++index) {
+    const std::string& url = links[index];
+    if (ui.stop_token().stop_requested()) {
+      outcome.stopped = true;
+      break;
+    }
+    where = "save_movies > counting pass";
+    counting.count(lookups, index);
+    if (const int expected = counting.expected_posters(); expected != total) {
+      total = expected;
+      ui.progress_bar().configure(std::max(1, total), std::nullopt);
+    }
+    where = "save_movies > build";
+    run.link_index = index;
+    run.seed = prefetch.turn(index);
+    std::string step;
+    run.failed_steps.clear();
+    try {
+      if (build_title(run, url, step) == LinkOutcome::built) {
+        ++outcome.built;
+        if (!run.failed_steps.empty()) {
+          outcome.failed_steps.push_back(failed_steps_line(run));
+        }
+        announce_built_title(services, url);
+      } else {
+        ++outcome.skipped;
+      }
+    } catch (const RunStopped&) {
+      outcome.stopped = true;
+      break;
+    } catch (...) {
+      ++outcome.failed;
+      report_link_failure(services, lookups, url, step, outcome);
+    }
+    // A kept file set aside during this link is told before the next one.
+    base::show_user_notices(*services.context.notices, ui);
+  }
+}
+
 }  // namespace
 
 BatchOutcome save_movies(const BatchServices& services, const BatchRequest& request) {
@@ -179,71 +251,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     // Before the counting pass, so that a new installation caches its first lookups.
     where = "save_movies > setup_cache";
     metadata::setup_cache(services.context);
-    where = "save_movies > counting pass";
-    RunLookups lookups(services);
-    CountingPass counting(services, links);
-    // The bar's maximum starts at the most the links can bring and follows the counting pass
-    // down to its sum, so the bar never moves back.
-    int total = counting.expected_posters();
-    ui.progress_bar().configure(std::max(1, total), std::nullopt);
-    where = "save_movies > load_poster_assets";
-    const imaging::PosterAssets assets =
-        imaging::load_poster_assets(services.resource_dir, services.settings.watermark_text,
-                                    services.context.paths.app_data_dir);
-    if (assets.fonts.empty()) {
-      services.context.log.warning(
-          "هیچ فونتی برای نوشتن روی پوستر پیدا نشد (نه فونت برنامه و نه فونت سیستم)؛ پوسترها "
-          "بدون متن ساخته می‌شوند");
-    }
-
-    TitleRun run{services, request, assets, target_dir, lookups};
-    std::vector<std::optional<std::string>> codes;
-    for (const std::string& url : links) {
-      codes.push_back(imdb_code_of(url));
-    }
-    PrefetchQueue prefetch(services, assets, run.image_slots, links.size(),
-                           services.settings.prefetch_titles,
-                           [&](std::size_t index, std::uint32_t seed, std::stop_token stop) {
-                             return plan_ahead(run, counting, codes, index, seed, std::move(stop));
-                           });
-    run.take_prepared = [&](const PosterPlan& plan) { return prefetch.take(run.link_index, plan); };
-    for (std::size_t index = 0; index < links.size(); ++index) {
-      const std::string& url = links[index];
-      if (ui.stop_token().stop_requested()) {
-        outcome.stopped = true;
-        break;
-      }
-      where = "save_movies > counting pass";
-      counting.count(lookups, index);
-      if (const int expected = counting.expected_posters(); expected != total) {
-        total = expected;
-        ui.progress_bar().configure(std::max(1, total), std::nullopt);
-      }
-      where = "save_movies > build";
-      run.link_index = index;
-      run.seed = prefetch.turn(index);
-      std::string step;
-      run.failed_steps.clear();
-      try {
-        if (build_title(run, url, step) == LinkOutcome::built) {
-          ++outcome.built;
-          if (!run.failed_steps.empty()) {
-            outcome.failed_steps.push_back(failed_steps_line(run));
-          }
-          announce_built_title(services, url);
-        } else {
-          ++outcome.skipped;
-        }
-      } catch (const RunStopped&) {
-        outcome.stopped = true;
-        break;
-      } catch (...) {
-        ++outcome.failed;
-        report_link_failure(services, lookups, url, step, outcome);
-      }
-      // A kept file set aside during this link is told before the next one.
-      base::show_user_notices(*services.context.notices, ui);
-    }
+    build_links(services, request, links, target_dir, outcome, where);
 
     where = "save_movies > end of run";
     report_end_of_run(services, outcome, links.size());
