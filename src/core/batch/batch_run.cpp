@@ -168,11 +168,12 @@ void build_links(const BatchServices& services, const BatchRequest& request,
   for (const std::string& url : links) {
     codes.push_back(imdb_code_of(url));
   }
-  PrefetchQueue prefetch(services, assets, run.image_slots, links.size(),
-                         services.settings.prefetch_titles,
-                         [&](std::size_t index, std::uint32_t seed, std::stop_token stop) {
-                           return plan_ahead(run, counting, codes, index, seed, std::move(stop));
-                         });
+  PrefetchQueue prefetch(
+      services, assets, run.image_slots, links.size(), services.settings.prefetch_titles,
+      [&](std::size_t index, std::uint32_t seed, std::stop_token stop) {
+        return plan_ahead(run, counting, codes, index, seed, std::move(stop));
+      },
+      services.prefetch_held_bytes);
   run.take_prepared = [&](const PosterPlan& plan) { return prefetch.take(run.link_index, plan); };
   for (std::size_t index = 0; index < links.size(); ++index) {
     const std::string& url = links[index];

@@ -72,6 +72,7 @@ std::uint32_t PrefetchQueue::turn(std::size_t index) {
       entry = entries_.erase(entry);
     }
   }
+  changed_.notify_all();
   const std::uint32_t seed = seed_of(index);
   if (threads_.empty()) {
     return seed;
@@ -99,11 +100,13 @@ std::unique_ptr<PreparedTitle> PrefetchQueue::take(std::size_t index, const Post
   const std::shared_ptr<Entry> entry = found->second;
   entries_.erase(found);
   entry->taken = true;
+  changed_.notify_all();  // a work held back by the budget may go
   if (!entry->started) {
     return nullptr;  // the turn does it at once, as it would have on a thread
   }
   changed_.wait(lock, [&] { return entry->done; });
   held_bytes_ -= std::min(held_bytes_, entry->held_bytes);
+  changed_.notify_all();
   if (!entry->plan || !(*entry->plan == plan)) {
     return nullptr;
   }
@@ -115,13 +118,9 @@ void PrefetchQueue::work() {
     std::shared_ptr<Entry> entry;
     {
       std::unique_lock lock(mutex_);
-      // The first link not started, unless what is prepared holds too much already; the link
-      // whose turn it is always goes, so the run never waits on a full budget.
       const auto waiting = [&] {
-        const auto first = std::find_if(entries_.begin(), entries_.end(),
-                                        [](const auto& item) { return !item.second->started; });
-        const bool current = first != entries_.end() && first == entries_.begin();
-        return held_bytes_ < held_budget_ || current ? first : entries_.end();
+        return std::find_if(entries_.begin(), entries_.end(),
+                            [](const auto& item) { return !item.second->started; });
       };
       changed_.wait(lock, [&] { return closing_ || waiting() != entries_.end(); });
       if (closing_) {
@@ -134,7 +133,7 @@ void PrefetchQueue::work() {
     std::unique_ptr<PreparedTitle> prepared;
     try {
       plan = plan_ahead_(entry->index, entry->seed, closing_source_.get_token());
-      if (plan) {
+      if (plan && may_start(*entry)) {
         prepared = prepare_title_posters(services_, assets_, slots_, stop_, *plan);
       }
     } catch (...) {
@@ -154,6 +153,16 @@ void PrefetchQueue::work() {
     }
     changed_.notify_all();
   }
+}
+
+bool PrefetchQueue::may_start(const Entry& entry) {
+  std::unique_lock lock(mutex_);
+  // The link whose turn it is always goes, so the run never waits on a full budget.
+  changed_.wait(lock, [&] {
+    return closing_ || entry.taken || !entries_.contains(entry.index) ||
+           entries_.begin()->first == entry.index || held_bytes_ < held_budget_;
+  });
+  return !closing_ && (entry.taken || entries_.contains(entry.index));
 }
 
 }  // namespace reelnest::batch

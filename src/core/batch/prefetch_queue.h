@@ -22,10 +22,6 @@ namespace reelnest::batch {
 // calls it; it draws one random seed per link, in link order, whatever `ahead` is.
 class PrefetchQueue {
  public:
-  // What prepared titles may hold at once (images, drawings and encoded files) before the queue
-  // starts no further title.
-  static constexpr std::size_t DEFAULT_HELD_BUDGET = 256 * 1024 * 1024;
-
   // The plan of link `index` made ahead of its turn with `seed`, on one of the queue's threads:
   // it may wait (for the title's lookup) until `stop` asks for the end. Nothing when the link
   // is not to be prepared (a repeat, a title not found, a name that does not fit).
@@ -34,7 +30,7 @@ class PrefetchQueue {
 
   PrefetchQueue(const BatchServices& services, const imaging::PosterAssets& assets,
                 std::shared_ptr<net::TransferSlots> transfer_slots, std::size_t links, int ahead,
-                PlanAhead plan_ahead, std::size_t held_budget = DEFAULT_HELD_BUDGET);
+                PlanAhead plan_ahead, std::size_t held_budget);
   PrefetchQueue(const PrefetchQueue&) = delete;
   PrefetchQueue& operator=(const PrefetchQueue&) = delete;
   // Work not started is dropped; work under way ends first (a stop cuts its downloads short).
@@ -61,6 +57,9 @@ class PrefetchQueue {
   };
 
   std::uint32_t seed_of(std::size_t index);
+  // Waits until the entry's work may start: the titles prepared and waiting hold less than the
+  // budget, or its turn has come. false when it is not needed any more.
+  bool may_start(const Entry& entry);
   void work();
 
   const BatchServices& services_;

@@ -203,6 +203,39 @@ TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt)
   EXPECT_GT(series.front(), goonies.back() + 400ms);
 }
 
+TEST(Prefetch, NoFurtherTitleIsStartedWhileThePreparedOnesHoldTheirBudget) {
+  // The first title's images are slow; Matrix is prepared ahead meanwhile and waits for its
+  // turn, and the series' lookup comes in after that. With room for almost nothing, Matrix
+  // fills the budget: the series is fetched only once Matrix is taken, after the first title.
+  // With room enough, the series is fetched as soon as its lookup is in.
+  for (const bool tight : {false, true}) {
+    SCOPED_TRACE(tight ? "tight budget" : "default budget");
+    BatchRunFixture f;
+    f.settings.prefetch_titles = 4;
+    if (tight) {
+      f.prefetch_held_bytes = 1;
+    }
+    for (const std::string& path : image_paths_of(test_support::GOONIES)) {
+      f.tmdb.server().delay_path("/t/p/w500" + path, 1500ms);
+      f.tmdb.server().delay_path("/t/p/w185" + path, 1500ms);
+    }
+    f.tmdb.server().delay_path(test::FakeTmdb::find_path(test_support::BREAKING_BAD), 800ms);
+    ASSERT_EQ(f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),
+                     imdb_link(test_support::BREAKING_BAD)})
+                  .built,
+              3);
+    const auto goonies = image_requests_of(f, test_support::GOONIES);
+    const auto series = image_requests_of(f, test_support::BREAKING_BAD);
+    ASSERT_FALSE(goonies.empty());
+    ASSERT_FALSE(series.empty());
+    if (tight) {
+      EXPECT_GT(series.front(), goonies.back() + 1500ms);
+    } else if (prefetch_threads(4) > 2) {
+      EXPECT_LT(series.front(), goonies.back() + 1500ms);
+    }
+  }
+}
+
 TEST(Prefetch, AStopWhilePreparingAheadWritesNothingOfTheTitlesNotStarted) {
   BatchRunFixture f;
   f.settings.prefetch_titles = 4;
