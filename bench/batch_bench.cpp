@@ -5,7 +5,8 @@
 // animation after every poster. Each run starts from an empty application data folder and an
 // empty target folder; the case with index_titles:5000 starts with a duplicate index of 5,000
 // earlier titles. Reported per case: wall time (real time), child_cpu_s (user and system
-// time of the child) and peak_rss_MB (the child's peak resident memory).
+// time of the child), peak_rss_MB (the child's peak resident memory) and most_at_once (the most
+// requests the fake servers had in hand at once: the image transfers grow with the latency).
 //
 // The folders are made under TMPDIR (else /tmp) and deleted only when the benchmark ends: on an
 // ext4 file system without a journal (this machine's root) the kernel skips, and reads, every
@@ -123,6 +124,8 @@ class BenchServers {
     return unserved;
   }
   void reset_counts() { tmdb_.server().reset_counts(); }
+  // The most requests the servers answered at once (lookups and images together).
+  int most_at_once() { return tmdb_.server().most_at_once(); }
   void set_latency(std::chrono::milliseconds latency) { tmdb_.server().set_latency(latency); }
 
  private:
@@ -292,6 +295,7 @@ void run_batch(benchmark::State& state, BenchPictures pictures) {
   }
   long peak_rss_kb = 0;
   double cpu_seconds = 0;
+  int most_at_once = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const test::TempDir& work = *kept_folders().emplace_back(std::make_unique<test::TempDir>());
@@ -309,6 +313,7 @@ void run_batch(benchmark::State& state, BenchPictures pictures) {
 
     state.PauseTiming();
     peak_rss_kb = std::max(peak_rss_kb, result.peak_rss_kb);
+    most_at_once = std::max(most_at_once, servers.most_at_once());
     cpu_seconds += result.cpu_seconds;
     const std::size_t built = folders_in(work.path() / "films");
     const std::vector<std::string> unserved = servers.unserved_requests();
@@ -326,6 +331,7 @@ void run_batch(benchmark::State& state, BenchPictures pictures) {
     state.ResumeTiming();
   }
   state.counters["peak_rss_MB"] = static_cast<double>(peak_rss_kb) / 1024.0;
+  state.counters["most_at_once"] = most_at_once;
   state.counters["child_cpu_s"] =
       benchmark::Counter(cpu_seconds, benchmark::Counter::kAvgIterations);
 }
@@ -351,7 +357,6 @@ BENCHMARK(BM_BatchThroughCli)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Repetitions(3)
     ->DisplayAggregatesOnly(true);
 
 }  // namespace

@@ -113,33 +113,104 @@ void announce_built_title(const BatchServices& services, const std::string& url)
   }
 }
 
-std::optional<std::string> imdb_code_of(const std::string& url) {
-  try {
-    return extract_imdb_id_from_url(url);
-  } catch (...) {
+// The poster plan of link `index` as its turn will make it, unless that turn cannot reach the
+// posters or is sure to be answered from elsewhere. Made on a thread of the prefetch while the
+// run builds earlier links: it reads only what the run does not change (the codes, the request,
+// the destination as it is now); the turn checks the plan against its own.
+std::optional<PosterPlan> plan_ahead(const TitleRun& run, CountingPass& counting,
+                                     const std::vector<std::optional<std::string>>& codes,
+                                     std::size_t index, std::uint32_t seed, std::stop_token stop) {
+  const BatchServices& services = run.services;
+  const std::optional<std::string>& code = codes[index];
+  // The run's codes taken up are those of earlier links (the set is emptied at its start), so a
+  // repeat of an earlier link's code is all that is skipped unasked.
+  if (!code || std::find(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(index), code) !=
+                   codes.begin() + static_cast<std::ptrdiff_t>(index)) {
     return std::nullopt;
+  }
+  const metadata::LookupResult found = counting.title_ahead(index, std::move(stop));
+  if (!found) {
+    return std::nullopt;
+  }
+  try {
+    return poster_plan(services, run.request, found,
+                       title_folder_for(services, run.target_dir, *found, run.request.dubsub_mode),
+                       seed);
+  } catch (...) {
+    return std::nullopt;  // the link's turn reports it
   }
 }
 
-// The poster plan of link `index` as its turn will make it, unless that turn cannot reach the
-// posters or is sure to be answered from elsewhere.
-std::optional<PosterPlan> plan_ahead(const TitleRun& run,
-                                     const std::vector<std::optional<std::string>>& codes,
-                                     const std::vector<metadata::LookupResult>& found,
-                                     std::size_t index, std::uint32_t seed) {
-  const BatchServices& services = run.services;
-  const std::optional<std::string>& code = codes[index];
-  if (!found[index] || !code || services.state.processed_imdb_ids.contains(*code) ||
-      std::find(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(index), code) !=
-          codes.begin() + static_cast<std::ptrdiff_t>(index)) {
-    return std::nullopt;
+// The counting pass and every link's turn. Whatever works beside the run (the lookups and the
+// titles prepared ahead) has ended when this returns.
+void build_links(const BatchServices& services, const BatchRequest& request,
+                 const std::vector<std::string>& links, const std::filesystem::path& target_dir,
+                 BatchOutcome& outcome, std::string& where) {
+  base::UserInterface& ui = services.ui;
+  where = "save_movies > counting pass";
+  RunLookups lookups(services);
+  CountingPass counting(services, links);
+  // The bar's maximum starts at the most the links can bring and follows the counting pass
+  // down to its sum, so the bar never moves back.
+  int total = counting.expected_posters();
+  ui.progress_bar().configure(std::max(1, total), std::nullopt);
+  where = "save_movies > load_poster_assets";
+  const imaging::PosterAssets assets = imaging::load_poster_assets(
+      services.resource_dir, services.settings.watermark_text, services.context.paths.app_data_dir);
+  if (assets.fonts.empty()) {
+    services.context.log.warning(
+        "هیچ فونتی برای نوشتن روی پوستر پیدا نشد (نه فونت برنامه و نه فونت سیستم)؛ پوسترها "
+        "بدون متن ساخته می‌شوند");
   }
-  try {
-    return poster_plan(
-        services, run.request, found[index],
-        title_folder_for(services, run.target_dir, *found[index], run.request.dubsub_mode), seed);
-  } catch (...) {
-    return std::nullopt;  // the link's turn reports it
+
+  TitleRun run{services, request, assets, target_dir, lookups};
+  std::vector<std::optional<std::string>> codes;
+  for (const std::string& url : links) {
+    codes.push_back(imdb_code_of(url));
+  }
+  PrefetchQueue prefetch(
+      services, assets, run.image_slots, links.size(), services.settings.prefetch_titles,
+      [&](std::size_t index, std::uint32_t seed, std::stop_token stop) {
+        return plan_ahead(run, counting, codes, index, seed, std::move(stop));
+      },
+      services.prefetch_held_bytes);
+  run.take_prepared = [&](const PosterPlan& plan) { return prefetch.take(run.link_index, plan); };
+  for (std::size_t index = 0; index < links.size(); ++index) {
+    const std::string& url = links[index];
+    if (ui.stop_token().stop_requested()) {
+      outcome.stopped = true;
+      break;
+    }
+    where = "save_movies > counting pass";
+    counting.count(lookups, index);
+    if (const int expected = counting.expected_posters(); expected != total) {
+      total = expected;
+      ui.progress_bar().configure(std::max(1, total), std::nullopt);
+    }
+    where = "save_movies > build";
+    run.link_index = index;
+    run.seed = prefetch.turn(index);
+    std::string step;
+    run.failed_steps.clear();
+    try {
+      if (build_title(run, url, step) == LinkOutcome::built) {
+        ++outcome.built;
+        if (!run.failed_steps.empty()) {
+          outcome.failed_steps.push_back(failed_steps_line(run));
+        }
+        announce_built_title(services, url);
+      } else {
+        ++outcome.skipped;
+      }
+    } catch (const RunStopped&) {
+      outcome.stopped = true;
+      break;
+    } catch (...) {
+      ++outcome.failed;
+      report_link_failure(services, lookups, url, step, outcome);
+    }
+    // A kept file set aside during this link is told before the next one.
+    base::show_user_notices(*services.context.notices, ui);
   }
 }
 
@@ -181,62 +252,7 @@ BatchOutcome save_movies(const BatchServices& services, const BatchRequest& requ
     // Before the counting pass, so that a new installation caches its first lookups.
     where = "save_movies > setup_cache";
     metadata::setup_cache(services.context);
-    where = "save_movies > counting pass";
-    RunLookups lookups(services);
-    std::vector<metadata::LookupResult> found;
-    const int total = count_expected_posters(services, lookups, links, &found);
-    ui.progress_bar().configure(std::max(1, total), std::nullopt);
-    where = "save_movies > load_poster_assets";
-    const imaging::PosterAssets assets =
-        imaging::load_poster_assets(services.resource_dir, services.settings.watermark_text,
-                                    services.context.paths.app_data_dir);
-    if (assets.fonts.empty()) {
-      services.context.log.warning(
-          "هیچ فونتی برای نوشتن روی پوستر پیدا نشد (نه فونت برنامه و نه فونت سیستم)؛ پوسترها "
-          "بدون متن ساخته می‌شوند");
-    }
-
-    TitleRun run{services, request, assets, target_dir, lookups};
-    std::vector<std::optional<std::string>> codes;
-    for (const std::string& url : links) {
-      codes.push_back(imdb_code_of(url));
-    }
-    PrefetchQueue prefetch(services, assets, run.image_slots, links.size(),
-                           services.settings.prefetch_titles,
-                           [&](std::size_t index, std::uint32_t seed) {
-                             return plan_ahead(run, codes, found, index, seed);
-                           });
-    run.take_prepared = [&](const PosterPlan& plan) { return prefetch.take(run.link_index, plan); };
-    for (std::size_t index = 0; index < links.size(); ++index) {
-      const std::string& url = links[index];
-      if (ui.stop_token().stop_requested()) {
-        outcome.stopped = true;
-        break;
-      }
-      run.link_index = index;
-      run.seed = prefetch.turn(index);
-      std::string step;
-      run.failed_steps.clear();
-      try {
-        if (build_title(run, url, step) == LinkOutcome::built) {
-          ++outcome.built;
-          if (!run.failed_steps.empty()) {
-            outcome.failed_steps.push_back(failed_steps_line(run));
-          }
-          announce_built_title(services, url);
-        } else {
-          ++outcome.skipped;
-        }
-      } catch (const RunStopped&) {
-        outcome.stopped = true;
-        break;
-      } catch (...) {
-        ++outcome.failed;
-        report_link_failure(services, lookups, url, step, outcome);
-      }
-      // A kept file set aside during this link is told before the next one.
-      base::show_user_notices(*services.context.notices, ui);
-    }
+    build_links(services, request, links, target_dir, outcome, where);
 
     where = "save_movies > end of run";
     report_end_of_run(services, outcome, links.size());

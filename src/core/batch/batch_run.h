@@ -57,6 +57,9 @@ struct BatchServices {
   // How many titles the counting pass looks up at once, ahead of their turn (0: each at its own
   // turn).
   int lookups_ahead = 2;
+  // What the titles prepared ahead and not yet written may hold in memory (their pictures and
+  // drawings) before the run prepares no further title.
+  std::size_t prefetch_held_bytes = 256 * 1024 * 1024;
   // How the poster job waits between download tries; empty: it sleeps.
   std::function<void(std::chrono::milliseconds)> poster_retry_wait;
   // The progress animation after each poster result.

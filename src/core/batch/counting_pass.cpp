@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <thread>
 
 #include "core/batch/imdb_code.h"
@@ -42,6 +43,19 @@ bool is_key_rejection(const std::exception_ptr& error) {
   }
 }
 
+int posters_of(const BatchServices& services, const metadata::LookupResult& info) {
+  if (!info) {
+    return 0;
+  }
+  if (custom_poster_chosen(services.state)) {
+    return 1;
+  }
+  return static_cast<int>(
+      std::min<std::size_t>(POSTER_COUNT, text_list(*info, "poster_urls").size()));
+}
+
+}  // namespace
+
 // The lookups of one counting pass, run on a few threads of their own. The memo is only touched
 // by the calling thread, at each link's turn.
 class LookupsAhead {
@@ -73,9 +87,25 @@ class LookupsAhead {
 
   ~LookupsAhead() {
     cancelled_ = true;  // what has not started is not needed any more
+    finished_.notify_all();
     for (std::thread& thread : threads_) {
       thread.join();
     }
+  }
+
+  // The title found ahead for link `index`, once its lookup has ended (see
+  // CountingPass::title_ahead).
+  metadata::LookupResult result_when_done(std::size_t index, std::stop_token stop) {
+    const auto found = ahead_of_link_.find(index);
+    if (found == ahead_of_link_.end()) {
+      return nullptr;
+    }
+    AheadLookup& ahead = *found->second;
+    std::unique_lock lock(mutex_);
+    if (!finished_.wait(lock, stop, [&] { return ahead.done; }) || ahead.skipped || ahead.error) {
+      return nullptr;
+    }
+    return ahead.result;
   }
 
   // The lookup of link `index` at its turn: as `lookups` would have made it then.
@@ -143,21 +173,10 @@ class LookupsAhead {
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> cancelled_{false};
   std::mutex mutex_;
-  std::condition_variable finished_;
+  std::condition_variable_any finished_;
   bool key_rejected_ = false;
   std::vector<std::thread> threads_;
 };
-
-int posters_of(const BatchServices& services, const metadata::LookupResult& info) {
-  if (!info) {
-    return 0;
-  }
-  if (custom_poster_chosen(services.state)) {
-    return 1;
-  }
-  return static_cast<int>(
-      std::min<std::size_t>(POSTER_COUNT, text_list(*info, "poster_urls").size()));
-}
 
 std::optional<std::string> imdb_code_of(const std::string& url) {
   try {
@@ -167,42 +186,42 @@ std::optional<std::string> imdb_code_of(const std::string& url) {
   }
 }
 
-}  // namespace
-
-int count_expected_posters(const BatchServices& services, RunLookups& lookups,
-                           const std::vector<std::string>& links,
-                           std::vector<metadata::LookupResult>* found) {
-  if (found != nullptr) {
-    found->assign(links.size(), nullptr);
-  }
-  if (services.ui.stop_token().stop_requested()) {
-    return 0;
-  }
-  std::vector<std::optional<std::string>> codes;
+CountingPass::CountingPass(const BatchServices& services, const std::vector<std::string>& links)
+    : services_(services) {
   for (const std::string& url : links) {
-    codes.push_back(imdb_code_of(url));
+    codes_.push_back(imdb_code_of(url));
+    uncounted_ += codes_.back() ? 1U : 0U;
   }
-  LookupsAhead ahead(services, codes);
-  int total = 0;
-  for (std::size_t i = 0; i < links.size(); ++i) {
-    // Lookups still ahead are dropped with `ahead`; those under way end first.
-    if (services.ui.stop_token().stop_requested()) {
-      break;
-    }
-    if (!codes[i]) {
-      continue;
-    }
-    try {
-      const metadata::LookupResult info = ahead.at_turn(lookups, i, *codes[i]);
-      total += posters_of(services, info);
-      if (found != nullptr) {
-        (*found)[i] = info;
-      }
-    } catch (...) {
-      // Reported at the link's own turn.
-    }
+  // A run stopped before it began looks nothing up.
+  if (!services.ui.stop_token().stop_requested()) {
+    ahead_ = std::make_unique<LookupsAhead>(services, codes_);
   }
-  return total;
+}
+
+CountingPass::~CountingPass() = default;
+
+int CountingPass::expected_posters() const {
+  // A link brings one poster at most: the custom poster, or the first POSTER_COUNT of its list.
+  return counted_ + static_cast<int>(uncounted_) * std::max(1, POSTER_COUNT);
+}
+
+metadata::LookupResult CountingPass::count(RunLookups& lookups, std::size_t index) {
+  if (index >= codes_.size() || !codes_[index]) {
+    return nullptr;
+  }
+  --uncounted_;
+  try {
+    const metadata::LookupResult info =
+        ahead_ ? ahead_->at_turn(lookups, index, *codes_[index]) : lookups.look_up(*codes_[index]);
+    counted_ += posters_of(services_, info);
+    return info;
+  } catch (...) {
+    return nullptr;  // reported at the link's own turn
+  }
+}
+
+metadata::LookupResult CountingPass::title_ahead(std::size_t index, std::stop_token stop) {
+  return ahead_ ? ahead_->result_when_done(index, std::move(stop)) : nullptr;
 }
 
 }  // namespace reelnest::batch

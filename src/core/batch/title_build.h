@@ -33,9 +33,10 @@ struct TitleRun {
   // stands for the rest of the run.
   std::optional<bool> duplicate_answer_for_all{};
   DuplicateIndex duplicate_index{services.context};
-  // The run's cap on image transfers at once.
-  std::shared_ptr<net::TransferSlots> image_slots =
-      std::make_shared<net::TransferSlots>(net::TransferSlots::DEFAULT_IMAGE_TRANSFERS);
+  // The run's cap on image transfers at once, more of them while the answers are slow.
+  std::shared_ptr<net::TransferSlots> image_slots = std::make_shared<net::TransferSlots>(
+      net::TransferSlots::DEFAULT_IMAGE_TRANSFERS, net::TransferSlots::DEFAULT_BODY_BUDGET,
+      net::SlotGrowth{});
   // The link being built: its place in the list, the seed of its random source, and its poster
   // work when that was done ahead (taken by the link's turn).
   std::size_t link_index = 0;

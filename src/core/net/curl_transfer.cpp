@@ -7,6 +7,7 @@
 #include "core/net/ascii_text.h"
 #include "core/net/connection_pool.h"
 #include "core/net/status_text.h"
+#include "core/net/url_host.h"
 
 namespace reelnest::net {
 namespace {
@@ -55,7 +56,7 @@ void ensure_curl_initialised() {
 
 CurlTransfer::CurlTransfer(std::string url, const RequestOptions& options,
                            const StreamHandlers* handlers)
-    : url_(std::move(url)), options_(options), handlers_(handlers) {
+    : url_(std::move(url)), host_(url_host(url_)), options_(options), handlers_(handlers) {
   last_activity_ = std::chrono::steady_clock::now();
   if (!is_web_url(url_)) {
     fail(HttpErrorKind::invalid_url, "Invalid URL '" + url_ + "': not an http or https address");
@@ -79,7 +80,7 @@ bool CurlTransfer::take_slot_now() {
   if (!options_.transfer_slots) {
     return true;
   }
-  holds_slot_ = options_.transfer_slots->try_take();
+  holds_slot_ = options_.transfer_slots->try_take(host_);
   return holds_slot_;
 }
 
@@ -87,14 +88,14 @@ bool CurlTransfer::wait_for_slot(std::chrono::milliseconds longest) {
   if (!options_.transfer_slots) {
     return true;
   }
-  holds_slot_ = options_.transfer_slots->take_within(options_.stop, longest);
+  holds_slot_ = options_.transfer_slots->take_within(options_.stop, longest, host_);
   return holds_slot_;
 }
 
 void CurlTransfer::give_back_slot() {
   if (holds_slot_) {
     holds_slot_ = false;
-    options_.transfer_slots->give_back();
+    options_.transfer_slots->give_back(host_);
   }
 }
 
@@ -351,6 +352,9 @@ void CurlTransfer::fail(HttpErrorKind kind, const std::string& message) {
 
 void CurlTransfer::finish(CURLcode code) {
   finished_ = true;
+  if (code == CURLE_OK && holds_slot_) {
+    note_answer_wait();
+  }
   give_back_slot();
   if (error_ || handler_error_) {
     return;
@@ -365,6 +369,18 @@ void CurlTransfer::finish(CURLcode code) {
   }
   if (handlers_ != nullptr && !pending_chunk_.empty() && pass_chunk(pending_chunk_)) {
     pending_chunk_.clear();
+  }
+}
+
+void CurlTransfer::note_answer_wait() {
+  // From the request sent to the first byte of the answer: the time the slot was held waiting.
+  curl_off_t request_sent = 0;
+  curl_off_t first_byte = 0;
+  curl_easy_getinfo(handle_.get(), CURLINFO_PRETRANSFER_TIME_T, &request_sent);
+  curl_easy_getinfo(handle_.get(), CURLINFO_STARTTRANSFER_TIME_T, &first_byte);
+  if (first_byte >= request_sent) {
+    options_.transfer_slots->note_answer_wait(std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::microseconds(first_byte - request_sent)));
   }
 }
 

@@ -62,8 +62,10 @@ class CurlTransfer {
   void fail(HttpErrorKind kind, const std::string& message);
   std::string method() const;
   void give_back_slot();
+  void note_answer_wait();
 
   std::string url_;
+  std::string host_;  // the slots are held per host
   RequestOptions options_;
   const StreamHandlers* handlers_;
   CurlEasy handle_;

@@ -64,6 +64,9 @@ BatchOutcome BatchRunFixture::run(const std::vector<std::string>& links) {
   if (lookups_ahead) {
     services.lookups_ahead = *lookups_ahead;
   }
+  if (prefetch_held_bytes) {
+    services.prefetch_held_bytes = *prefetch_held_bytes;
+  }
   services.path_limit = path_limit;
   services.lookup_limits = lookup_limits;
   return save_movies(services, request);

@@ -54,7 +54,8 @@ class BatchRunFixture {
   std::filesystem::path resources;
   std::filesystem::path target;
   BatchRequest request;
-  std::optional<int> lookups_ahead;  // the run's own when not set
+  std::optional<int> lookups_ahead;                // the run's own when not set
+  std::optional<std::size_t> prefetch_held_bytes;  // the run's own when not set
   metadata::LookupLimits lookup_limits;
   // How the poster jobs wait between tries; empty: the program's own (stoppable) sleep.
   std::function<void(std::chrono::milliseconds)> poster_retry_wait = [](std::chrono::milliseconds) {

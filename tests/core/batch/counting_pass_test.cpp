@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "batch_run_fixture.h"
 #include "core/base/utf8_path.h"
@@ -72,6 +73,34 @@ TEST(CountingPass, LookingTitlesUpAheadShowsAndLogsWhatOneAtATimeDoes) {
   };
   ASSERT_NE(line_with(BROKEN), ahead.log.end());
   EXPECT_LT(line_with(test_support::GOONIES), line_with(BROKEN));
+}
+
+TEST(CountingPass, TheFirstTitleIsBuiltWhileTheLaterOnesAreStillLookedUp) {
+  for (const int prefetch_titles : {0, 4}) {
+    SCOPED_TRACE("prefetch_titles " + std::to_string(prefetch_titles));
+    BatchRunFixture fixture;
+    fixture.settings.prefetch_titles = prefetch_titles;
+    // The last title's lookup ends long after the first title could be built.
+    fixture.tmdb.server().delay_path(test::FakeTmdb::find_path(test_support::BREAKING_BAD), 800ms);
+    const BatchOutcome outcome =
+        fixture.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),
+                     imdb_link(test_support::BREAKING_BAD)});
+    ASSERT_EQ(outcome.built, 3);
+
+    std::optional<std::chrono::steady_clock::time_point> first_picture;
+    std::chrono::steady_clock::time_point last_lookup{};
+    for (const test::ReceivedRequest& request : fixture.tmdb.server().requests()) {
+      if (request.path.starts_with("/t/p/")) {
+        first_picture = std::min(first_picture.value_or(request.arrived), request.arrived);
+      } else if (request.path.starts_with("/3/")) {
+        last_lookup = std::max(last_lookup, request.arrived);
+      }
+    }
+    ASSERT_TRUE(first_picture);
+    EXPECT_LT(*first_picture, last_lookup);
+    // The bar's maximum came down to the posters the titles have, one each.
+    EXPECT_EQ(fixture.ui.fake_progress_bar().maximum(), 3);
+  }
 }
 
 }  // namespace

@@ -183,7 +183,10 @@ TEST(Prefetch, EveryImageOfATitleIsFetchedOnce) {
 TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt) {
   BatchRunFixture f;
   f.settings.prefetch_titles = 1;
-  f.tmdb.delay_images(100ms);
+  // The first title's images take longer than the next title's lookup through the TMDB rate
+  // limit, so that the next title can be fetched while the first one's images are still coming.
+  f.settings.tmdb_requests_per_second = 50;
+  f.tmdb.delay_images(400ms);
   const BatchOutcome outcome =
       f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),
              imdb_link(test_support::BREAKING_BAD)});
@@ -195,21 +198,54 @@ TEST(Prefetch, AtMostTheSettingsNumberOfTitlesIsPreparedAheadOfTheOneBeingBuilt)
   ASSERT_FALSE(goonies.empty());
   ASSERT_FALSE(matrix.empty());
   ASSERT_FALSE(series.empty());
-  // Every image is answered 100 ms after it arrived. The next title is fetched while the first
+  // Every image is answered 400 ms after it arrived. The next title is fetched while the first
   // one is still being prepared (on a machine with a core for each)...
   if (prefetch_threads(1) > 1) {
-    EXPECT_LT(matrix.front(), goonies.back() + 100ms);
+    EXPECT_LT(matrix.front(), goonies.back() + 400ms);
   }
   // ...the one after it only once the first one has its images, and is written.
-  EXPECT_GT(series.front(), goonies.back() + 100ms);
+  EXPECT_GT(series.front(), goonies.back() + 400ms);
+}
+
+TEST(Prefetch, NoFurtherTitleIsStartedWhileThePreparedOnesHoldTheirBudget) {
+  // The first title's images are slow; Matrix is prepared ahead meanwhile and waits for its
+  // turn, and the series' lookup comes in after that. With room for almost nothing, Matrix
+  // fills the budget: the series is fetched only once Matrix is taken, after the first title.
+  // With room enough, the series is fetched as soon as its lookup is in.
+  for (const bool tight : {false, true}) {
+    SCOPED_TRACE(tight ? "tight budget" : "default budget");
+    BatchRunFixture f;
+    f.settings.prefetch_titles = 4;
+    if (tight) {
+      f.prefetch_held_bytes = 1;
+    }
+    for (const std::string& path : image_paths_of(test_support::GOONIES)) {
+      f.tmdb.server().delay_path("/t/p/w500" + path, 1500ms);
+      f.tmdb.server().delay_path("/t/p/w185" + path, 1500ms);
+    }
+    f.tmdb.server().delay_path(test::FakeTmdb::find_path(test_support::BREAKING_BAD), 800ms);
+    ASSERT_EQ(f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),
+                     imdb_link(test_support::BREAKING_BAD)})
+                  .built,
+              3);
+    const auto goonies = image_requests_of(f, test_support::GOONIES);
+    const auto series = image_requests_of(f, test_support::BREAKING_BAD);
+    ASSERT_FALSE(goonies.empty());
+    ASSERT_FALSE(series.empty());
+    if (tight) {
+      EXPECT_GT(series.front(), goonies.back() + 1500ms);
+    } else if (prefetch_threads(4) > 2) {
+      EXPECT_LT(series.front(), goonies.back() + 1500ms);
+    }
+  }
 }
 
 TEST(Prefetch, AStopWhilePreparingAheadWritesNothingOfTheTitlesNotStarted) {
   BatchRunFixture f;
   f.settings.prefetch_titles = 4;
-  f.tmdb.delay_images(300ms);
-  // Asked once the first title's posters are being taken: the titles after it are being
-  // prepared by then.
+  f.tmdb.delay_images(600ms);
+  // Asked once the first title's posters are being taken: the titles after it are looked up
+  // through the rate limit and being prepared by then.
   f.ui.stop_when_logged("در حال دانلود پوستر شماره 1");
   const BatchOutcome outcome =
       f.run({imdb_link(test_support::GOONIES), imdb_link(test_support::MATRIX),

@@ -241,5 +241,57 @@ TEST(TransferSlots, ClaimsOfBodyBytesStayWithinTheBudget) {
   EXPECT_EQ(slots->claimed_bytes(), 0u);
 }
 
+// Slots that start at 2 and grow by one for every 20 ms the answers wait, up to `most`, at most
+// `per_host` to one host.
+std::shared_ptr<TransferSlots> growing_slots(std::size_t most, std::size_t per_host,
+                                             std::size_t body_budget = 1U << 30) {
+  return std::make_shared<TransferSlots>(2, body_budget, SlotGrowth{most, per_host, 20ms});
+}
+
+TEST(TransferSlots, GrowWithTheAnswersWaitWithinTheirMostAndThePerHostBound) {
+  struct Case {
+    std::chrono::milliseconds latency;
+    std::size_t most;
+    std::size_t per_host;
+    int fewest_at_once;
+    int most_at_once;
+  };
+  // Answers at once keep the slots at 2; at 200 ms they grow (2 + 10), up to the smaller of
+  // the two bounds.
+  for (const Case& c : {Case{0ms, 16, 16, 1, 2}, Case{200ms, 6, 16, 5, 6}, Case{200ms, 16, 4, 3, 4},
+                        Case{200ms, 32, 32, 9, 12}}) {
+    SCOPED_TRACE("latency " + std::to_string(c.latency.count()) + " ms, most " +
+                 std::to_string(c.most) + ", per host " + std::to_string(c.per_host));
+    FakeHttpServer server;
+    server.serve("/image", slow_answer(c.latency));
+    const auto slots = growing_slots(c.most, c.per_host);
+    const std::vector<Request> requests(30, Request{server.url("/image"), sharing(slots)});
+    EXPECT_EQ(count_answered(http_get_all(requests)), 30);
+    EXPECT_GE(server.most_at_once(), c.fewest_at_once);
+    EXPECT_LE(server.most_at_once(), c.most_at_once);
+    expect_all_given_back(*slots);
+  }
+}
+
+TEST(TransferSlots, GrownSlotsStillWaitForTheBodyBudget) {
+  // Two rounds of three on two threads, each claiming the whole budget: however many slots the
+  // slow answers make, the second round starts only once the first has given its bytes back.
+  FakeHttpServer server;
+  server.serve("/image", slow_answer(200ms));
+  const auto slots = growing_slots(32, 32, 3000);
+  slots->note_answer_wait(400ms);
+  ASSERT_GT(slots->capacity(), 6u);
+  const auto round = [&] {
+    const ClaimedBytes claim(slots, {}, 3000);
+    return count_answered(
+        http_get_all(std::vector<Request>(3, Request{server.url("/image"), sharing(slots)})));
+  };
+  auto first = std::async(std::launch::async, round);
+  auto second = std::async(std::launch::async, round);
+  EXPECT_EQ(first.get() + second.get(), 6);
+  EXPECT_EQ(server.most_at_once(), 3);
+  EXPECT_EQ(slots->claimed_bytes(), 0u);
+}
+
 }  // namespace
 }  // namespace reelnest::net
