@@ -29,6 +29,7 @@ namespace {
 
 const std::vector<std::string> TITLES = {"tt0133093", "tt0089218", "tt0903747"};
 
+#ifdef REELNEST_SLOW_FSYNC_SHIM
 std::filesystem::path cli_program() {
   if (const char* named = std::getenv("REELNEST_CLI")) {
     return named;
@@ -41,6 +42,7 @@ std::filesystem::path cli_program() {
 std::filesystem::path source_resources() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
 }
+#endif
 
 void BM_BatchOntoASlowDrive(benchmark::State& state) {
 #ifndef REELNEST_SLOW_FSYNC_SHIM
