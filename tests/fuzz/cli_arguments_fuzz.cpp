@@ -48,6 +48,16 @@ void check_options(const std::vector<std::string>& arguments) {
                   "every folder is an argument of its own");
     return;
   }
+  if (options.command == cli::CliAction::post) {
+    fuzz::require(arguments.at(0) == "post", "only the post command posts");
+    fuzz::require(options.pending != !options.post_folders.empty(),
+                  "post takes folders or --pending, not both");
+    for (const std::string& folder : options.post_folders) {
+      fuzz::require(std::find(arguments.begin(), arguments.end(), folder) != arguments.end(),
+                    "a folder is an argument as given");
+    }
+    return;
+  }
   fuzz::require(arguments.at(0) == "build", "only the build command is read");
   fuzz::require(options.request.dubsub_mode == "dub" || options.request.dubsub_mode == "sub",
                 "the kind of the build is dub or sub");
