@@ -260,11 +260,9 @@ std::uint8_t to_byte(float value) {
       static_cast<std::int32_t>(std::min(std::max(value, 0.0f), 255.0f) + 0.5f));
 }
 
-// Stores one float row into the raster, undoing any premultiplication.
-void store_row(const float* values, bool premultiplied, Raster& image, int y) {
-  std::uint8_t* target = image.at(0, y);
-  const auto bands = static_cast<std::size_t>(image.bands);
-  const std::size_t count = static_cast<std::size_t>(image.width) * bands;
+// Stores one float row of `count` values as bytes, undoing any premultiplication.
+void store_row(const float* values, bool premultiplied, std::size_t bands, std::size_t count,
+               std::uint8_t* target) {
   if (!premultiplied) {
     std::size_t i = 0;
 #ifdef REELNEST_RESAMPLE_SSE2
@@ -623,9 +621,11 @@ void vertical_span(const float* const* sources, const float* weights, std::size_
 // cache while every output row of the group reads them.
 constexpr std::size_t STRIP = 256;
 
+// Values [skip_from, skip_to) of every row are left as they are (a box the caller covers).
 template <typename RowOf>
 void vertical_rows(const TapTable& rows, int y0, int m, std::size_t count, RowOf row_of,
-                   std::vector<const float*>& sources, float* const* targets) {
+                   std::vector<const float*>& sources, float* const* targets,
+                   std::size_t skip_from = 0, std::size_t skip_to = 0) {
   const auto stride = static_cast<std::size_t>(rows.stride);
   sources.resize(static_cast<std::size_t>(m) * stride);
   for (int j = 0; j < m; ++j) {
@@ -637,6 +637,9 @@ void vertical_rows(const TapTable& rows, int y0, int m, std::size_t count, RowOf
   }
   for (std::size_t from = 0; from < count; from += STRIP) {
     const std::size_t to = std::min(count, from + STRIP);
+    if (from >= skip_from && to <= skip_to) {
+      continue;
+    }
     for (int j = 0; j < m; ++j) {
       const auto o = static_cast<std::size_t>(y0 + j);
       vertical_span(sources.data() + static_cast<std::size_t>(j) * stride, rows.weights_of(o),
@@ -708,11 +711,13 @@ void for_row_slices(int count, int threads, const std::function<void(int, int)>&
 // Filters along x, then y (or y, then x when that is cheaper), one output row at a time: the
 // rows of the first pass that an output row reads are made when first needed and kept only
 // while later rows still read them, so no full-size float copy of either image is held.
-Raster separable(const Raster& image, int w, int h, const TapTable& columns, const TapTable& rows,
-                 int threads) {
+// `store(y, values, premultiplied, bytes)` receives output row y as floats, once, possibly on
+// several threads at once (for different rows); `bytes` is scratch room of the row's thread.
+template <typename StoreRow>
+void separable(const Raster& image, int w, int h, const TapTable& columns, const TapTable& rows,
+               int threads, StoreRow store, const CoveredBox& covered = {}) {
   const bool premultiplied = needs_premultiplying(image);
   const int bands = image.bands;
-  Raster result(w, h, bands);
   const auto band_count = static_cast<std::size_t>(bands);
   const std::size_t in_row = static_cast<std::size_t>(image.width) * band_count;
   const std::size_t out_row = static_cast<std::size_t>(w) * band_count;
@@ -725,6 +730,7 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
   // horizontal pass made at once.
   const int window_rows = rows_read_by_groups(rows, EIGHT_ROWS) + EIGHT_ROWS;
   for_row_slices(h, threads, [&](int first, int end) {
+    std::vector<std::uint8_t> bytes;
     std::vector<const float*> sources;
     std::vector<std::vector<float>> lines(EIGHT_ROWS);
     std::array<float*, EIGHT_ROWS> line{};
@@ -758,9 +764,13 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
       };
       for (int y = first; y < end; y += EIGHT_ROWS) {
         const int m = std::min(EIGHT_ROWS, end - y);
-        vertical_rows(rows, y, m, out_row, row_of, sources, line.data());
+        // Only the vertical pass works in output columns, so only it can leave the box out.
+        const bool in_box = y >= covered.y0 && y + m <= covered.y1;
+        vertical_rows(rows, y, m, out_row, row_of, sources, line.data(),
+                      in_box ? static_cast<std::size_t>(std::max(covered.x0, 0)) * band_count : 0,
+                      in_box ? static_cast<std::size_t>(std::max(covered.x1, 0)) * band_count : 0);
         for (int j = 0; j < m; ++j) {
-          store_row(line[static_cast<std::size_t>(j)], premultiplied, result, y + j);
+          store(y + j, line[static_cast<std::size_t>(j)], premultiplied, bytes);
         }
       }
     } else {
@@ -787,11 +797,23 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
         block.set_rows(made, in_row);
         horizontal_rows_of_eight(block, columns, targets);
         for (int j = 0; j < m; ++j) {
-          store_row(targets[static_cast<std::size_t>(j)], premultiplied, result, y + j);
+          store(y + j, targets[static_cast<std::size_t>(j)], premultiplied, bytes);
         }
       }
     }
   });
+}
+
+// Output rows stored straight into an image of the output's size.
+Raster separable_image(const Raster& image, int w, int h, const TapTable& columns,
+                       const TapTable& rows, int threads) {
+  Raster result(w, h, image.bands);
+  const auto bands = static_cast<std::size_t>(image.bands);
+  const std::size_t count = static_cast<std::size_t>(w) * bands;
+  separable(image, w, h, columns, rows, threads,
+            [&](int y, const float* values, bool premultiplied, std::vector<std::uint8_t>&) {
+              store_row(values, premultiplied, bands, count, result.at(0, y));
+            });
   return result;
 }
 
@@ -819,8 +841,37 @@ Raster resize_exact(const Raster& image, int w, int h, int threads) {
   }
   const auto columns = kept_lanczos_taps(image.width, w);
   const auto rows = kept_lanczos_taps(image.height, h);
-  return separable(image, w, h, *columns, *rows,
-                   slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads));
+  return separable_image(
+      image, w, h, *columns, *rows,
+      slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads));
+}
+
+void resize_rows(const Raster& image, int w, int h, const ResizedRowSink& sink, int threads,
+                 const CoveredBox& covered) {
+  if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) {
+    throw std::invalid_argument("cannot resize to or from an empty image");
+  }
+  const auto bands = static_cast<std::size_t>(image.bands);
+  const std::size_t count = static_cast<std::size_t>(w) * bands;
+  if (image.width == w && image.height == h) {
+    for (int y = 0; y < h; ++y) {
+      sink(y, image.at(0, y));
+    }
+    return;
+  }
+  const auto columns = kept_lanczos_taps(image.width, w);
+  const auto rows = kept_lanczos_taps(image.height, h);
+  // Each row is stored in its thread's scratch room, which stays in the nearest cache for the
+  // sink to read.
+  separable(
+      image, w, h, *columns, *rows,
+      slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads),
+      [&](int y, const float* values, bool premultiplied, std::vector<std::uint8_t>& bytes) {
+        bytes.resize(count);
+        store_row(values, premultiplied, bands, count, bytes.data());
+        sink(y, bytes.data());
+      },
+      covered);
 }
 
 Raster gaussian_blur(const Raster& image, double sigma, int threads) {
@@ -829,7 +880,7 @@ Raster gaussian_blur(const Raster& image, double sigma, int threads) {
   }
   const auto columns = kept_gaussian_taps(image.width, sigma);
   const auto rows = kept_gaussian_taps(image.height, sigma);
-  return separable(
+  return separable_image(
       image, image.width, image.height, *columns, *rows,
       slices_for(image.pixels.size() / static_cast<std::size_t>(image.bands), threads));
 }
