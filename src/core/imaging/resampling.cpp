@@ -260,11 +260,48 @@ std::uint8_t to_byte(float value) {
       static_cast<std::int32_t>(std::min(std::max(value, 0.0f), 255.0f) + 0.5f));
 }
 
+#if defined(REELNEST_RESAMPLE_AVX2)
+bool has_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+#endif
+
+#if defined(REELNEST_RESAMPLE_AVX2)
+// to_byte on thirty-two values at a time, as the SSE2 loop below: the same clamp, +0.5 and
+// truncation. The packs work within each half of the register; the permutation puts the four
+// bytes groups back in order.
+__attribute__((target("avx2"))) __m256i rounded_eight(const float* values) {
+  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(values), _mm256_setzero_ps()),
+                                       _mm256_set1_ps(255.0f));
+  return _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
+}
+
+__attribute__((target("avx2"))) std::size_t store_plain_avx2(const float* values, std::size_t count,
+                                                             std::uint8_t* target) {
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  std::size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i a = _mm256_packs_epi32(rounded_eight(values + i), rounded_eight(values + i + 8));
+    const __m256i b =
+        _mm256_packs_epi32(rounded_eight(values + i + 16), rounded_eight(values + i + 24));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
+                        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order));
+  }
+  return i;
+}
+#endif
+
 // Stores one float row of `count` values as bytes, undoing any premultiplication.
 void store_row(const float* values, bool premultiplied, std::size_t bands, std::size_t count,
                std::uint8_t* target) {
   if (!premultiplied) {
     std::size_t i = 0;
+#if defined(REELNEST_RESAMPLE_AVX2)
+    if (has_avx2()) {
+      i = store_plain_avx2(values, count, target);
+    }
+#endif
 #ifdef REELNEST_RESAMPLE_SSE2
     // to_byte on sixteen values at a time: the same clamp, the same +0.5 and truncation.
     const __m128 low = _mm_setzero_ps();
@@ -320,13 +357,6 @@ void store_row(const float* values, bool premultiplied, std::size_t bands, std::
     target[p + bands - 1] = stored_alpha;
   }
 }
-
-#if defined(REELNEST_RESAMPLE_AVX2)
-bool has_avx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
-#endif
 
 constexpr int EIGHT_ROWS = 8;
 
