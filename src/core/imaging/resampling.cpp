@@ -216,6 +216,16 @@ __m128 colour_and_alpha(__m128 colour, __m128 alpha) {
 }
 #endif
 
+// alpha / 255 for every alpha byte. Division is correctly rounded wherever it is done, so
+// these are the quotients a division in the loop would give, without its cost per pixel.
+constexpr std::array<float, 256> ALPHA_FRACTIONS = [] {
+  std::array<float, 256> fractions{};
+  for (std::size_t a = 0; a < fractions.size(); ++a) {
+    fractions[a] = static_cast<float>(a) / 255.0f;
+  }
+  return fractions;
+}();
+
 // One row of the image as floats, colour channels premultiplied by alpha when asked.
 void load_row(const Raster& image, int y, bool premultiply, float* values) {
   const std::uint8_t* source = image.at(0, y);
@@ -237,17 +247,16 @@ void load_row(const Raster& image, int y, bool premultiply, float* values) {
 #ifdef REELNEST_RESAMPLE_SSE2
   // Four channels: each pixel's colours times its alpha / 255, its alpha times 1 (unchanged).
   if (bands == 4) {
-    const __m128 full = _mm_set1_ps(255.0f);
     const __m128 one = _mm_set1_ps(1.0f);
     for (; p < count; p += 4) {
       const __m128 pixel = _mm_loadu_ps(values + p);
-      const __m128 alpha = _mm_div_ps(_mm_shuffle_ps(pixel, pixel, _MM_SHUFFLE(3, 3, 3, 3)), full);
+      const __m128 alpha = _mm_set1_ps(ALPHA_FRACTIONS[source[p + 3]]);
       _mm_storeu_ps(values + p, _mm_mul_ps(pixel, colour_and_alpha(alpha, one)));
     }
   }
 #endif
   for (; p < count; p += bands) {
-    const float alpha = values[p + bands - 1] / 255.0f;
+    const float alpha = ALPHA_FRACTIONS[source[p + bands - 1]];
     for (std::size_t c = 0; c + 1 < bands; ++c) {
       values[p + c] *= alpha;
     }
