@@ -215,5 +215,27 @@ TEST(Resampling, RowsHandedOverAreTheRowsOfTheResizedImage) {
   }
 }
 
+// A box the caller covers may be left unmade; every pixel around it is resize_exact's.
+TEST(Resampling, RowsAroundACoveredBoxAreTheResizedImages) {
+  const Raster source = noise(500, 325, 3, 11);
+  const Raster expected = resize_exact(source, 2000, 1500, 1);
+  const CoveredBox covered{1320, 50, 1931, 1025};
+  Raster got(2000, 1500, 3, 0);
+  resize_rows(
+      source, 2000, 1500,
+      [&](int y, const std::uint8_t* row) { std::copy(row, row + 2000 * 3, got.at(0, y)); }, 1,
+      covered);
+  long outside_differences = 0;
+  for (int y = 0; y < 1500; ++y) {
+    for (int x = 0; x < 2000; ++x) {
+      const bool inside = x >= covered.x0 && x < covered.x1 && y >= covered.y0 && y < covered.y1;
+      if (!inside && got.rgb(x, y) != expected.rgb(x, y)) {
+        ++outside_differences;
+      }
+    }
+  }
+  EXPECT_EQ(outside_differences, 0);
+}
+
 }  // namespace
 }  // namespace reelnest::imaging
