@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +31,7 @@
 #include "core/batch/poster_jobs.h"
 #include "core/imaging/folder_icon.h"
 #include "core/imaging/folder_shell_settings.h"
+#include "core/imaging/ico_entry.h"
 #include "core/imaging/image_codec.h"
 #include "support/fake_http_server.h"
 #include "support/test_app.h"
@@ -149,8 +152,36 @@ class FilmTitle {
   int decodes_ = 0;
 };
 
+// With REELNEST_BENCH_OUTPUTS set to a folder, the title's pictures are written there once,
+// decoded, as PNG (to look at) and as raw pixels after a "width height bands" line (to compare
+// the pixels of two builds): the poster, the info poster and the icon's 256-pixel image.
+void write_outputs(const artwork::HeldFiles& files, const std::filesystem::path& title) {
+  const char* folder = std::getenv("REELNEST_BENCH_OUTPUTS");
+  if (folder == nullptr) {
+    return;
+  }
+  const std::filesystem::path out(folder);
+  std::filesystem::create_directories(out);
+  const auto save = [&](const std::string& name, const Raster& image) {
+    std::ofstream(out / (name + ".png"), std::ios::binary) << encode_png(image);
+    std::ofstream raw(out / (name + ".raw"), std::ios::binary);
+    raw << image.width << ' ' << image.height << ' ' << image.bands << '\n';
+    raw.write(reinterpret_cast<const char*>(image.pixels.data()),
+              static_cast<std::streamsize>(image.pixels.size()));
+  };
+  for (const char* name : {"The Godfather_1.jpg", "composite_The Godfather_1.jpg"}) {
+    save(std::string(name).substr(0, std::string(name).size() - 4),
+         decode_image(*files.bytes_of(title / name)));
+  }
+  std::ofstream(out / FOLDER_ICON_FILE, std::ios::binary)
+      << *files.bytes_of(title / FOLDER_ICON_FILE);
+  save("foldericon_256",
+       decode_image(ico_entry_bytes(*files.bytes_of(title / FOLDER_ICON_FILE), 256)));
+}
+
 void BM_TitleImaging(benchmark::State& state) {
   FilmTitle film;
+  write_outputs(*film.make(), film.folder());
   for (auto _ : state) {
     benchmark::DoNotOptimize(film.make());
   }

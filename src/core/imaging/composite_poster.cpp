@@ -15,6 +15,7 @@
 #include "core/imaging/neon_border.h"
 #include "core/imaging/persian_text.h"
 #include "core/imaging/poster_font.h"
+#include "core/imaging/resampling.h"
 #include "core/imaging/rounded_frame.h"
 #include "core/imaging/shapes.h"
 #include "core/imaging/soft_shadow_text.h"
@@ -66,49 +67,39 @@ constexpr bool opaque_darkening_agrees() {
 }
 static_assert(opaque_darkening_agrees());
 
+// The second poster's place on the canvas (before the frame), and the part of it that its
+// rounded corners leave whole in every row: what is drawn there first is never seen.
+constexpr Box SECOND_POSTER{1300, 50, 1300 + 650, 50 + 975};
+constexpr CoveredBox SECOND_POSTER_WHOLE{SECOND_POSTER.x0 + RADIUS, SECOND_POSTER.y0,
+                                         SECOND_POSTER.x1 - RADIUS + 1, SECOND_POSTER.y1};
+
 // The canvas: the poster's centre 500 x 325 blown up to COMPOSITE_WIDTH x COMPOSITE_HEIGHT,
-// darkened to 75/255 on white, BORDER pixels in from every side of black.
-Raster background(const Raster& poster) {
+// darkened to 75/255 on white, BORDER pixels in from every side of black. Each blown-up row is
+// darkened into the canvas as it is made: no full-size copy of the blow-up is held. Where the
+// second poster will cover it whole (`covered`), the blow-up is not made.
+Raster background(const Raster& poster, const CoveredBox& covered) {
   const Raster box = crop(poster, static_cast<int>(std::floor((poster.width - 500) / 2.0)),
                           static_cast<int>(std::floor((poster.height - 325) / 2.0)), 500, 325);
-  const Raster large = resize_exact(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT);
-  if (large.bands == 3) {
-    // Opaque everywhere: each row copied and darkened while it is in the cache, its black sides
-    // around it, every byte of the canvas written once.
-    Raster canvas;
-    canvas.width = COMPOSITE_WIDTH + 2 * BORDER;
-    canvas.height = COMPOSITE_HEIGHT + 2 * BORDER;
-    canvas.bands = 3;
-    const std::size_t row = static_cast<std::size_t>(canvas.width) * 3;
-    const std::size_t side = static_cast<std::size_t>(BORDER) * 3;
-    std::vector<std::uint8_t>& out = canvas.pixels;
-    out.reserve(row * static_cast<std::size_t>(canvas.height));
-    out.insert(out.end(), row * BORDER, 0);
-    for (int y = 0; y < COMPOSITE_HEIGHT; ++y) {
-      out.insert(out.end(), side, 0);
-      const std::size_t start = out.size();
-      out.insert(out.end(), large.at(0, y), large.at(0, y) + row - 2 * side);
-      std::uint8_t* const values = out.data() + start;
-      for (std::size_t i = 0; i < row - 2 * side; ++i) {
-        values[i] = darkened_opaque(values[i]);
-      }
-      out.insert(out.end(), side, 0);
-    }
-    out.insert(out.end(), row * BORDER, 0);
-    return canvas;
-  }
   Raster canvas(COMPOSITE_WIDTH + 2 * BORDER, COMPOSITE_HEIGHT + 2 * BORDER, 3, 0);
-  const auto bands = static_cast<std::size_t>(large.bands);
-  for (int y = 0; y < COMPOSITE_HEIGHT; ++y) {
-    const std::uint8_t* s = large.at(0, y);
+  const auto bands = static_cast<std::size_t>(box.bands);
+  const auto darken_row = [&](int y, const std::uint8_t* s) {
     std::uint8_t* d = canvas.at(BORDER, y + BORDER);
+    if (bands == 3) {
+      // Opaque everywhere: arithmetic on 16 bits that the compiler turns into vector code.
+      for (std::size_t i = 0; i < static_cast<std::size_t>(COMPOSITE_WIDTH) * 3; ++i) {
+        d[i] = darkened_opaque(s[i]);
+      }
+      return;
+    }
     for (int x = 0; x < COMPOSITE_WIDTH; ++x, s += bands, d += 3) {
-      const unsigned a = bands == 4 ? s[3] : 255u;
+      const unsigned a = bands == 2 || bands == 4 ? s[bands - 1] : 255u;
       for (std::size_t c = 0; c < 3; ++c) {
-        d[c] = a == 255u ? darkened_opaque(s[c]) : darkened(s[c], a);
+        const std::uint8_t value = bands < 3 ? s[0] : s[c];
+        d[c] = a == 255u ? darkened_opaque(value) : darkened(value, a);
       }
     }
-  }
+  };
+  resize_rows(box, COMPOSITE_WIDTH, COMPOSITE_HEIGHT, darken_row, 0, covered);
   return canvas;
 }
 
@@ -133,26 +124,30 @@ void draw_rings(Raster& canvas, Box outer) {
   draw_rounded_frame(canvas, outer, RADIUS, rings);
 }
 
-// The picture pasted through a rounded rectangle of its size (the rectangle reaches one pixel
-// past its right and bottom edges, so only the left and top corners are as round as the radius).
-void paste_rounded(Raster& canvas, const Raster& image, int x, int y) {
-  const Box shape{0, 0, image.width, image.height};
+// The picture resized to w x h and pasted through a rounded rectangle of that size (the
+// rectangle reaches one pixel past its right and bottom edges, so only the left and top corners
+// are as round as the radius).
+void paste_resized_rounded(Raster& canvas, const Raster& image, int w, int h, int x, int y) {
+  const Box shape{0, 0, w, h};
   if (image.bands != canvas.bands) {
-    const Raster mask = rounded_rectangle_mask(image.width, image.height, shape, RADIUS);
-    paste(canvas, image, x, y, &mask);
+    const Raster mask = rounded_rectangle_mask(w, h, shape, RADIUS);
+    paste(canvas, resize_exact(image, w, h), x, y, &mask);
     return;
   }
-  // The mask is all or nothing: each row's span is copied as it is, the rest left.
+  // The mask is all or nothing: each row's span is copied as the resize makes it, the rest left.
   const auto bands = static_cast<std::size_t>(canvas.bands);
-  for (int sy = std::max(0, -y); sy < std::min(image.height, canvas.height - y); ++sy) {
+  resize_rows(image, w, h, [&](int sy, const std::uint8_t* row) {
+    if (y + sy < 0 || y + sy >= canvas.height) {
+      return;
+    }
     const Span span = rounded_rectangle_span(shape, RADIUS, sy);
     const int from = std::max({span.x0, 0, -x});
-    const int to = std::min({span.x1, image.width - 1, canvas.width - 1 - x});
+    const int to = std::min({span.x1, w - 1, canvas.width - 1 - x});
     if (from <= to) {
-      std::memcpy(canvas.at(x + from, y + sy), image.at(from, sy),
+      std::memcpy(canvas.at(x + from, y + sy), row + static_cast<std::size_t>(from) * bands,
                   static_cast<std::size_t>(to - from + 1) * bands);
     }
-  }
+  });
 }
 
 Box grown(Box box, int by) {
@@ -233,7 +228,7 @@ int draw_thumbnails(const base::Context& ctx, Raster& canvas,
       const FetchedImage& fetched = thumbnails[static_cast<std::size_t>(i)];
       const std::shared_ptr<const Raster> picture =
           fetched.decoded ? fetched.decoded
-                          : decoded_picture(decodes, *body, drawn_at_least(THUMBNAIL_DRAWN));
+                          : decoded_picture(decodes, *body, drawn_small(THUMBNAIL_DRAWN));
       const Raster thumbnail =
           resize_exact(*picture, THUMBNAIL_DRAWN.width, THUMBNAIL_DRAWN.height);
       const int x = x0 + i * 266;
@@ -287,7 +282,7 @@ std::vector<Portrait> decode_portraits(const base::Context& ctx,
     try {
       if (const auto body = usable_body(member.image)) {
         portraits.push_back(
-            {decoded_picture(decodes, *body, drawn_at_least(PORTRAIT_DRAWN)), member.name});
+            {decoded_picture(decodes, *body, drawn_small(PORTRAIT_DRAWN)), member.name});
       } else {
         ctx.log.warning("عکس بازیگر " + member.name + " خیلی کوچک یا خالی است.");
       }
@@ -361,9 +356,13 @@ Raster render_composite_poster(const base::Context& ctx, PosterStudio& studio,
   const CompositeText text =
       layout_composite_text(fonts, studio.assets, info_dict, summary, names, thumbnails > 0);
 
-  Raster canvas = background(poster1_img);
-  paste_rounded(canvas, resize_exact(poster2_img, 650, 975), 1300 + BORDER, 50 + BORDER);
-  draw_rings(canvas, on_canvas({1300, 50, 1950, 1025}));
+  // A second poster of the canvas's channels is copied as it is, so it covers its place whole.
+  Raster canvas =
+      background(poster1_img, poster2_img.bands == 3 ? SECOND_POSTER_WHOLE : CoveredBox{});
+  paste_resized_rounded(canvas, poster2_img, SECOND_POSTER.x1 - SECOND_POSTER.x0,
+                        SECOND_POSTER.y1 - SECOND_POSTER.y0, SECOND_POSTER.x0 + BORDER,
+                        SECOND_POSTER.y0 + BORDER);
+  draw_rings(canvas, on_canvas(SECOND_POSTER));
   draw_rings(canvas, on_canvas({10, 50, 1300, 1025}));
   draw_panel_text(canvas, text.panel);
   draw_branding(studio, canvas, text.branding);

@@ -22,6 +22,12 @@ DecodeOptions drawn_at_least(base::ImageSize size) {
   return options;
 }
 
+DecodeOptions drawn_small(base::ImageSize size) {
+  DecodeOptions options = drawn_at_least(size);
+  options.reduce_any_size = true;
+  return options;
+}
+
 DecodeOptions fitted_within(base::ImageSize box) {
   DecodeOptions options;
   options.fit_within = box;
@@ -42,7 +48,8 @@ int DecodePlan::reduction(int width, int height, int bands) const {
     least = size_within({width, height}, *options_.fit_within);
   }
   int factor = 1;
-  const bool large = decoded_bytes(width, height, bands, 1) > REDUCE_PAST_BYTES;
+  const bool large =
+      options_.reduce_any_size || decoded_bytes(width, height, bands, 1) > REDUCE_PAST_BYTES;
   if (large && (least.width > 0 || least.height > 0)) {
     const int by_width = least.width > 0 ? width / least.width : width;
     const int by_height = least.height > 0 ? height / least.height : height;

@@ -26,6 +26,10 @@ struct DecodeOptions {
   // A picture larger than this box comes back shrunk to fit it, aspect kept.
   std::optional<base::ImageSize> fit_within;
   std::chrono::milliseconds time_limit = DECODE_TIME_LIMIT;
+  // Reduce to at_least whatever the picture's size, not only past REDUCE_PAST_BYTES: for a
+  // picture drawn at half its size or less (a thumbnail, a portrait), whose reduced decode,
+  // resized, looks as the whole one resized, for a fraction of the decoding and resizing.
+  bool reduce_any_size = false;
 };
 
 // A picture as its file declares it, before any reduction: what the decoder read from its header
@@ -39,6 +43,9 @@ struct DeclaredPicture {
 
 // The options of a picture drawn at `size` or larger, and of one shrunk to fit `box`.
 DecodeOptions drawn_at_least(base::ImageSize size);
+// The options of a picture drawn small: at `size` or larger, reduced by the decoder whatever its
+// size. A whole decode of it made earlier serves it too.
+DecodeOptions drawn_small(base::ImageSize size);
 DecodeOptions fitted_within(base::ImageSize box);
 
 // One decode's bounds: its reduction and its deadline, counted from when the plan is made.

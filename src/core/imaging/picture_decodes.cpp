@@ -7,6 +7,7 @@ namespace {
 
 bool same_request(const DecodeOptions& a, const DecodeOptions& b) {
   return a.at_least.width == b.at_least.width && a.at_least.height == b.at_least.height &&
+         a.reduce_any_size == b.reduce_any_size &&
          a.fit_within.has_value() == b.fit_within.has_value() &&
          (!a.fit_within || (a.fit_within->width == b.fit_within->width &&
                             a.fit_within->height == b.fit_within->height));
@@ -23,8 +24,10 @@ std::shared_ptr<const Raster> PictureDecodes::picture(std::string_view bytes,
   if (found != pictures_.end()) {
     const DecodePlan asked(options);
     for (const Decoded& earlier : found->second) {
-      if (same_request(earlier.options, options) ||
-          (earlier.whole && asked.keeps_whole(earlier.declared))) {
+      // A picture drawn small may be drawn from more pixels than it needs: the decode is paid.
+      const bool whole_serves = earlier.whole && (asked.keeps_whole(earlier.declared) ||
+                                                  (options.reduce_any_size && !options.fit_within));
+      if (same_request(earlier.options, options) || whole_serves) {
         return earlier.picture;
       }
     }

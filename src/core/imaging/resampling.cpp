@@ -216,6 +216,16 @@ __m128 colour_and_alpha(__m128 colour, __m128 alpha) {
 }
 #endif
 
+// alpha / 255 for every alpha byte. Division is correctly rounded wherever it is done, so
+// these are the quotients a division in the loop would give, without its cost per pixel.
+constexpr std::array<float, 256> ALPHA_FRACTIONS = [] {
+  std::array<float, 256> fractions{};
+  for (std::size_t a = 0; a < fractions.size(); ++a) {
+    fractions[a] = static_cast<float>(a) / 255.0f;
+  }
+  return fractions;
+}();
+
 // One row of the image as floats, colour channels premultiplied by alpha when asked.
 void load_row(const Raster& image, int y, bool premultiply, float* values) {
   const std::uint8_t* source = image.at(0, y);
@@ -237,17 +247,16 @@ void load_row(const Raster& image, int y, bool premultiply, float* values) {
 #ifdef REELNEST_RESAMPLE_SSE2
   // Four channels: each pixel's colours times its alpha / 255, its alpha times 1 (unchanged).
   if (bands == 4) {
-    const __m128 full = _mm_set1_ps(255.0f);
     const __m128 one = _mm_set1_ps(1.0f);
     for (; p < count; p += 4) {
       const __m128 pixel = _mm_loadu_ps(values + p);
-      const __m128 alpha = _mm_div_ps(_mm_shuffle_ps(pixel, pixel, _MM_SHUFFLE(3, 3, 3, 3)), full);
+      const __m128 alpha = _mm_set1_ps(ALPHA_FRACTIONS[source[p + 3]]);
       _mm_storeu_ps(values + p, _mm_mul_ps(pixel, colour_and_alpha(alpha, one)));
     }
   }
 #endif
   for (; p < count; p += bands) {
-    const float alpha = values[p + bands - 1] / 255.0f;
+    const float alpha = ALPHA_FRACTIONS[source[p + bands - 1]];
     for (std::size_t c = 0; c + 1 < bands; ++c) {
       values[p + c] *= alpha;
     }
@@ -260,13 +269,48 @@ std::uint8_t to_byte(float value) {
       static_cast<std::int32_t>(std::min(std::max(value, 0.0f), 255.0f) + 0.5f));
 }
 
-// Stores one float row into the raster, undoing any premultiplication.
-void store_row(const float* values, bool premultiplied, Raster& image, int y) {
-  std::uint8_t* target = image.at(0, y);
-  const auto bands = static_cast<std::size_t>(image.bands);
-  const std::size_t count = static_cast<std::size_t>(image.width) * bands;
+#if defined(REELNEST_RESAMPLE_AVX2)
+bool has_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+#endif
+
+#if defined(REELNEST_RESAMPLE_AVX2)
+// to_byte on thirty-two values at a time, as the SSE2 loop below: the same clamp, +0.5 and
+// truncation. The packs work within each half of the register; the permutation puts the four
+// bytes groups back in order.
+__attribute__((target("avx2"))) __m256i rounded_eight(const float* values) {
+  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(values), _mm256_setzero_ps()),
+                                       _mm256_set1_ps(255.0f));
+  return _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
+}
+
+__attribute__((target("avx2"))) std::size_t store_plain_avx2(const float* values, std::size_t count,
+                                                             std::uint8_t* target) {
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  std::size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i a = _mm256_packs_epi32(rounded_eight(values + i), rounded_eight(values + i + 8));
+    const __m256i b =
+        _mm256_packs_epi32(rounded_eight(values + i + 16), rounded_eight(values + i + 24));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
+                        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order));
+  }
+  return i;
+}
+#endif
+
+// Stores one float row of `count` values as bytes, undoing any premultiplication.
+void store_row(const float* values, bool premultiplied, std::size_t bands, std::size_t count,
+               std::uint8_t* target) {
   if (!premultiplied) {
     std::size_t i = 0;
+#if defined(REELNEST_RESAMPLE_AVX2)
+    if (has_avx2()) {
+      i = store_plain_avx2(values, count, target);
+    }
+#endif
 #ifdef REELNEST_RESAMPLE_SSE2
     // to_byte on sixteen values at a time: the same clamp, the same +0.5 and truncation.
     const __m128 low = _mm_setzero_ps();
@@ -322,13 +366,6 @@ void store_row(const float* values, bool premultiplied, Raster& image, int y) {
     target[p + bands - 1] = stored_alpha;
   }
 }
-
-#if defined(REELNEST_RESAMPLE_AVX2)
-bool has_avx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
-#endif
 
 constexpr int EIGHT_ROWS = 8;
 
@@ -623,9 +660,11 @@ void vertical_span(const float* const* sources, const float* weights, std::size_
 // cache while every output row of the group reads them.
 constexpr std::size_t STRIP = 256;
 
+// Values [skip_from, skip_to) of every row are left as they are (a box the caller covers).
 template <typename RowOf>
 void vertical_rows(const TapTable& rows, int y0, int m, std::size_t count, RowOf row_of,
-                   std::vector<const float*>& sources, float* const* targets) {
+                   std::vector<const float*>& sources, float* const* targets,
+                   std::size_t skip_from = 0, std::size_t skip_to = 0) {
   const auto stride = static_cast<std::size_t>(rows.stride);
   sources.resize(static_cast<std::size_t>(m) * stride);
   for (int j = 0; j < m; ++j) {
@@ -637,6 +676,9 @@ void vertical_rows(const TapTable& rows, int y0, int m, std::size_t count, RowOf
   }
   for (std::size_t from = 0; from < count; from += STRIP) {
     const std::size_t to = std::min(count, from + STRIP);
+    if (from >= skip_from && to <= skip_to) {
+      continue;
+    }
     for (int j = 0; j < m; ++j) {
       const auto o = static_cast<std::size_t>(y0 + j);
       vertical_span(sources.data() + static_cast<std::size_t>(j) * stride, rows.weights_of(o),
@@ -708,11 +750,13 @@ void for_row_slices(int count, int threads, const std::function<void(int, int)>&
 // Filters along x, then y (or y, then x when that is cheaper), one output row at a time: the
 // rows of the first pass that an output row reads are made when first needed and kept only
 // while later rows still read them, so no full-size float copy of either image is held.
-Raster separable(const Raster& image, int w, int h, const TapTable& columns, const TapTable& rows,
-                 int threads) {
+// `store(y, values, premultiplied, bytes)` receives output row y as floats, once, possibly on
+// several threads at once (for different rows); `bytes` is scratch room of the row's thread.
+template <typename StoreRow>
+void separable(const Raster& image, int w, int h, const TapTable& columns, const TapTable& rows,
+               int threads, StoreRow store, const CoveredBox& covered = {}) {
   const bool premultiplied = needs_premultiplying(image);
   const int bands = image.bands;
-  Raster result(w, h, bands);
   const auto band_count = static_cast<std::size_t>(bands);
   const std::size_t in_row = static_cast<std::size_t>(image.width) * band_count;
   const std::size_t out_row = static_cast<std::size_t>(w) * band_count;
@@ -725,6 +769,7 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
   // horizontal pass made at once.
   const int window_rows = rows_read_by_groups(rows, EIGHT_ROWS) + EIGHT_ROWS;
   for_row_slices(h, threads, [&](int first, int end) {
+    std::vector<std::uint8_t> bytes;
     std::vector<const float*> sources;
     std::vector<std::vector<float>> lines(EIGHT_ROWS);
     std::array<float*, EIGHT_ROWS> line{};
@@ -758,9 +803,13 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
       };
       for (int y = first; y < end; y += EIGHT_ROWS) {
         const int m = std::min(EIGHT_ROWS, end - y);
-        vertical_rows(rows, y, m, out_row, row_of, sources, line.data());
+        // Only the vertical pass works in output columns, so only it can leave the box out.
+        const bool in_box = y >= covered.y0 && y + m <= covered.y1;
+        vertical_rows(rows, y, m, out_row, row_of, sources, line.data(),
+                      in_box ? static_cast<std::size_t>(std::max(covered.x0, 0)) * band_count : 0,
+                      in_box ? static_cast<std::size_t>(std::max(covered.x1, 0)) * band_count : 0);
         for (int j = 0; j < m; ++j) {
-          store_row(line[static_cast<std::size_t>(j)], premultiplied, result, y + j);
+          store(y + j, line[static_cast<std::size_t>(j)], premultiplied, bytes);
         }
       }
     } else {
@@ -787,11 +836,23 @@ Raster separable(const Raster& image, int w, int h, const TapTable& columns, con
         block.set_rows(made, in_row);
         horizontal_rows_of_eight(block, columns, targets);
         for (int j = 0; j < m; ++j) {
-          store_row(targets[static_cast<std::size_t>(j)], premultiplied, result, y + j);
+          store(y + j, targets[static_cast<std::size_t>(j)], premultiplied, bytes);
         }
       }
     }
   });
+}
+
+// Output rows stored straight into an image of the output's size.
+Raster separable_image(const Raster& image, int w, int h, const TapTable& columns,
+                       const TapTable& rows, int threads) {
+  Raster result(w, h, image.bands);
+  const auto bands = static_cast<std::size_t>(image.bands);
+  const std::size_t count = static_cast<std::size_t>(w) * bands;
+  separable(image, w, h, columns, rows, threads,
+            [&](int y, const float* values, bool premultiplied, std::vector<std::uint8_t>&) {
+              store_row(values, premultiplied, bands, count, result.at(0, y));
+            });
   return result;
 }
 
@@ -819,8 +880,37 @@ Raster resize_exact(const Raster& image, int w, int h, int threads) {
   }
   const auto columns = kept_lanczos_taps(image.width, w);
   const auto rows = kept_lanczos_taps(image.height, h);
-  return separable(image, w, h, *columns, *rows,
-                   slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads));
+  return separable_image(
+      image, w, h, *columns, *rows,
+      slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads));
+}
+
+void resize_rows(const Raster& image, int w, int h, const ResizedRowSink& sink, int threads,
+                 const CoveredBox& covered) {
+  if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) {
+    throw std::invalid_argument("cannot resize to or from an empty image");
+  }
+  const auto bands = static_cast<std::size_t>(image.bands);
+  const std::size_t count = static_cast<std::size_t>(w) * bands;
+  if (image.width == w && image.height == h) {
+    for (int y = 0; y < h; ++y) {
+      sink(y, image.at(0, y));
+    }
+    return;
+  }
+  const auto columns = kept_lanczos_taps(image.width, w);
+  const auto rows = kept_lanczos_taps(image.height, h);
+  // Each row is stored in its thread's scratch room, which stays in the nearest cache for the
+  // sink to read.
+  separable(
+      image, w, h, *columns, *rows,
+      slices_for(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), threads),
+      [&](int y, const float* values, bool premultiplied, std::vector<std::uint8_t>& bytes) {
+        bytes.resize(count);
+        store_row(values, premultiplied, bands, count, bytes.data());
+        sink(y, bytes.data());
+      },
+      covered);
 }
 
 Raster gaussian_blur(const Raster& image, double sigma, int threads) {
@@ -829,7 +919,7 @@ Raster gaussian_blur(const Raster& image, double sigma, int threads) {
   }
   const auto columns = kept_gaussian_taps(image.width, sigma);
   const auto rows = kept_gaussian_taps(image.height, sigma);
-  return separable(
+  return separable_image(
       image, image.width, image.height, *columns, *rows,
       slices_for(image.pixels.size() / static_cast<std::size_t>(image.bands), threads));
 }

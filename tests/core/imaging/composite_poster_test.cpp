@@ -178,7 +178,8 @@ TEST_F(Composite, HostileLengthsStayOffTheFramesAndThumbnailCornersAreRound) {
 
 // The whole poster, fixed: faster drawing must give these pixels exactly. Varied pictures
 // everywhere, so that darkening, frames, pastes and the border meet every kind of pixel; a
-// poster with alpha takes the background's other path.
+// poster with alpha takes the background's other path. Thumbnails and portraits are drawn from
+// their pictures decoded at half size.
 TEST_F(Composite, GivesTheSamePixelsAsEver) {
   std::vector<std::string> thumbnails;
   for (int i = 0; i < 5; ++i) {
@@ -199,7 +200,7 @@ TEST_F(Composite, GivesTheSamePixelsAsEver) {
     int poster1_bands;
     std::uint64_t hash;
   };
-  for (const Case c : {Case{3, 0x35228dd233e5bae9ull}, Case{4, 0x73bce5c298536d9cull}}) {
+  for (const Case c : {Case{3, 0x78bc84538e9c57f6ull}, Case{4, 0xfaba283cd0d864f7ull}}) {
     RandomEngine random(7);
     PosterStudio studio{assets_, random, server_.base_url()};
     const Raster poster =
@@ -209,7 +210,7 @@ TEST_F(Composite, GivesTheSamePixelsAsEver) {
     EXPECT_EQ(fnv1a(poster), c.hash) << c.poster1_bands << " bands";
   }
   // A thumbnail given its decoded picture (the second poster's, when its bytes are the same) is
-  // drawn from it: the same pixels, and only that thumbnail takes it.
+  // drawn from it, whole: only that thumbnail takes it, and any other picture changes it.
   CompositeImages shared = images;
   const std::string& first = images.thumbnails[0].body;
   artwork::share_decoded_picture(
@@ -220,13 +221,13 @@ TEST_F(Composite, GivesTheSamePixelsAsEver) {
   PosterStudio studio{assets_, random, server_.base_url()};
   EXPECT_EQ(fnv1a(render_composite_poster(app_.context(), studio, pattern(532, 782, 3, 1),
                                           pattern(500, 750, 3, 2), info, "خلاصه", shared)),
-            0x35228dd233e5bae9ull);
+            0x5b1056027cc892f9ull);
   shared.thumbnails[0].decoded = std::make_shared<const Raster>(pattern(500, 750, 3, 99));
   RandomEngine again(7);
   PosterStudio other{assets_, again, server_.base_url()};
   EXPECT_NE(fnv1a(render_composite_poster(app_.context(), other, pattern(532, 782, 3, 1),
                                           pattern(500, 750, 3, 2), info, "خلاصه", shared)),
-            0x35228dd233e5bae9ull);
+            0x5b1056027cc892f9ull);
   EXPECT_TRUE(app_.log_messages().empty());
 }
 

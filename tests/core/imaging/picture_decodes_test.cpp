@@ -55,6 +55,27 @@ TEST(PictureDecodes, AReducedOrShrunkPictureServesOnlyTheSameAsk) {
   EXPECT_EQ(pictures.decodes(), 3);
 }
 
+TEST(PictureDecodes, APictureDrawnSmallIsDecodedReducedUnlessAWholeDecodeIsThere) {
+  PictureDecodes pictures;
+  // A thumbnail of a poster that nothing else draws: the decoder halves it, no less than asked.
+  const std::string thumbnail_only = jpeg_of(500, 750, 90);
+  const auto reduced = pictures.picture(thumbnail_only, drawn_small({220, 330}));
+  EXPECT_EQ(reduced->width, 250);
+  EXPECT_EQ(reduced->height, 375);
+  // The poster itself is not served by the thumbnail's halved picture.
+  const auto whole = pictures.picture(thumbnail_only, {});
+  EXPECT_EQ(whole->width, 500);
+  EXPECT_EQ(pictures.decodes(), 2);
+
+  // The second poster, decoded whole first, also serves its thumbnail: no second decode.
+  const std::string second_poster = jpeg_of(500, 750, 150);
+  const auto large = pictures.picture(second_poster, drawn_at_least({650, 975}));
+  EXPECT_EQ(pictures.picture(second_poster, drawn_small({220, 330})), large);
+  EXPECT_EQ(pictures.decodes(), 3);
+  // Drawn small but larger than half: decoded whole.
+  EXPECT_EQ(pictures.picture(jpeg_of(185, 278, 60), drawn_small({100, 100}))->width, 185);
+}
+
 TEST(PictureDecodes, AFailedDecodeIsNotRemembered) {
   PictureDecodes pictures;
   const std::string broken = jpeg_of(100, 150, 30).substr(0, 300);

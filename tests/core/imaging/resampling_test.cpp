@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "support/imaging_test_support.h"
 
@@ -180,6 +182,59 @@ TEST(Resampling, TheSlicesOfRowsGiveThePixelsOfOnePass) {
           << c.bands << " bands " << c.in_w << " x " << c.in_h << " in " << threads << " slices";
     }
   }
+}
+
+// Rows handed over as they are made are resize_exact's rows, each once, also in slices on
+// several threads and for a size that is not changed.
+TEST(Resampling, RowsHandedOverAreTheRowsOfTheResizedImage) {
+  struct Case {
+    int bands;
+    int in_w, in_h, out_w, out_h;
+  };
+  for (const Case c : {Case{3, 500, 325, 2000, 1500}, Case{4, 185, 278, 81, 79},
+                       Case{1, 300, 40, 90, 133}, Case{3, 64, 48, 64, 48}}) {
+    const Raster source =
+        noise(c.in_w, c.in_h, c.bands, static_cast<std::uint32_t>(c.in_w * 3 + c.bands));
+    const Raster expected = resize_exact(source, c.out_w, c.out_h, 1);
+    for (const int threads : {1, 3}) {
+      Raster got(c.out_w, c.out_h, c.bands, 0);
+      std::vector<std::atomic<int>> deliveries(static_cast<std::size_t>(c.out_h));
+      const std::size_t row_bytes = static_cast<std::size_t>(c.out_w * c.bands);
+      resize_rows(
+          source, c.out_w, c.out_h,
+          [&](int y, const std::uint8_t* row) {
+            ++deliveries[static_cast<std::size_t>(y)];
+            std::copy(row, row + row_bytes, got.at(0, y));
+          },
+          threads);
+      EXPECT_EQ(got.pixels, expected.pixels)
+          << c.bands << " bands " << c.in_w << " x " << c.in_h << " in " << threads << " slices";
+      EXPECT_TRUE(std::all_of(deliveries.begin(), deliveries.end(),
+                              [](const std::atomic<int>& n) { return n == 1; }));
+    }
+  }
+}
+
+// A box the caller covers may be left unmade; every pixel around it is resize_exact's.
+TEST(Resampling, RowsAroundACoveredBoxAreTheResizedImages) {
+  const Raster source = noise(500, 325, 3, 11);
+  const Raster expected = resize_exact(source, 2000, 1500, 1);
+  const CoveredBox covered{1320, 50, 1931, 1025};
+  Raster got(2000, 1500, 3, 0);
+  resize_rows(
+      source, 2000, 1500,
+      [&](int y, const std::uint8_t* row) { std::copy(row, row + 2000 * 3, got.at(0, y)); }, 1,
+      covered);
+  long outside_differences = 0;
+  for (int y = 0; y < 1500; ++y) {
+    for (int x = 0; x < 2000; ++x) {
+      const bool inside = x >= covered.x0 && x < covered.x1 && y >= covered.y0 && y < covered.y1;
+      if (!inside && got.rgb(x, y) != expected.rgb(x, y)) {
+        ++outside_differences;
+      }
+    }
+  }
+  EXPECT_EQ(outside_differences, 0);
 }
 
 }  // namespace
