@@ -5,6 +5,7 @@
 #include "core/base/utf8_path.h"
 #include "core/batch/title_markers.h"
 #include "core/store/data_store.h"
+#include "core/store/journal_record.h"
 #include "core/store/plain_text.h"
 
 namespace reelnest::batch {
@@ -88,15 +89,46 @@ void list_built_folder(std::vector<ImdbIndexEntry>& items, const std::string& pa
   }
 }
 
+namespace {
+
+std::optional<store::Json> record_of(const store::Json& index_data, std::string_view imdb_code,
+                                     const std::vector<ImdbIndexEntry>& items) {
+  store::Json entries = imdb_entries_of(items);
+  const store::Json* stored = store::find_member(index_data, imdb_code);
+  if (stored != nullptr && *stored == entries) {
+    return std::nullopt;
+  }
+  return store::member_record(imdb_code, std::move(entries));
+}
+
+}  // namespace
+
+std::optional<store::Json> built_folder_record(const store::Json& index_data,
+                                               std::string_view imdb_code, const std::string& path,
+                                               const std::optional<std::string>& mode) {
+  std::vector<ImdbIndexEntry> items = get_imdb_items(index_data, imdb_code);
+  list_built_folder(items, path, mode);
+  return record_of(index_data, imdb_code, items);
+}
+
+std::optional<store::Json> found_folder_record(const store::Json& index_data,
+                                               std::string_view imdb_code, const std::string& path,
+                                               const std::optional<std::string>& mode) {
+  std::vector<ImdbIndexEntry> items = get_imdb_items(index_data, imdb_code);
+  if (lists_path(items, path)) {
+    return std::nullopt;
+  }
+  items.push_back({path, mode});
+  return record_of(index_data, imdb_code, items);
+}
+
 void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
                        const std::filesystem::path& folder_path,
                        const std::optional<std::string>& mode) {
   try {
-    context.store->update(store::IMDB_INDEX, [&](store::Json& index) {
-      std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
-      list_built_folder(items, base::utf8_of(folder_path), mode);
-      set_imdb_items(index, imdb_code, items);
-      return true;
+    const std::string path = base::utf8_of(folder_path);
+    context.store->amend(store::IMDB_INDEX, [&](const store::Json& index) {
+      return built_folder_record(index, imdb_code, path, mode);
     });
   } catch (const std::exception& e) {
     context.log.debug(std::string("بهروزرسانی imdb_index ناموفق: ") + e.what());
@@ -114,14 +146,8 @@ bool add_found_folder_to_index(const base::Context& context, store::Json& index_
   items.push_back({path, mode});
   set_imdb_items(index_data, imdb_code, items);
   // Made on the stored index as it is now, which may hold folders added meanwhile.
-  context.store->update(store::IMDB_INDEX, [&](store::Json& index) {
-    std::vector<ImdbIndexEntry> stored = get_imdb_items(index, imdb_code);
-    if (lists_path(stored, path)) {
-      return false;
-    }
-    stored.push_back({path, mode});
-    set_imdb_items(index, imdb_code, stored);
-    return true;
+  context.store->amend(store::IMDB_INDEX, [&](const store::Json& index) {
+    return found_folder_record(index, imdb_code, path, mode);
   });
   return true;
 }

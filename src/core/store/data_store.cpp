@@ -1,12 +1,17 @@
 #include "core/store/data_store.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/base/utf8_path.h"
+#include "core/platform/file_append.h"
 #include "core/platform/file_lock.h"
 #include "core/platform/platform.h"
 #include "core/store/atomic_file.h"
+#include "core/store/journal_record.h"
 #include "core/store/unreadable_file.h"
 
 namespace reelnest::store {
@@ -43,11 +48,27 @@ JsonLayout layout_of(const DocumentKind& kind) {
   return kind.form == DocumentForm::encrypted ? JsonLayout::ascii_line : JsonLayout::indented;
 }
 
+bool has_journal(const DocumentKind& kind) {
+  return !kind.journal_file_name.empty();
+}
+
+// The bytes of `path` from `offset` to its end.
+std::string read_file_from(const std::filesystem::path& path, std::uintmax_t offset) {
+  std::ifstream stream(path, std::ios::binary);
+  stream.seekg(static_cast<std::streamoff>(offset));
+  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (stream.bad()) {
+    throw std::system_error(EIO, std::generic_category(), "cannot read " + base::utf8_of(path));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 // One document: `mutex` orders this process's threads, `file_lock` other processes. When
 // `known`, `value` is what the file held when `stamp` was taken (nothing: missing or
-// unreadable); text written by a transaction leaves it unknown.
+// unreadable), with the records of the journal's first `journal_end` bytes made on it;
+// `journal_torn` when the journal goes on past them with a line a cut left unfinished.
 struct DataStore::Slot {
   Slot(const DocumentKind& of, std::filesystem::path lock_path)
       : name(of.file_name), kind(of), file_lock(std::move(lock_path)) {
@@ -60,6 +81,8 @@ struct DataStore::Slot {
   std::optional<platform::FileStamp> stamp;
   bool known = false;
   std::optional<Json> value;
+  std::uintmax_t journal_end = 0;
+  bool journal_torn = false;
 };
 
 DataStore::DataStore(const base::Context& context)
@@ -96,7 +119,8 @@ void DataStore::tighten_existing_files() const {
     };
     bool ours = belongs(KEY_FILE_NAME);
     for (const DocumentKind& kind : ALL_DOCUMENTS) {
-      ours = ours || belongs(kind.file_name);
+      ours =
+          ours || belongs(kind.file_name) || (has_journal(kind) && name == kind.journal_file_name);
     }
     std::error_code ignored;
     if (ours && entry->is_regular_file(ignored)) {
@@ -173,16 +197,93 @@ std::optional<Json> DataStore::read_file(const DocumentKind& kind) {
 const std::optional<Json>& DataStore::catch_up(Slot& slot) {
   const std::filesystem::path path = path_of(slot.kind);
   const std::optional<platform::FileStamp> now = platform::file_stamp(path);
-  if (slot.known && now == slot.stamp) {
-    return slot.value;
+  if (!slot.known || now != slot.stamp) {
+    slot.known = false;
+    slot.value = read_file(slot.kind);
+    slot.known = true;
+    // A file set aside while it was read is gone; one that another process replaced while it
+    // was read has another stamp, and is read again next time.
+    slot.stamp = platform::file_stamp(path) ? now : std::nullopt;
+    slot.journal_end = 0;
+    slot.journal_torn = false;
   }
-  slot.known = false;
-  slot.value = read_file(slot.kind);
-  slot.known = true;
-  // A file set aside while it was read is gone; one that another process replaced while it was
-  // read has another stamp, and is read again next time.
-  slot.stamp = platform::file_stamp(path) ? now : std::nullopt;
+  if (has_journal(slot.kind)) {
+    catch_up_journal(slot);
+  }
   return slot.value;
+}
+
+std::filesystem::path DataStore::journal_path_of(const DocumentKind& kind) const {
+  return context_.paths.app_data_dir / base::path_from_utf8(kind.journal_file_name);
+}
+
+void DataStore::catch_up_journal(Slot& slot) {
+  const std::filesystem::path journal = journal_path_of(slot.kind);
+  std::error_code missing;
+  const std::uintmax_t size = std::filesystem::file_size(journal, missing);
+  if (missing) {
+    // Emptied by a fold, which wrote its records into the document first.
+    slot.journal_end = 0;
+    slot.journal_torn = false;
+    return;
+  }
+  if (size < slot.journal_end) {
+    // Emptied and begun again while the document kept its stamp: read both anew.
+    slot.value = read_file(slot.kind);
+    slot.stamp = platform::file_stamp(path_of(slot.kind));
+    slot.journal_end = 0;
+  }
+  if (size == slot.journal_end) {
+    return;
+  }
+  std::string bytes;
+  try {
+    bytes = read_file_from(journal, slot.journal_end);
+  } catch (const std::exception& e) {
+    context_.log.warning(std::string("دفترچه تغییرات خوانده نشد: ") + e.what());
+    return;
+  }
+  const std::size_t complete = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
+  std::string_view lines(bytes.data(), complete);
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(end + 1);
+    if (line.empty()) {
+      continue;
+    }
+    try {
+      std::string text(line);
+      if (slot.kind.form == DocumentForm::encrypted) {
+        std::optional<std::string> plaintext = fernet_decrypt(key_.current(), text);
+        if (!plaintext) {
+          throw std::runtime_error("the record does not decrypt under the key");
+        }
+        text = std::move(*plaintext);
+      }
+      const Json record = parse_json(text);
+      if (!slot.value) {
+        slot.value = empty_of(slot.kind);
+      }
+      apply_journal_record(*slot.value, record);
+    } catch (const std::exception& e) {
+      // The line a cut left unfinished before a later record, or one made under another key.
+      context_.log.debug(std::string("رکورد دفترچه تغییرات کنار گذاشته شد: ") + e.what());
+    }
+  }
+  slot.journal_end += complete;
+  slot.journal_torn = complete < bytes.size();
+}
+
+void DataStore::append_record(Slot& slot, const Json& record) {
+  const std::string text = to_json_text(record, JsonLayout::ascii_line);
+  std::string line = slot.journal_torn ? "\n" : "";
+  line += slot.kind.form == DocumentForm::encrypted ? token_of(text) : text;
+  line += '\n';
+  const std::filesystem::path journal = journal_path_of(slot.kind);
+  platform::append_durably(journal, line);
+  slot.journal_end = std::filesystem::file_size(journal);
+  slot.journal_torn = false;
 }
 
 std::string DataStore::token_of(std::string_view ascii_json) {
@@ -205,12 +306,40 @@ void DataStore::write_text(Slot& slot, std::string_view text) {
     write_file_atomically(path, text, Durability::flushed, Access::owner_only);
   }
   slot.stamp = platform::file_stamp(path);
+  if (has_journal(slot.kind)) {
+    // The document holds the journal's records now.
+    slot.journal_end = 0;
+    slot.journal_torn = false;
+    std::error_code error;
+    std::filesystem::remove(journal_path_of(slot.kind), error);
+    if (error) {
+      context_.log.warning("دفترچه تغییرات پاک نشد: " + error.message());
+    }
+  }
 }
 
 std::optional<Json> DataStore::find(const DocumentKind& kind) {
+  std::optional<Json> value;
+  inspect(kind, [&](const std::optional<Json>& document) { value = document; });
+  return value;
+}
+
+void DataStore::inspect(const DocumentKind& kind,
+                        const std::function<void(const std::optional<Json>&)>& look) {
   Slot& slot = this->slot(kind);
   const std::lock_guard lock(slot.mutex);
-  return catch_up(slot);
+  if (!has_journal(kind)) {
+    look(catch_up(slot));
+    return;
+  }
+  // Another process appends to the journal, and folds it, only under the file lock.
+  std::unique_lock<platform::FileLock> held;
+  try {
+    held = std::unique_lock(lock_file_of(slot));
+  } catch (const std::exception& e) {
+    context_.log.warning(std::string("قفل سند گرفته نشد: ") + e.what());
+  }
+  look(catch_up(slot));
 }
 
 Json DataStore::read(const DocumentKind& kind) {
@@ -243,22 +372,73 @@ Json DataStore::update(const DocumentKind& kind, const std::function<bool(Json&)
   return value;
 }
 
-std::optional<platform::FileStamp> DataStore::transact(
-    const DocumentKind& kind, const std::function<void(Transaction&)>& work) {
+void DataStore::amend(const DocumentKind& kind,
+                      const std::function<std::optional<Json>(const Json&)>& record_for) {
   Slot& slot = this->slot(kind);
   const std::lock_guard lock(slot.mutex);
   const std::lock_guard held(lock_file_of(slot));
-  Transaction transaction{
-      .stamp = platform::file_stamp(path_of(kind)),
-      .read = [&] { return catch_up(slot); },
-      .write_text =
-          [&](std::string_view text) {
-            slot.known = false;
-            write_text(slot, text);
-          },
-  };
-  work(transaction);
-  return platform::file_stamp(path_of(kind));
+  const std::optional<Json>& current = catch_up(slot);
+  const std::optional<Json> record = record_for(current ? *current : empty_of(kind));
+  if (!record) {
+    return;
+  }
+  if (!has_journal(kind)) {
+    Json value = current.value_or(empty_of(kind));
+    apply_journal_record(value, *record);
+    slot.known = false;
+    write_text(slot, to_json_text(value, layout_of(kind)));
+    slot.value = std::move(value);
+    slot.known = true;
+    return;
+  }
+  // Made in place, a large document is not copied; a record that does not fit changes nothing.
+  if (!slot.value) {
+    slot.value = empty_of(kind);
+  }
+  apply_journal_record(*slot.value, *record);
+  try {
+    append_record(slot, *record);
+  } catch (...) {
+    slot.known = false;  // read again from the files, which do not hold the change
+    throw;
+  }
+}
+
+void DataStore::fold_journal(const DocumentKind& kind) {
+  if (!has_journal(kind)) {
+    return;
+  }
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  std::error_code missing;
+  if (!std::filesystem::exists(journal_path_of(kind), missing)) {
+    return;
+  }
+  const std::lock_guard held(lock_file_of(slot));
+  const std::optional<Json>& value = catch_up(slot);
+  if (!std::filesystem::exists(journal_path_of(kind), missing)) {
+    return;  // folded by another process meanwhile
+  }
+  if (!value) {
+    // Neither the document nor a record of its journal could be read.
+    std::filesystem::remove(journal_path_of(kind));
+    slot.journal_end = 0;
+    slot.journal_torn = false;
+    return;
+  }
+  slot.known = false;
+  write_text(slot, to_json_text(*value, layout_of(kind)));
+  slot.known = true;
+}
+
+void DataStore::fold_journals() {
+  for (const DocumentKind& kind : ALL_DOCUMENTS) {
+    try {
+      fold_journal(kind);
+    } catch (const std::exception& e) {
+      context_.log.warning(std::string(kind.file_name) + " نوشته نشد: " + e.what());
+    }
+  }
 }
 
 std::optional<platform::FileStamp> DataStore::stamp(const DocumentKind& kind) const {
@@ -270,9 +450,14 @@ void DataStore::remove(const DocumentKind& kind) {
   const std::lock_guard lock(slot.mutex);
   const std::lock_guard held(lock_file_of(slot));
   std::filesystem::remove(path_of(kind));
+  if (has_journal(kind)) {
+    std::filesystem::remove(journal_path_of(kind));
+  }
   slot.value.reset();
   slot.known = true;
   slot.stamp.reset();
+  slot.journal_end = 0;
+  slot.journal_torn = false;
 }
 
 }  // namespace reelnest::store
