@@ -245,6 +245,7 @@ void DataStore::catch_up_journal(Slot& slot) {
   }
   const std::size_t complete = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
   std::string_view lines(bytes.data(), complete);
+  std::optional<FernetKey> key;
   while (!lines.empty()) {
     const std::size_t end = lines.find('\n');
     const std::string_view line = lines.substr(0, end);
@@ -255,7 +256,10 @@ void DataStore::catch_up_journal(Slot& slot) {
     try {
       std::string text(line);
       if (slot.kind.form == DocumentForm::encrypted) {
-        std::optional<std::string> plaintext = fernet_decrypt(key_.current(), text);
+        if (!key) {
+          key = key_.current();
+        }
+        std::optional<std::string> plaintext = fernet_decrypt(*key, text);
         if (!plaintext) {
           throw std::runtime_error("the record does not decrypt under the key");
         }
@@ -378,7 +382,9 @@ void DataStore::amend(const DocumentKind& kind,
   const std::lock_guard lock(slot.mutex);
   const std::lock_guard held(lock_file_of(slot));
   const std::optional<Json>& current = catch_up(slot);
-  const std::optional<Json> record = record_for(current ? *current : empty_of(kind));
+  const Json empty = empty_of(kind);
+  // Not `current ? *current : empty_of(kind)`, which would copy the document.
+  const std::optional<Json> record = record_for(current ? *current : empty);
   if (!record) {
     return;
   }
