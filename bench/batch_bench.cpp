@@ -262,13 +262,13 @@ void seed_duplicate_index(const std::filesystem::path& app_data, int titles) {
   context.store = std::make_shared<store::DataStore>(context);
   store::Json index = store::Json::object();
   for (int i = 0; i < titles; ++i) {
-    index["tt" + std::to_string(1000000 + i)] = store::Json{
+    index["tt" + std::to_string(1000000 + i)] = store::Json::array({store::Json{
         {"path",
          "/films/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - "
          "دوبله "
          "فارسی " +
              std::to_string(i)},
-        {"mode", "dub"}};
+        {"mode", "dub"}}});
   }
   store::save_encrypted_file(context, "imdb_index.json", index);
 }

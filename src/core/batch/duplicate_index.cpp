@@ -14,19 +14,16 @@ DuplicateIndex::~DuplicateIndex() {
 }
 
 std::vector<ImdbIndexEntry> DuplicateIndex::items(std::string_view imdb_code) {
-  std::vector<ImdbIndexEntry> items;
-  context_.store->inspect(store::IMDB_INDEX, [&](const std::optional<store::Json>& index) {
-    if (index) {
-      items = get_imdb_items(*index, imdb_code);
-    }
-  });
-  return items;
+  const std::optional<store::Json> entries =
+      context_.store->find_member_of(store::IMDB_INDEX, imdb_code);
+  return entries ? imdb_items_in(*entries) : std::vector<ImdbIndexEntry>();
 }
 
 void DuplicateIndex::store(const Change& change) {
-  context_.store->amend(store::IMDB_INDEX, [&](const store::Json& index) {
-    return built_folder_record(index, change.imdb_code, change.path, change.mode);
-  });
+  context_.store->amend_member(store::IMDB_INDEX, change.imdb_code,
+                               [&](const std::optional<store::Json>& stored) {
+                                 return built_folder_entries(stored, change.path, change.mode);
+                               });
 }
 
 bool DuplicateIndex::store_unsaved() {
@@ -59,9 +56,10 @@ bool DuplicateIndex::add_found_folder(std::string_view imdb_code,
   }
   const std::optional<std::string> mode = read_mode_from_folder(found_folder);
   items.push_back({path, mode});
-  context_.store->amend(store::IMDB_INDEX, [&](const store::Json& index) {
-    return found_folder_record(index, imdb_code, path, mode);
-  });
+  context_.store->amend_member(store::IMDB_INDEX, imdb_code,
+                               [&](const std::optional<store::Json>& stored) {
+                                 return found_folder_entries(stored, path, mode);
+                               });
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include "core/base/utf8_path.h"
 #include "core/batch/title_markers.h"
 #include "core/store/data_store.h"
-#include "core/store/journal_record.h"
 #include "core/store/plain_text.h"
 
 namespace reelnest::batch {
@@ -91,35 +90,38 @@ void list_built_folder(std::vector<ImdbIndexEntry>& items, const std::string& pa
 
 namespace {
 
-std::optional<store::Json> record_of(const store::Json& index_data, std::string_view imdb_code,
-                                     const std::vector<ImdbIndexEntry>& items) {
+std::optional<store::Json> changed_entries(const std::optional<store::Json>& stored,
+                                           const std::vector<ImdbIndexEntry>& items) {
   store::Json entries = imdb_entries_of(items);
-  const store::Json* stored = store::find_member(index_data, imdb_code);
-  if (stored != nullptr && *stored == entries) {
+  if (stored && *stored == entries) {
     return std::nullopt;
   }
-  return store::member_record(imdb_code, std::move(entries));
+  return entries;
+}
+
+std::vector<ImdbIndexEntry> items_of(const std::optional<store::Json>& stored) {
+  return stored ? imdb_items_in(*stored) : std::vector<ImdbIndexEntry>();
 }
 
 }  // namespace
 
-std::optional<store::Json> built_folder_record(const store::Json& index_data,
-                                               std::string_view imdb_code, const std::string& path,
-                                               const std::optional<std::string>& mode) {
-  std::vector<ImdbIndexEntry> items = get_imdb_items(index_data, imdb_code);
+std::optional<store::Json> built_folder_entries(const std::optional<store::Json>& stored,
+                                                const std::string& path,
+                                                const std::optional<std::string>& mode) {
+  std::vector<ImdbIndexEntry> items = items_of(stored);
   list_built_folder(items, path, mode);
-  return record_of(index_data, imdb_code, items);
+  return changed_entries(stored, items);
 }
 
-std::optional<store::Json> found_folder_record(const store::Json& index_data,
-                                               std::string_view imdb_code, const std::string& path,
-                                               const std::optional<std::string>& mode) {
-  std::vector<ImdbIndexEntry> items = get_imdb_items(index_data, imdb_code);
+std::optional<store::Json> found_folder_entries(const std::optional<store::Json>& stored,
+                                                const std::string& path,
+                                                const std::optional<std::string>& mode) {
+  std::vector<ImdbIndexEntry> items = items_of(stored);
   if (lists_path(items, path)) {
     return std::nullopt;
   }
   items.push_back({path, mode});
-  return record_of(index_data, imdb_code, items);
+  return changed_entries(stored, items);
 }
 
 void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
@@ -127,9 +129,10 @@ void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
                        const std::optional<std::string>& mode) {
   try {
     const std::string path = base::utf8_of(folder_path);
-    context.store->amend(store::IMDB_INDEX, [&](const store::Json& index) {
-      return built_folder_record(index, imdb_code, path, mode);
-    });
+    context.store->amend_member(store::IMDB_INDEX, imdb_code,
+                                [&](const std::optional<store::Json>& stored) {
+                                  return built_folder_entries(stored, path, mode);
+                                });
   } catch (const std::exception& e) {
     context.log.debug(std::string("بهروزرسانی imdb_index ناموفق: ") + e.what());
   }
@@ -146,9 +149,10 @@ bool add_found_folder_to_index(const base::Context& context, store::Json& index_
   items.push_back({path, mode});
   set_imdb_items(index_data, imdb_code, items);
   // Made on the stored index as it is now, which may hold folders added meanwhile.
-  context.store->amend(store::IMDB_INDEX, [&](const store::Json& index) {
-    return found_folder_record(index, imdb_code, path, mode);
-  });
+  context.store->amend_member(store::IMDB_INDEX, imdb_code,
+                              [&](const std::optional<store::Json>& stored) {
+                                return found_folder_entries(stored, path, mode);
+                              });
   return true;
 }
 

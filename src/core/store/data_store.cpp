@@ -12,6 +12,8 @@
 #include "core/platform/platform.h"
 #include "core/store/atomic_file.h"
 #include "core/store/journal_record.h"
+#include "core/store/member_texts.h"
+#include "core/store/plain_text.h"
 #include "core/store/unreadable_file.h"
 
 namespace reelnest::store {
@@ -52,6 +54,23 @@ bool has_journal(const DocumentKind& kind) {
   return !kind.journal_file_name.empty();
 }
 
+// An object that changes a member at a time is kept as its members' texts (member_texts.h): a
+// large one is then read without parsing every member and written without writing each again.
+bool kept_by_member(const DocumentKind& kind) {
+  return has_journal(kind) && kind.shape == DocumentShape::object &&
+         layout_of(kind) == JsonLayout::ascii_line;
+}
+
+// Makes a journal's member record on the members; other records throw std::runtime_error.
+void apply_member_record(MemberTexts& members, const Json& record) {
+  const Json* name = find_member(record, "set");
+  const Json* value = find_member(record, "to");
+  if (name == nullptr || !name->is_string() || value == nullptr) {
+    throw std::runtime_error("a record that does not fit the document");
+  }
+  members.set(name->get_ref<const std::string&>(), *value);
+}
+
 // The bytes of `path` from `offset` to its end.
 std::string read_file_from(const std::filesystem::path& path, std::uintmax_t offset) {
   std::ifstream stream(path, std::ios::binary);
@@ -66,9 +85,10 @@ std::string read_file_from(const std::filesystem::path& path, std::uintmax_t off
 }  // namespace
 
 // One document: `mutex` orders this process's threads, `file_lock` other processes. When
-// `known`, `value` is what the file held when `stamp` was taken (nothing: missing or
-// unreadable), with the records of the journal's first `journal_end` bytes made on it;
-// `journal_torn` when the journal goes on past them with a line a cut left unfinished.
+// `known`, `value` (`members` for a document kept by member) is what the file held when `stamp`
+// was taken (nothing: missing or unreadable), with the records of the journal's first
+// `journal_end` bytes made on it; `journal_torn` when the journal goes on past them with a line
+// a cut left unfinished.
 struct DataStore::Slot {
   Slot(const DocumentKind& of, std::filesystem::path lock_path)
       : name(of.file_name), kind(of), file_lock(std::move(lock_path)) {
@@ -81,8 +101,43 @@ struct DataStore::Slot {
   std::optional<platform::FileStamp> stamp;
   bool known = false;
   std::optional<Json> value;
+  std::optional<MemberTexts> members;
   std::uintmax_t journal_end = 0;
   bool journal_torn = false;
+
+  bool by_member() const { return kept_by_member(kind); }
+  bool present() const { return by_member() ? members.has_value() : value.has_value(); }
+  // The document whole; a copy for one kept by member.
+  std::optional<Json> whole() const {
+    if (!by_member()) {
+      return value;
+    }
+    return members ? std::optional<Json>(members->object()) : std::nullopt;
+  }
+  void hold(const Json& document) {
+    if (by_member()) {
+      members.emplace().assign(document);
+    } else {
+      value = document;
+    }
+  }
+  void apply(const Json& record) {
+    if (by_member()) {
+      apply_member_record(members ? *members : members.emplace(), record);
+      return;
+    }
+    if (!value) {
+      value = empty_of(kind);
+    }
+    apply_journal_record(*value, record);
+  }
+  std::string text() const {
+    return by_member() ? members->document() : to_json_text(*value, layout_of(kind));
+  }
+  void clear() {
+    value.reset();
+    members.reset();
+  }
 };
 
 DataStore::DataStore(const base::Context& context)
@@ -147,7 +202,7 @@ DataStore::Slot& DataStore::slot(const DocumentKind& kind) {
   return *found->second;
 }
 
-std::optional<Json> DataStore::read_file(const DocumentKind& kind) {
+std::optional<std::string> DataStore::read_plain_text(const DocumentKind& kind) {
   const std::filesystem::path path = path_of(kind);
   std::string content;
   try {
@@ -177,8 +232,12 @@ std::optional<Json> DataStore::read_file(const DocumentKind& kind) {
     }
     return std::nullopt;
   }
+  return content;
+}
+
+std::optional<Json> DataStore::parse_document(const DocumentKind& kind, std::string_view text) {
   try {
-    Json value = parse_json(content);
+    Json value = parse_json(text);
     if (!has_shape(kind, value)) {
       throw std::runtime_error(kind.shape == DocumentShape::list ? "the document is not a list"
                                                                  : "the document is not an object");
@@ -189,17 +248,36 @@ std::optional<Json> DataStore::read_file(const DocumentKind& kind) {
       context_.log.write(kind.unreadable_level, std::string(kind.unreadable_line) + e.what());
     }
     // Kept aside rather than overwritten by the next save.
-    set_aside_unreadable_file(context_, path);
+    set_aside_unreadable_file(context_, path_of(kind));
     return std::nullopt;
   }
 }
 
-const std::optional<Json>& DataStore::catch_up(Slot& slot) {
+void DataStore::load(Slot& slot) {
+  slot.clear();
+  const std::optional<std::string> text = read_plain_text(slot.kind);
+  if (!text) {
+    return;
+  }
+  if (slot.by_member()) {
+    slot.members = MemberTexts::scan(*text);
+    if (slot.members) {
+      return;
+    }
+  }
+  // What the scan leaves to the full parser, and every other document.
+  const std::optional<Json> value = parse_document(slot.kind, *text);
+  if (value) {
+    slot.hold(*value);
+  }
+}
+
+void DataStore::catch_up(Slot& slot) {
   const std::filesystem::path path = path_of(slot.kind);
   const std::optional<platform::FileStamp> now = platform::file_stamp(path);
   if (!slot.known || now != slot.stamp) {
     slot.known = false;
-    slot.value = read_file(slot.kind);
+    load(slot);
     slot.known = true;
     // A file set aside while it was read is gone; one that another process replaced while it
     // was read has another stamp, and is read again next time.
@@ -210,7 +288,6 @@ const std::optional<Json>& DataStore::catch_up(Slot& slot) {
   if (has_journal(slot.kind)) {
     catch_up_journal(slot);
   }
-  return slot.value;
 }
 
 std::filesystem::path DataStore::journal_path_of(const DocumentKind& kind) const {
@@ -229,7 +306,7 @@ void DataStore::catch_up_journal(Slot& slot) {
   }
   if (size < slot.journal_end) {
     // Emptied and begun again while the document kept its stamp: read both anew.
-    slot.value = read_file(slot.kind);
+    load(slot);
     slot.stamp = platform::file_stamp(path_of(slot.kind));
     slot.journal_end = 0;
   }
@@ -265,11 +342,7 @@ void DataStore::catch_up_journal(Slot& slot) {
         }
         text = std::move(*plaintext);
       }
-      const Json record = parse_json(text);
-      if (!slot.value) {
-        slot.value = empty_of(slot.kind);
-      }
-      apply_journal_record(*slot.value, record);
+      slot.apply(parse_json(text));
     } catch (const std::exception& e) {
       // The line a cut left unfinished before a later record, or one made under another key.
       context_.log.debug(std::string("رکورد دفترچه تغییرات کنار گذاشته شد: ") + e.what());
@@ -328,22 +401,43 @@ std::optional<Json> DataStore::find(const DocumentKind& kind) {
   return value;
 }
 
-void DataStore::inspect(const DocumentKind& kind,
-                        const std::function<void(const std::optional<Json>&)>& look) {
-  Slot& slot = this->slot(kind);
-  const std::lock_guard lock(slot.mutex);
-  if (!has_journal(kind)) {
-    look(catch_up(slot));
-    return;
+std::unique_lock<platform::FileLock> DataStore::lock_to_read(Slot& slot) {
+  std::unique_lock<platform::FileLock> held;
+  if (!has_journal(slot.kind)) {
+    return held;
   }
   // Another process appends to the journal, and folds it, only under the file lock.
-  std::unique_lock<platform::FileLock> held;
   try {
     held = std::unique_lock(lock_file_of(slot));
   } catch (const std::exception& e) {
     context_.log.warning(std::string("قفل سند گرفته نشد: ") + e.what());
   }
-  look(catch_up(slot));
+  return held;
+}
+
+void DataStore::inspect(const DocumentKind& kind,
+                        const std::function<void(const std::optional<Json>&)>& look) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  const std::unique_lock<platform::FileLock> held = lock_to_read(slot);
+  catch_up(slot);
+  if (slot.by_member()) {
+    look(slot.whole());
+  } else {
+    look(slot.value);
+  }
+}
+
+std::optional<Json> DataStore::find_member_of(const DocumentKind& kind, std::string_view name) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  const std::unique_lock<platform::FileLock> held = lock_to_read(slot);
+  catch_up(slot);
+  if (slot.by_member()) {
+    return slot.members ? slot.members->value_of(name) : std::nullopt;
+  }
+  const Json* member = slot.value ? store::find_member(*slot.value, name) : nullptr;
+  return member != nullptr ? std::optional<Json>(*member) : std::nullopt;
 }
 
 Json DataStore::read(const DocumentKind& kind) {
@@ -358,19 +452,22 @@ void DataStore::write(const DocumentKind& kind, const Json& value) {
   slot.known = false;
   write_text(slot, text);
   // A value of another shape is written as it is; reading it sets it aside.
-  slot.value = value;
-  slot.known = has_shape(kind, value);
+  if (has_shape(kind, value)) {
+    slot.hold(value);
+    slot.known = true;
+  }
 }
 
 Json DataStore::update(const DocumentKind& kind, const std::function<bool(Json&)>& change) {
   Slot& slot = this->slot(kind);
   const std::lock_guard lock(slot.mutex);
   const std::lock_guard held(lock_file_of(slot));
-  Json value = catch_up(slot).value_or(empty_of(kind));
+  catch_up(slot);
+  Json value = (slot.by_member() ? slot.whole() : slot.value).value_or(empty_of(kind));
   if (change(value)) {
     slot.known = false;
     write_text(slot, to_json_text(value, layout_of(kind)));
-    slot.value = value;
+    slot.hold(value);
     slot.known = true;
   }
   return value;
@@ -381,29 +478,53 @@ void DataStore::amend(const DocumentKind& kind,
   Slot& slot = this->slot(kind);
   const std::lock_guard lock(slot.mutex);
   const std::lock_guard held(lock_file_of(slot));
-  const std::optional<Json>& current = catch_up(slot);
-  const Json empty = empty_of(kind);
-  // Not `current ? *current : empty_of(kind)`, which would copy the document.
-  const std::optional<Json> record = record_for(current ? *current : empty);
-  if (!record) {
-    return;
+  catch_up(slot);
+  std::optional<Json> record;
+  if (slot.by_member()) {
+    record = record_for(slot.whole().value_or(empty_of(kind)));
+  } else {
+    const Json empty = empty_of(kind);
+    // Not `value ? *value : empty_of(kind)`, which would copy the document.
+    record = record_for(slot.value ? *slot.value : empty);
   }
-  if (!has_journal(kind)) {
-    Json value = current.value_or(empty_of(kind));
-    apply_journal_record(value, *record);
+  if (record) {
+    store_record(slot, *record);
+  }
+}
+
+void DataStore::amend_member(
+    const DocumentKind& kind, std::string_view name,
+    const std::function<std::optional<Json>(const std::optional<Json>&)>& value_for) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  const std::lock_guard held(lock_file_of(slot));
+  catch_up(slot);
+  std::optional<Json> member;
+  if (slot.by_member()) {
+    member = slot.members ? slot.members->value_of(name) : std::nullopt;
+  } else if (const Json* found = slot.value ? store::find_member(*slot.value, name) : nullptr) {
+    member = *found;
+  }
+  std::optional<Json> value = value_for(member);
+  if (value) {
+    store_record(slot, member_record(name, std::move(*value)));
+  }
+}
+
+void DataStore::store_record(Slot& slot, const Json& record) {
+  if (!has_journal(slot.kind)) {
+    Json value = slot.value.value_or(empty_of(slot.kind));
+    apply_journal_record(value, record);
     slot.known = false;
-    write_text(slot, to_json_text(value, layout_of(kind)));
+    write_text(slot, to_json_text(value, layout_of(slot.kind)));
     slot.value = std::move(value);
     slot.known = true;
     return;
   }
   // Made in place, a large document is not copied; a record that does not fit changes nothing.
-  if (!slot.value) {
-    slot.value = empty_of(kind);
-  }
-  apply_journal_record(*slot.value, *record);
+  slot.apply(record);
   try {
-    append_record(slot, *record);
+    append_record(slot, record);
   } catch (...) {
     slot.known = false;  // read again from the files, which do not hold the change
     throw;
@@ -421,11 +542,11 @@ void DataStore::fold_journal(const DocumentKind& kind) {
     return;
   }
   const std::lock_guard held(lock_file_of(slot));
-  const std::optional<Json>& value = catch_up(slot);
+  catch_up(slot);
   if (!std::filesystem::exists(journal_path_of(kind), missing)) {
     return;  // folded by another process meanwhile
   }
-  if (!value) {
+  if (!slot.present()) {
     // Neither the document nor a record of its journal could be read.
     std::filesystem::remove(journal_path_of(kind));
     slot.journal_end = 0;
@@ -433,7 +554,7 @@ void DataStore::fold_journal(const DocumentKind& kind) {
     return;
   }
   slot.known = false;
-  write_text(slot, to_json_text(*value, layout_of(kind)));
+  write_text(slot, slot.text());
   slot.known = true;
 }
 
@@ -447,10 +568,6 @@ void DataStore::fold_journals() {
   }
 }
 
-std::optional<platform::FileStamp> DataStore::stamp(const DocumentKind& kind) const {
-  return platform::file_stamp(path_of(kind));
-}
-
 void DataStore::remove(const DocumentKind& kind) {
   Slot& slot = this->slot(kind);
   const std::lock_guard lock(slot.mutex);
@@ -459,7 +576,7 @@ void DataStore::remove(const DocumentKind& kind) {
   if (has_journal(kind)) {
     std::filesystem::remove(journal_path_of(kind));
   }
-  slot.value.reset();
+  slot.clear();
   slot.known = true;
   slot.stamp.reset();
   slot.journal_end = 0;

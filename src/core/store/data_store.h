@@ -75,6 +75,18 @@ class DataStore {
   void amend(const DocumentKind& kind,
              const std::function<std::optional<Json>(const Json& document)>& record_for);
 
+  // The member `name` of an object document as find would answer it; nothing when the document
+  // or the member is missing. A document with a journal is kept by member (member_texts.h), and
+  // only this member is parsed. Never throws but std::bad_alloc.
+  std::optional<Json> find_member_of(const DocumentKind& kind, std::string_view name);
+
+  // A change of the member `name` of an object document, stored as amend stores its record:
+  // `value_for` sees the member as it is now (nothing when missing) and answers its new value,
+  // or nothing for no change. Throws as amend does.
+  void amend_member(
+      const DocumentKind& kind, std::string_view name,
+      const std::function<std::optional<Json>(const std::optional<Json>& member)>& value_for);
+
   // Lets `look` see the document as `find` would answer it, without a copy, under the
   // document's lock. `look` must not call the store. Never throws but what `look` throws.
   void inspect(const DocumentKind& kind,
@@ -87,9 +99,6 @@ class DataStore {
   // The same for every document with a journal. Never throws (WARNING line for each failure).
   void fold_journals();
 
-  // The document file's stamp now; nothing when it is missing.
-  std::optional<platform::FileStamp> stamp(const DocumentKind& kind) const;
-
   // Deletes the document and its journal. Throws std::filesystem::filesystem_error.
   void remove(const DocumentKind& kind);
 
@@ -97,9 +106,21 @@ class DataStore {
   struct Slot;
   Slot& slot(const DocumentKind& kind);
   std::filesystem::path path_of(const DocumentKind& kind) const;
-  // The slot's value brought up to the file; the caller holds the slot's mutex.
-  const std::optional<Json>& catch_up(Slot& slot);
-  std::optional<Json> read_file(const DocumentKind& kind);
+  // The slot's document brought up to the file; the caller holds the slot's mutex.
+  void catch_up(Slot& slot);
+  // The slot's document read from its file anew.
+  void load(Slot& slot);
+  // The document file's JSON text, decrypted; nothing when it is missing or unreadable (an
+  // encrypted one that does not decrypt is set aside).
+  std::optional<std::string> read_plain_text(const DocumentKind& kind);
+  // Nothing for text that is not JSON of the document's shape, which is then set aside.
+  std::optional<Json> parse_document(const DocumentKind& kind, std::string_view text);
+  // The file lock for reading a document with a journal; none (WARNING line) when it cannot be
+  // taken, and none needed for another document.
+  std::unique_lock<platform::FileLock> lock_to_read(Slot& slot);
+  // Makes `record` on the slot's document and stores it: one journal line, or the document
+  // written whole when it has no journal. The caller holds both locks.
+  void store_record(Slot& slot, const Json& record);
   std::filesystem::path journal_path_of(const DocumentKind& kind) const;
   // Makes on the slot's value the journal's lines it has not seen yet; the caller holds both
   // locks.

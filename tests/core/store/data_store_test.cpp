@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <latch>
@@ -293,6 +294,57 @@ TEST_F(DataStoreTest, AJournalMadeAgainOnItsFoldedDocumentChangesNothing) {
   app_.reopen_store();
   EXPECT_EQ(store().history().entries(), Json::array());
   EXPECT_EQ(store().read(IMDB_INDEX), Json::object());
+}
+
+// The index is read member by member and only the members asked for are parsed. Whatever wrote
+// it (this program's layout, other spacing, text outside ASCII that only the full parser reads),
+// a member reads as the parser reads it, a change of one member is one journal line, and the fold
+// writes a document that reads as the old one with the change. Text that is not an object is set
+// aside as before.
+TEST_F(DataStoreTest, TheIndexIsReadAndFoldedMemberByMemberWhateverWroteIt) {
+  const auto key = FernetKey::from_base64(get_encryption_key(app_.context()));
+  const fs::path index = app_.app_data_dir() / "imdb_index.json";
+  const Json added = Json::array({Json{{"path", "/films/C"}, {"mode", nullptr}}});
+  const char* const readable[] = {
+      R"({"tt1": ["/a"], "tt2": [{"path": "/b", "mode": "dub"}]})",
+      " { \"tt1\" :[ \"/a\" ] ,\n\"tt2\":[{\"path\":\"/b\",\"mode\":\"dub\"}] }\n",
+      R"({"tt1": ["/فیلم‌ها/a"], "tt2": [{"path": "/b", "mode": "dub"}], "tt1": ["/a"]})",
+  };
+  for (const char* text : readable) {
+    test::write_text(index, fernet_encrypt(*key, text, 0));
+    app_.reopen_store();
+    EXPECT_EQ(store().find_member_of(IMDB_INDEX, "tt1"), Json::array({"/a"})) << text;
+    EXPECT_EQ(store().find_member_of(IMDB_INDEX, "tt3"), std::nullopt) << text;
+    int calls = 0;
+    store().amend_member(IMDB_INDEX, "tt3", [&](const std::optional<Json>& member) {
+      ++calls;
+      EXPECT_EQ(member, std::nullopt);
+      return added;
+    });
+    store().amend_member(IMDB_INDEX, "tt2", [](const std::optional<Json>& member) {
+      EXPECT_EQ(member->at(0).at("mode"), "dub");
+      return std::nullopt;  // no change, no journal line
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(std::ranges::count(test::read_text(app_.app_data_dir() / "imdb_index.journal"), '\n'),
+              1)
+        << text;
+    Json expected = parse_json(text);
+    expected["tt3"] = added;
+    store().fold_journals();
+    EXPECT_EQ(file_alone(app_.context(), IMDB_INDEX), expected) << text;
+    app_.reopen_store();
+    EXPECT_EQ(store().read(IMDB_INDEX), expected) << text;
+  }
+
+  for (const char* text : {"[1, 2]", "{\"tt1\": [}"}) {
+    fs::remove_all(app_.app_data_dir());
+    fs::create_directories(app_.app_data_dir());
+    test::write_text(index, fernet_encrypt(*key, text, 0));
+    app_.reopen_store();
+    EXPECT_EQ(store().find_member_of(IMDB_INDEX, "tt1"), std::nullopt) << text;
+    EXPECT_FALSE(fs::exists(index)) << text << ": set aside";
+  }
 }
 
 }  // namespace
