@@ -9,6 +9,8 @@ std::string name_text(std::string_view name) {
   return to_json_text(Json(std::string(name)), JsonLayout::ascii_line);
 }
 
+constexpr std::size_t MAX_NUMBER_LENGTH = 64;
+
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -123,7 +125,10 @@ class Checker {
     return at_ > from;
   }
 
+  // Numbers with an exponent, or very long, are left to the full parser, which refuses those
+  // that overflow a double.
   bool number() {
+    const std::size_t from = at_;
     take('-');
     if (!take('0') && (!is_digit(next()) || !digits())) {
       return false;
@@ -131,13 +136,7 @@ class Checker {
     if (take('.') && !digits()) {
       return false;
     }
-    if (take('e') || take('E')) {
-      if (!take('+')) {
-        take('-');
-      }
-      return digits();
-    }
-    return true;
+    return next() != 'e' && next() != 'E' && at_ - from <= MAX_NUMBER_LENGTH;
   }
 
   bool container(std::size_t depth, char close, bool members) {

@@ -24,7 +24,8 @@ class MemberTexts {
 
   // The members of `text` when it is one JSON object in ASCII that every JSON parser reads as
   // parse_json does; nothing otherwise (text that is not JSON, or that uses what the scan leaves
-  // to the full parser: bytes outside ASCII, escaped surrogates). A name given twice keeps its
+  // to the full parser: bytes outside ASCII, escaped surrogates, exponents, long numbers, deep
+  // nesting). A name given twice keeps its
   // first place and takes the last value, as parse_json does. Never throws but std::bad_alloc.
   static std::optional<MemberTexts> scan(std::string_view text);
 

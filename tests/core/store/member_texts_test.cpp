@@ -48,7 +48,7 @@ TEST(MemberTexts, ScanReadsWhatTheParserReads) {
   const char* const texts[] = {
       "{}",
       " \t\r\n{ } \n",
-      R"json({ "a" : [ 1 , { "b" : "c" } ] , "b":0,"c":-0.5E+2 ,"d":1e-3})json",
+      R"json({ "a" : [ 1 , { "b" : "c" } ] , "b":0,"c":-0.5 ,"d":18446744073709551616})json",
       R"json({"a": 1, "b": 2, "a": [3]})json",
       R"json({"t\u0074\n": "\u00e9\"", "x\/y": "a\\b"})json",
   };
@@ -60,7 +60,8 @@ TEST(MemberTexts, ScanReadsWhatTheParserReads) {
 }
 
 // Text that is not one JSON object is refused; text the scan leaves to the full parser (bytes
-// outside ASCII, escaped surrogates, deep nesting) is refused too, to be parsed whole.
+// outside ASCII, escaped surrogates, exponents, which may overflow, deep nesting) is refused
+// too, to be parsed whole.
 TEST(MemberTexts, ScanRefusesWhatItCannotVouchFor) {
   const std::string deep =
       "{\"a\": " + std::string(MAX_JSON_DEPTH, '[') + std::string(MAX_JSON_DEPTH, ']') + "}";
@@ -86,6 +87,9 @@ TEST(MemberTexts, ScanRefusesWhatItCannotVouchFor) {
       R"json({"a": "unclosed})json",
       "{\"a\": \"\xd8\xb3\"}",
       R"json({"a": "\ud83c\udfac"})json",
+      R"json({"a": 1e400})json",
+      R"json({"a": 1E2})json",
+      "{\"a\": " + std::string(400, '9') + "}",
       deep,
   };
   for (const std::string& text : texts) {
