@@ -35,6 +35,10 @@ namespace reelnest::store {
 // its journal is folded (at a run's end, at the start and end of the program). The journal is
 // read, and written, under the document's file lock too, so another process's changes are seen
 // as soon as they are made, and a cut at any moment loses no change that amend stored.
+//
+// Such a document that is an object (the duplicate index) is kept as its members' texts
+// (member_texts.h): a process reads it whole once but parses only the members it asks for
+// (find_member_of, amend_member), and a fold writes the other members' texts as they were read.
 class DataStore {
  public:
   // Opens the data directory of `context` (creating it, 0700, when missing), takes group and
