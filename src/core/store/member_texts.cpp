@@ -224,7 +224,10 @@ std::optional<MemberTexts> MemberTexts::scan(std::string_view text) {
     if (!checker.value(1)) {
       return std::nullopt;
     }
-    std::string member = name_text(name) + ": ";
+    // A name without escapes or DEL is already written as the ascii layout writes it.
+    const bool as_written = !escaped && quoted.find('\x7f') == std::string_view::npos;
+    std::string member = as_written ? std::string(quoted) : name_text(name);
+    member += ": ";
     const std::size_t from = member.size();
     member += text.substr(value_from, checker.at() - value_from);
     texts.put(std::move(name), std::move(member), from);

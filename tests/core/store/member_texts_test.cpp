@@ -11,6 +11,7 @@ namespace {
 // what writing the whole object writes, and each member read back must be the object's.
 TEST(MemberTexts, ScannedTextStaysTheObjectsOwnTextThroughChanges) {
   Json object = Json::parse(R"json({"tt9": ["/old/bare"], "tt\"q\\": [{"path": "/films/A"}],
+      "d\u007fl/": 1,
       "n": {"deep": [1, -2.5e3, true, false, null, "\u0001\u007f/"]}})json");
   const std::optional<MemberTexts> scanned =
       MemberTexts::scan(to_json_text(object, JsonLayout::ascii_line));
@@ -34,7 +35,7 @@ TEST(MemberTexts, ScannedTextStaysTheObjectsOwnTextThroughChanges) {
     EXPECT_EQ(texts.document(), to_json_text(object, JsonLayout::ascii_line)) << name;
   }
   EXPECT_EQ(texts.object(), object);
-  EXPECT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts.size(), 5u);
 
   MemberTexts assigned;
   assigned.assign(object);
@@ -57,6 +58,10 @@ TEST(MemberTexts, ScanReadsWhatTheParserReads) {
     ASSERT_TRUE(scanned) << text;
     EXPECT_EQ(scanned->object(), parse_json(text)) << text;
   }
+  // A name is written again in the layout when its text there differs (DEL is escaped).
+  const std::string del_name = "{\"a\x7f\": 1}";
+  EXPECT_EQ(MemberTexts::scan(del_name)->document(),
+            to_json_text(parse_json(del_name), JsonLayout::ascii_line));
 }
 
 // Text that is not one JSON object is refused; text the scan leaves to the full parser (bytes
