@@ -265,13 +265,13 @@ void seed_duplicate_index(const std::filesystem::path& app_data, int titles) {
   context.store = std::make_shared<store::DataStore>(context);
   store::Json index = store::Json::object();
   for (int i = 0; i < titles; ++i) {
-    index["tt" + std::to_string(1000000 + i)] = store::Json{
+    index["tt" + std::to_string(1000000 + i)] = store::Json::array({store::Json{
         {"path",
          "/films/Inception - تلقین (2010) ⭐8.4 - [اکشن, علمی‌تخیلی] - "
          "دوبله "
          "فارسی " +
              std::to_string(i)},
-        {"mode", "dub"}};
+        {"mode", "dub"}}});
   }
   store::save_encrypted_file(context, "imdb_index.json", index);
 }
@@ -354,6 +354,7 @@ BENCHMARK(BM_BatchThroughCli)
     ->ArgNames({"titles", "latency_ms", "index_titles"})
     ->ArgsProduct({{20, 100}, {0, 100}, {0}})
     ->Args({20, 0, 5000})
+    ->Args({20, 0, 20000})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1)

@@ -1,6 +1,7 @@
-// The duplicate index is encrypted and written whole on every title built; these measure one
-// save and one load of an index of N titles, and the index work of a 20-title batch on an index
-// of N earlier titles: read once per run, against read twice and written once per title.
+// The duplicate index is encrypted and kept by the data store; these measure one save and one
+// whole load of an index of N titles, and the index work of a 20-title batch on an index of N
+// earlier titles: per title through the whole document, per run through the duplicate index
+// (a journal line per title, one write at the end), and per run as a new process does it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,12 +22,12 @@ Json index_of(std::int64_t titles) {
   Json index = Json::object();
   for (std::int64_t i = 0; i < titles; ++i) {
     index["tt" + std::to_string(1000000 + i)] =
-        Json{{"path",
-              "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 "
-              "- [اکشن, علمی‌تخیلی] - "
-              "دوبله "
-              "فارسی"},
-             {"mode", "dub"}};
+        Json::array({Json{{"path",
+                           "D:/فیلم‌ها/Inception - تلقین (2010) ⭐8.4 "
+                           "- [اکشن, علمی‌تخیلی] - "
+                           "دوبله "
+                           "فارسی"},
+                          {"mode", "dub"}}});
   }
   return index;
 }
@@ -114,5 +115,29 @@ void BM_BatchIndexPerRun(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BatchIndexPerRun)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same as a new process runs it: the index is read from its file first, and written at
+// the run's end.
+void BM_BatchIndexPerRunFromDisk(benchmark::State& state) {
+  BenchApp app;
+  const Json earlier = index_of(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    reelnest::store::save_encrypted_file(app.context, "imdb_index.json", earlier);
+    reelnest::base::Context process = app.context;
+    process.store = std::make_shared<reelnest::store::DataStore>(process);
+    state.ResumeTiming();
+    reelnest::batch::DuplicateIndex index(process);
+    for (int title = 0; title < BATCH_TITLES; ++title) {
+      benchmark::DoNotOptimize(index.items(batch_code(title)));
+      index.add_built_folder(batch_code(title), "/films/" + std::to_string(title), "dub");
+    }
+  }
+}
+BENCHMARK(BM_BatchIndexPerRunFromDisk)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

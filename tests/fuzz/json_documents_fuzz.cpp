@@ -1,11 +1,13 @@
 // The JSON files of the application data directory: user settings, the title history and the
-// duplicate index, read from their files and written in every layout.
+// duplicate index, read from their files (the index member by member too) and written in every
+// layout.
 #include <filesystem>
 
 #include "core/app/settings.h"
 #include "core/batch/imdb_index.h"
 #include "core/sharing/channel_links.h"
 #include "core/store/json_text.h"
+#include "core/store/member_texts.h"
 #include "core/store/title_history.h"
 #include "core/store/user_settings.h"
 #include "fuzz_support.h"
@@ -48,11 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store::load_history(context);
   check_and_remove_set_aside_files(context, text);
 
+  // The index's member scan vouches only for what the parser reads the same.
+  const std::optional<store::MemberTexts> members = store::MemberTexts::scan(text);
   store::Json document;
   try {
     document = store::parse_json(text);
   } catch (const store::Json::exception&) {
+    fuzz::require(!members, "the member scan takes no text the parser refuses");
     return 0;
+  }
+  if (members) {
+    fuzz::require(members->object() == document, "scanned members read as the parser reads");
   }
   check_layouts_read_back(document);
   const base::Settings settings = app::resolve_settings(

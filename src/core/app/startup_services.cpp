@@ -25,6 +25,7 @@ StartupServices::StartupServices(const EnvironmentLookup& environment)
       context_{log_, clock_, paths_} {
   // Before anything is read or saved: the store makes the key and owns every document.
   context_.store = std::make_shared<store::DataStore>(context_);
+  context_.store->fold_journals();
   telegram::move_bot_token_out_of_settings(context_);
   const store::Json user_settings = store::load_user_settings(context_);
   settings_ = resolve_settings(user_settings, environment, [this](const std::string& text) {
@@ -36,6 +37,10 @@ StartupServices::StartupServices(const EnvironmentLookup& environment)
   // One pool for the whole program: every run, lookup and download reuses its connections.
   context_.http.connections = net::make_connection_pool();
   state_.links = sharing::read_channel_links(user_settings, settings_.default_whatsapp_group_link);
+}
+
+StartupServices::~StartupServices() {
+  context_.store->fold_journals();
 }
 
 }  // namespace reelnest::app

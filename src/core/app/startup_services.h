@@ -17,12 +17,15 @@ namespace reelnest::app {
 // movable: the context refers to its members.
 class StartupServices {
  public:
-  // Opens the application data directory and the log file and reads the user settings; a
-  // setting that was not used is told in the log (WARNING line) and among the user's notices.
+  // Opens the application data directory and the log file, folds into their documents the
+  // journals that an earlier run cut short left, and reads the user settings; a setting that
+  // was not used is told in the log (WARNING line) and among the user's notices.
   // Throws when the directory cannot be found or created, or the log file cannot be opened.
   explicit StartupServices(const EnvironmentLookup& environment = process_environment);
   StartupServices(const StartupServices&) = delete;
   StartupServices& operator=(const StartupServices&) = delete;
+  // Writes the documents kept with a journal whole (the program's last write of them).
+  ~StartupServices();
 
   const base::Context& context() const { return context_; }
   const base::Settings& settings() const { return settings_; }

@@ -88,16 +88,51 @@ void list_built_folder(std::vector<ImdbIndexEntry>& items, const std::string& pa
   }
 }
 
+namespace {
+
+std::optional<store::Json> changed_entries(const std::optional<store::Json>& stored,
+                                           const std::vector<ImdbIndexEntry>& items) {
+  store::Json entries = imdb_entries_of(items);
+  if (stored && *stored == entries) {
+    return std::nullopt;
+  }
+  return entries;
+}
+
+std::vector<ImdbIndexEntry> items_of(const std::optional<store::Json>& stored) {
+  return stored ? imdb_items_in(*stored) : std::vector<ImdbIndexEntry>();
+}
+
+}  // namespace
+
+std::optional<store::Json> built_folder_entries(const std::optional<store::Json>& stored,
+                                                const std::string& path,
+                                                const std::optional<std::string>& mode) {
+  std::vector<ImdbIndexEntry> items = items_of(stored);
+  list_built_folder(items, path, mode);
+  return changed_entries(stored, items);
+}
+
+std::optional<store::Json> found_folder_entries(const std::optional<store::Json>& stored,
+                                                const std::string& path,
+                                                const std::optional<std::string>& mode) {
+  std::vector<ImdbIndexEntry> items = items_of(stored);
+  if (lists_path(items, path)) {
+    return std::nullopt;
+  }
+  items.push_back({path, mode});
+  return changed_entries(stored, items);
+}
+
 void add_imdb_to_index(const base::Context& context, std::string_view imdb_code,
                        const std::filesystem::path& folder_path,
                        const std::optional<std::string>& mode) {
   try {
-    context.store->update(store::IMDB_INDEX, [&](store::Json& index) {
-      std::vector<ImdbIndexEntry> items = get_imdb_items(index, imdb_code);
-      list_built_folder(items, base::utf8_of(folder_path), mode);
-      set_imdb_items(index, imdb_code, items);
-      return true;
-    });
+    const std::string path = base::utf8_of(folder_path);
+    context.store->amend_member(store::IMDB_INDEX, imdb_code,
+                                [&](const std::optional<store::Json>& stored) {
+                                  return built_folder_entries(stored, path, mode);
+                                });
   } catch (const std::exception& e) {
     context.log.debug(std::string("بهروزرسانی imdb_index ناموفق: ") + e.what());
   }
@@ -114,15 +149,10 @@ bool add_found_folder_to_index(const base::Context& context, store::Json& index_
   items.push_back({path, mode});
   set_imdb_items(index_data, imdb_code, items);
   // Made on the stored index as it is now, which may hold folders added meanwhile.
-  context.store->update(store::IMDB_INDEX, [&](store::Json& index) {
-    std::vector<ImdbIndexEntry> stored = get_imdb_items(index, imdb_code);
-    if (lists_path(stored, path)) {
-      return false;
-    }
-    stored.push_back({path, mode});
-    set_imdb_items(index, imdb_code, stored);
-    return true;
-  });
+  context.store->amend_member(store::IMDB_INDEX, imdb_code,
+                              [&](const std::optional<store::Json>& stored) {
+                                return found_folder_entries(stored, path, mode);
+                              });
   return true;
 }
 

@@ -56,6 +56,18 @@ void set_imdb_items(store::Json& index_data, std::string_view imdb_code,
 void list_built_folder(std::vector<ImdbIndexEntry>& items, const std::string& path,
                        const std::optional<std::string>& mode);
 
+// A code's stored list (nothing when the code is not listed) after listing the folder `path`
+// as list_built_folder does, every entry an object; nothing when the list stays as it is.
+std::optional<store::Json> built_folder_entries(const std::optional<store::Json>& stored,
+                                                const std::string& path,
+                                                const std::optional<std::string>& mode);
+
+// The same for a folder the marker scan found: appended with `mode` when not listed yet, the
+// code's entries otherwise left as they are.
+std::optional<store::Json> found_folder_entries(const std::optional<store::Json>& stored,
+                                                const std::string& path,
+                                                const std::optional<std::string>& mode);
+
 // Records that `folder_path` was built for `imdb_code`. A folder already listed keeps its entry
 // and takes `mode` only when that is given and non-empty; a new folder is appended. Never
 // throws: a failure leaves the index as it was (DEBUG log line).

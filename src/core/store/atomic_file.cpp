@@ -1,5 +1,6 @@
 #include "core/store/atomic_file.h"
 
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -119,7 +120,12 @@ std::string read_whole_file(const std::filesystem::path& path) {
     throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
                             "cannot open " + base::utf8_of(path));
   }
-  std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  // Read in blocks rather than a character at a time: the duplicate index is megabytes.
+  std::string content;
+  std::array<char, 1 << 16> block{};
+  while (stream.read(block.data(), block.size()) || stream.gcount() > 0) {
+    content.append(block.data(), static_cast<std::size_t>(stream.gcount()));
+  }
   if (stream.bad()) {
     throw std::system_error(EIO, std::generic_category(), "cannot read " + base::utf8_of(path));
   }

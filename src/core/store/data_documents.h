@@ -29,6 +29,11 @@ struct DocumentKind {
   // set aside, and the line's level. An encrypted one is set aside with the set-aside line only.
   std::string_view unreadable_line = {};
   base::LogLevel unreadable_level = base::LogLevel::debug;
+  // A document that changes a little at a time has a journal beside it: one line per change
+  // (journal_record.h), in the document's form (a Fernet token of the record's ASCII JSON, or the
+  // ASCII JSON itself), made on the document as its file holds it. Older versions read the
+  // document alone.
+  std::string_view journal_file_name = {};
 
   friend bool operator==(const DocumentKind& a, const DocumentKind& b) {
     return a.file_name == b.file_name;
@@ -36,7 +41,8 @@ struct DocumentKind {
 };
 
 inline constexpr DocumentKind IMDB_INDEX{base::IMDB_INDEX_FILE, DocumentForm::encrypted,
-                                         DocumentShape::object};
+                                         DocumentShape::object, {},
+                                         base::LogLevel::debug, "imdb_index.journal"};
 inline constexpr DocumentKind UPDATE_RECORD{"update_info.json", DocumentForm::encrypted,
                                             DocumentShape::object};
 inline constexpr DocumentKind BOT_TOKEN{"telegram_bot.json", DocumentForm::encrypted,
@@ -46,9 +52,9 @@ inline constexpr DocumentKind TMDB_KEY{"tmdb_key.json", DocumentForm::encrypted,
                                        DocumentShape::object};
 inline constexpr DocumentKind POSTED_RECORD{"telegram_posts.json", DocumentForm::encrypted,
                                             DocumentShape::object};
-inline constexpr DocumentKind HISTORY{base::HISTORY_FILE_NAME, DocumentForm::plain,
-                                      DocumentShape::list,
-                                      "خطا در بارگذاری تاریخچه: ", base::LogLevel::error};
+inline constexpr DocumentKind HISTORY{
+    base::HISTORY_FILE_NAME,     DocumentForm::plain,   DocumentShape::list,
+    "خطا در بارگذاری تاریخچه: ", base::LogLevel::error, "film_history.journal"};
 inline constexpr DocumentKind USER_SETTINGS{base::USER_SETTINGS_FILE_NAME, DocumentForm::plain,
                                             DocumentShape::object,
                                             "خطا در خواندن تنظیمات کاربر: ", base::LogLevel::debug};

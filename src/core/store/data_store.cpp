@@ -1,12 +1,19 @@
 #include "core/store/data_store.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/base/utf8_path.h"
+#include "core/platform/file_append.h"
 #include "core/platform/file_lock.h"
 #include "core/platform/platform.h"
 #include "core/store/atomic_file.h"
+#include "core/store/journal_record.h"
+#include "core/store/member_texts.h"
+#include "core/store/plain_text.h"
 #include "core/store/unreadable_file.h"
 
 namespace reelnest::store {
@@ -43,11 +50,45 @@ JsonLayout layout_of(const DocumentKind& kind) {
   return kind.form == DocumentForm::encrypted ? JsonLayout::ascii_line : JsonLayout::indented;
 }
 
+bool has_journal(const DocumentKind& kind) {
+  return !kind.journal_file_name.empty();
+}
+
+// An object that changes a member at a time is kept as its members' texts (member_texts.h): a
+// large one is then read without parsing every member and written without writing each again.
+bool kept_by_member(const DocumentKind& kind) {
+  return has_journal(kind) && kind.shape == DocumentShape::object &&
+         layout_of(kind) == JsonLayout::ascii_line;
+}
+
+// Makes a journal's member record on the members; other records throw std::runtime_error.
+void apply_member_record(MemberTexts& members, const Json& record) {
+  const Json* name = find_member(record, "set");
+  const Json* value = find_member(record, "to");
+  if (name == nullptr || !name->is_string() || value == nullptr) {
+    throw std::runtime_error("a record that does not fit the document");
+  }
+  members.set(name->get_ref<const std::string&>(), *value);
+}
+
+// The bytes of `path` from `offset` to its end.
+std::string read_file_from(const std::filesystem::path& path, std::uintmax_t offset) {
+  std::ifstream stream(path, std::ios::binary);
+  stream.seekg(static_cast<std::streamoff>(offset));
+  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (stream.bad()) {
+    throw std::system_error(EIO, std::generic_category(), "cannot read " + base::utf8_of(path));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 // One document: `mutex` orders this process's threads, `file_lock` other processes. When
-// `known`, `value` is what the file held when `stamp` was taken (nothing: missing or
-// unreadable); text written by a transaction leaves it unknown.
+// `known`, `value` (`members` for a document kept by member) is what the file held when `stamp`
+// was taken (nothing: missing or unreadable), with the records of the journal's first
+// `journal_end` bytes made on it; `journal_torn` when the journal goes on past them with a line
+// a cut left unfinished.
 struct DataStore::Slot {
   Slot(const DocumentKind& of, std::filesystem::path lock_path)
       : name(of.file_name), kind(of), file_lock(std::move(lock_path)) {
@@ -60,6 +101,43 @@ struct DataStore::Slot {
   std::optional<platform::FileStamp> stamp;
   bool known = false;
   std::optional<Json> value;
+  std::optional<MemberTexts> members;
+  std::uintmax_t journal_end = 0;
+  bool journal_torn = false;
+
+  bool by_member() const { return kept_by_member(kind); }
+  bool present() const { return by_member() ? members.has_value() : value.has_value(); }
+  // The document whole; a copy for one kept by member.
+  std::optional<Json> whole() const {
+    if (!by_member()) {
+      return value;
+    }
+    return members ? std::optional<Json>(members->object()) : std::nullopt;
+  }
+  void hold(const Json& document) {
+    if (by_member()) {
+      members.emplace().assign(document);
+    } else {
+      value = document;
+    }
+  }
+  void apply(const Json& record) {
+    if (by_member()) {
+      apply_member_record(members ? *members : members.emplace(), record);
+      return;
+    }
+    if (!value) {
+      value = empty_of(kind);
+    }
+    apply_journal_record(*value, record);
+  }
+  std::string text() const {
+    return by_member() ? members->document() : to_json_text(*value, layout_of(kind));
+  }
+  void clear() {
+    value.reset();
+    members.reset();
+  }
 };
 
 DataStore::DataStore(const base::Context& context)
@@ -96,7 +174,8 @@ void DataStore::tighten_existing_files() const {
     };
     bool ours = belongs(KEY_FILE_NAME);
     for (const DocumentKind& kind : ALL_DOCUMENTS) {
-      ours = ours || belongs(kind.file_name);
+      ours =
+          ours || belongs(kind.file_name) || (has_journal(kind) && name == kind.journal_file_name);
     }
     std::error_code ignored;
     if (ours && entry->is_regular_file(ignored)) {
@@ -123,7 +202,7 @@ DataStore::Slot& DataStore::slot(const DocumentKind& kind) {
   return *found->second;
 }
 
-std::optional<Json> DataStore::read_file(const DocumentKind& kind) {
+std::optional<std::string> DataStore::read_plain_text(const DocumentKind& kind) {
   const std::filesystem::path path = path_of(kind);
   std::string content;
   try {
@@ -153,8 +232,12 @@ std::optional<Json> DataStore::read_file(const DocumentKind& kind) {
     }
     return std::nullopt;
   }
+  return content;
+}
+
+std::optional<Json> DataStore::parse_document(const DocumentKind& kind, std::string_view text) {
   try {
-    Json value = parse_json(content);
+    Json value = parse_json(text);
     if (!has_shape(kind, value)) {
       throw std::runtime_error(kind.shape == DocumentShape::list ? "the document is not a list"
                                                                  : "the document is not an object");
@@ -165,24 +248,119 @@ std::optional<Json> DataStore::read_file(const DocumentKind& kind) {
       context_.log.write(kind.unreadable_level, std::string(kind.unreadable_line) + e.what());
     }
     // Kept aside rather than overwritten by the next save.
-    set_aside_unreadable_file(context_, path);
+    set_aside_unreadable_file(context_, path_of(kind));
     return std::nullopt;
   }
 }
 
-const std::optional<Json>& DataStore::catch_up(Slot& slot) {
+void DataStore::load(Slot& slot) {
+  slot.clear();
+  const std::optional<std::string> text = read_plain_text(slot.kind);
+  if (!text) {
+    return;
+  }
+  if (slot.by_member()) {
+    slot.members = MemberTexts::scan(*text);
+    if (slot.members) {
+      return;
+    }
+  }
+  // What the scan leaves to the full parser, and every other document.
+  const std::optional<Json> value = parse_document(slot.kind, *text);
+  if (value) {
+    slot.hold(*value);
+  }
+}
+
+void DataStore::catch_up(Slot& slot) {
   const std::filesystem::path path = path_of(slot.kind);
   const std::optional<platform::FileStamp> now = platform::file_stamp(path);
-  if (slot.known && now == slot.stamp) {
-    return slot.value;
+  if (!slot.known || now != slot.stamp) {
+    slot.known = false;
+    load(slot);
+    slot.known = true;
+    // A file set aside while it was read is gone; one that another process replaced while it
+    // was read has another stamp, and is read again next time.
+    slot.stamp = platform::file_stamp(path) ? now : std::nullopt;
+    slot.journal_end = 0;
+    slot.journal_torn = false;
   }
-  slot.known = false;
-  slot.value = read_file(slot.kind);
-  slot.known = true;
-  // A file set aside while it was read is gone; one that another process replaced while it was
-  // read has another stamp, and is read again next time.
-  slot.stamp = platform::file_stamp(path) ? now : std::nullopt;
-  return slot.value;
+  if (has_journal(slot.kind)) {
+    catch_up_journal(slot);
+  }
+}
+
+std::filesystem::path DataStore::journal_path_of(const DocumentKind& kind) const {
+  return context_.paths.app_data_dir / base::path_from_utf8(kind.journal_file_name);
+}
+
+void DataStore::catch_up_journal(Slot& slot) {
+  const std::filesystem::path journal = journal_path_of(slot.kind);
+  std::error_code missing;
+  const std::uintmax_t size = std::filesystem::file_size(journal, missing);
+  if (missing) {
+    // Emptied by a fold, which wrote its records into the document first.
+    slot.journal_end = 0;
+    slot.journal_torn = false;
+    return;
+  }
+  if (size < slot.journal_end) {
+    // Emptied and begun again while the document kept its stamp: read both anew.
+    load(slot);
+    slot.stamp = platform::file_stamp(path_of(slot.kind));
+    slot.journal_end = 0;
+  }
+  if (size == slot.journal_end) {
+    return;
+  }
+  std::string bytes;
+  try {
+    bytes = read_file_from(journal, slot.journal_end);
+  } catch (const std::exception& e) {
+    context_.log.warning(std::string("دفترچه تغییرات خوانده نشد: ") + e.what());
+    return;
+  }
+  const std::size_t complete = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
+  std::string_view lines(bytes.data(), complete);
+  std::optional<FernetKey> key;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(end + 1);
+    if (line.empty()) {
+      continue;
+    }
+    try {
+      std::string text(line);
+      if (slot.kind.form == DocumentForm::encrypted) {
+        if (!key) {
+          key = key_.current();
+        }
+        std::optional<std::string> plaintext = fernet_decrypt(*key, text);
+        if (!plaintext) {
+          throw std::runtime_error("the record does not decrypt under the key");
+        }
+        text = std::move(*plaintext);
+      }
+      slot.apply(parse_json(text));
+    } catch (const std::exception& e) {
+      // The line a cut left unfinished before a later record, or one made under another key.
+      context_.log.debug(std::string("رکورد دفترچه تغییرات کنار گذاشته شد: ") + e.what());
+    }
+  }
+  slot.journal_end += complete;
+  slot.journal_torn = complete < bytes.size();
+}
+
+void DataStore::append_record(Slot& slot, const Json& record) {
+  const std::string text = to_json_text(record, JsonLayout::ascii_line);
+  std::string line = slot.journal_torn ? "\n" : "";
+  line += slot.kind.form == DocumentForm::encrypted ? token_of(text) : text;
+  line += '\n';
+  const std::filesystem::path journal = journal_path_of(slot.kind);
+  platform::append_durably(journal, line);
+  slot.journal_end = std::filesystem::file_size(journal);
+  slot.journal_torn = false;
 }
 
 std::string DataStore::token_of(std::string_view ascii_json) {
@@ -205,12 +383,61 @@ void DataStore::write_text(Slot& slot, std::string_view text) {
     write_file_atomically(path, text, Durability::flushed, Access::owner_only);
   }
   slot.stamp = platform::file_stamp(path);
+  if (has_journal(slot.kind)) {
+    // The document holds the journal's records now.
+    slot.journal_end = 0;
+    slot.journal_torn = false;
+    std::error_code error;
+    std::filesystem::remove(journal_path_of(slot.kind), error);
+    if (error) {
+      context_.log.warning("دفترچه تغییرات پاک نشد: " + error.message());
+    }
+  }
 }
 
 std::optional<Json> DataStore::find(const DocumentKind& kind) {
+  std::optional<Json> value;
+  inspect(kind, [&](const std::optional<Json>& document) { value = document; });
+  return value;
+}
+
+std::unique_lock<platform::FileLock> DataStore::lock_to_read(Slot& slot) {
+  std::unique_lock<platform::FileLock> held;
+  if (!has_journal(slot.kind)) {
+    return held;
+  }
+  // Another process appends to the journal, and folds it, only under the file lock.
+  try {
+    held = std::unique_lock(lock_file_of(slot));
+  } catch (const std::exception& e) {
+    context_.log.warning(std::string("قفل سند گرفته نشد: ") + e.what());
+  }
+  return held;
+}
+
+void DataStore::inspect(const DocumentKind& kind,
+                        const std::function<void(const std::optional<Json>&)>& look) {
   Slot& slot = this->slot(kind);
   const std::lock_guard lock(slot.mutex);
-  return catch_up(slot);
+  const std::unique_lock<platform::FileLock> held = lock_to_read(slot);
+  catch_up(slot);
+  if (slot.by_member()) {
+    look(slot.whole());
+  } else {
+    look(slot.value);
+  }
+}
+
+std::optional<Json> DataStore::find_member_of(const DocumentKind& kind, std::string_view name) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  const std::unique_lock<platform::FileLock> held = lock_to_read(slot);
+  catch_up(slot);
+  if (slot.by_member()) {
+    return slot.members ? slot.members->value_of(name) : std::nullopt;
+  }
+  const Json* member = slot.value ? store::find_member(*slot.value, name) : nullptr;
+  return member != nullptr ? std::optional<Json>(*member) : std::nullopt;
 }
 
 Json DataStore::read(const DocumentKind& kind) {
@@ -225,44 +452,120 @@ void DataStore::write(const DocumentKind& kind, const Json& value) {
   slot.known = false;
   write_text(slot, text);
   // A value of another shape is written as it is; reading it sets it aside.
-  slot.value = value;
-  slot.known = has_shape(kind, value);
+  if (has_shape(kind, value)) {
+    slot.hold(value);
+    slot.known = true;
+  }
 }
 
 Json DataStore::update(const DocumentKind& kind, const std::function<bool(Json&)>& change) {
   Slot& slot = this->slot(kind);
   const std::lock_guard lock(slot.mutex);
   const std::lock_guard held(lock_file_of(slot));
-  Json value = catch_up(slot).value_or(empty_of(kind));
+  catch_up(slot);
+  Json value = (slot.by_member() ? slot.whole() : slot.value).value_or(empty_of(kind));
   if (change(value)) {
     slot.known = false;
     write_text(slot, to_json_text(value, layout_of(kind)));
-    slot.value = value;
+    slot.hold(value);
     slot.known = true;
   }
   return value;
 }
 
-std::optional<platform::FileStamp> DataStore::transact(
-    const DocumentKind& kind, const std::function<void(Transaction&)>& work) {
+void DataStore::amend(const DocumentKind& kind,
+                      const std::function<std::optional<Json>(const Json&)>& record_for) {
   Slot& slot = this->slot(kind);
   const std::lock_guard lock(slot.mutex);
   const std::lock_guard held(lock_file_of(slot));
-  Transaction transaction{
-      .stamp = platform::file_stamp(path_of(kind)),
-      .read = [&] { return catch_up(slot); },
-      .write_text =
-          [&](std::string_view text) {
-            slot.known = false;
-            write_text(slot, text);
-          },
-  };
-  work(transaction);
-  return platform::file_stamp(path_of(kind));
+  catch_up(slot);
+  std::optional<Json> record;
+  if (slot.by_member()) {
+    record = record_for(slot.whole().value_or(empty_of(kind)));
+  } else {
+    const Json empty = empty_of(kind);
+    // Not `value ? *value : empty_of(kind)`, which would copy the document.
+    record = record_for(slot.value ? *slot.value : empty);
+  }
+  if (record) {
+    store_record(slot, *record);
+  }
 }
 
-std::optional<platform::FileStamp> DataStore::stamp(const DocumentKind& kind) const {
-  return platform::file_stamp(path_of(kind));
+void DataStore::amend_member(
+    const DocumentKind& kind, std::string_view name,
+    const std::function<std::optional<Json>(const std::optional<Json>&)>& value_for) {
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  const std::lock_guard held(lock_file_of(slot));
+  catch_up(slot);
+  std::optional<Json> member;
+  if (slot.by_member()) {
+    member = slot.members ? slot.members->value_of(name) : std::nullopt;
+  } else if (const Json* found = slot.value ? store::find_member(*slot.value, name) : nullptr) {
+    member = *found;
+  }
+  std::optional<Json> value = value_for(member);
+  if (value) {
+    store_record(slot, member_record(name, std::move(*value)));
+  }
+}
+
+void DataStore::store_record(Slot& slot, const Json& record) {
+  if (!has_journal(slot.kind)) {
+    Json value = slot.value.value_or(empty_of(slot.kind));
+    apply_journal_record(value, record);
+    slot.known = false;
+    write_text(slot, to_json_text(value, layout_of(slot.kind)));
+    slot.value = std::move(value);
+    slot.known = true;
+    return;
+  }
+  // Made in place, a large document is not copied; a record that does not fit changes nothing.
+  slot.apply(record);
+  try {
+    append_record(slot, record);
+  } catch (...) {
+    slot.known = false;  // read again from the files, which do not hold the change
+    throw;
+  }
+}
+
+void DataStore::fold_journal(const DocumentKind& kind) {
+  if (!has_journal(kind)) {
+    return;
+  }
+  Slot& slot = this->slot(kind);
+  const std::lock_guard lock(slot.mutex);
+  std::error_code missing;
+  if (!std::filesystem::exists(journal_path_of(kind), missing)) {
+    return;
+  }
+  const std::lock_guard held(lock_file_of(slot));
+  catch_up(slot);
+  if (!std::filesystem::exists(journal_path_of(kind), missing)) {
+    return;  // folded by another process meanwhile
+  }
+  if (!slot.present()) {
+    // Neither the document nor a record of its journal could be read.
+    std::filesystem::remove(journal_path_of(kind));
+    slot.journal_end = 0;
+    slot.journal_torn = false;
+    return;
+  }
+  slot.known = false;
+  write_text(slot, slot.text());
+  slot.known = true;
+}
+
+void DataStore::fold_journals() {
+  for (const DocumentKind& kind : ALL_DOCUMENTS) {
+    try {
+      fold_journal(kind);
+    } catch (const std::exception& e) {
+      context_.log.warning(std::string(kind.file_name) + " نوشته نشد: " + e.what());
+    }
+  }
 }
 
 void DataStore::remove(const DocumentKind& kind) {
@@ -270,9 +573,14 @@ void DataStore::remove(const DocumentKind& kind) {
   const std::lock_guard lock(slot.mutex);
   const std::lock_guard held(lock_file_of(slot));
   std::filesystem::remove(path_of(kind));
-  slot.value.reset();
+  if (has_journal(kind)) {
+    std::filesystem::remove(journal_path_of(kind));
+  }
+  slot.clear();
   slot.known = true;
   slot.stamp.reset();
+  slot.journal_end = 0;
+  slot.journal_torn = false;
 }
 
 }  // namespace reelnest::store

@@ -4,6 +4,7 @@
 
 #include "core/base/local_time.h"
 #include "core/store/data_store.h"
+#include "core/store/journal_record.h"
 
 namespace reelnest::store {
 namespace {
@@ -44,20 +45,20 @@ bool TitleHistory::change(const std::function<bool(Json&)>& edit) {
 bool TitleHistory::add(std::string_view title_fa, std::string_view title_en,
                        std::string_view imdb_code, const std::optional<std::string>& year) {
   Json entry = history_entry(context_, title_fa, title_en, imdb_code, year);
-  return change([&](Json& history) {
-    Json updated = Json::array();
-    updated.push_back(std::move(entry));
-    for (const Json& kept : history) {
-      if (!kept.is_object()) {
-        throw std::runtime_error("a history entry is not an object");
+  try {
+    store_.amend(HISTORY, [&](const Json& history) -> std::optional<Json> {
+      for (const Json& kept : history) {
+        if (!kept.is_object()) {
+          throw std::runtime_error("a history entry is not an object");
+        }
       }
-      if (code_of(kept) != imdb_code && updated.size() < MAX_HISTORY_ENTRIES) {
-        updated.push_back(kept);
-      }
-    }
-    history = std::move(updated);
+      return front_record(std::move(entry), "imdb_code", MAX_HISTORY_ENTRIES);
+    });
     return true;
-  });
+  } catch (const std::exception& e) {
+    context_.log.error(std::string(SAVE_ERROR) + e.what());
+    return false;
+  }
 }
 
 bool TitleHistory::remove(std::string_view imdb_code) {

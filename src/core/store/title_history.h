@@ -18,10 +18,11 @@ class DataStore;
 
 inline constexpr std::size_t MAX_HISTORY_ENTRIES = 100;
 
-// The history as the data store keeps it. Every change is one read-modify-write of the file
-// under the store's locks, so a window that deletes an entry keeps what a build recorded
-// meanwhile. A change that fails leaves the file as it was (ERROR "خطا در ذخیره تاریخچه: {e}");
-// none throws, each answers whether the file holds the change.
+// The history as the data store keeps it. Every change is made under the store's locks on the
+// history as it is then, so a window that deletes an entry keeps what a build recorded
+// meanwhile; a title's addition is one record of the history's journal, a removal or a clear
+// writes the file whole. A change that fails leaves the file as it was (ERROR "خطا در ذخیره
+// تاریخچه: {e}"); none throws, each answers whether the file holds the change.
 class TitleHistory {
  public:
   TitleHistory(DataStore& store, const base::Context& context) : store_(store), context_(context) {}

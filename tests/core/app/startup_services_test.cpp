@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/base/utf8_path.h"
+#include "core/store/data_store.h"
 #include "support/environment_variable.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
@@ -42,6 +43,29 @@ TEST_F(Startup, FirstStartCreatesTheDirectoryAndLogAndLaterStartsAppend) {
   EXPECT_NE(text.find(" - INFO - second\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(appdata_.path() / ".cinefold" / "user_settings.json"))
       << "nothing is written back at start-up";
+}
+
+// What a run cut short left in the journals is in the documents' own files once the program
+// has started again, where an older version reads it; the program's end writes what it added.
+TEST_F(Startup, TheJournalsAreFoldedAtTheStartAndAtTheEnd) {
+  const auto folder = appdata_.path() / ".cinefold";
+  const auto history_file = folder / "film_history.json";
+  {
+    StartupServices cut(no_environment);
+    cut.context().store->history().add("الف", "A", "tt1");
+    test::write_text(folder / "history.bak", test::read_text(folder / "film_history.journal"));
+  }
+  // What a cut before the program's end leaves: the journal, and no history file.
+  std::filesystem::remove(history_file);
+  std::filesystem::rename(folder / "history.bak", folder / "film_history.journal");
+  {
+    StartupServices next(no_environment);
+    EXPECT_FALSE(std::filesystem::exists(folder / "film_history.journal"));
+    EXPECT_EQ(store::parse_json(test::read_text(history_file)).size(), 1u);
+    next.context().store->history().add("ب", "B", "tt2");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "film_history.journal"));
+  EXPECT_EQ(store::parse_json(test::read_text(history_file)).size(), 2u);
 }
 
 TEST_F(Startup, TheLogLevelVariableMovesTheThreshold) {

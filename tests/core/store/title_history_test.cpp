@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/store/data_store.h"
 #include "support/test_app.h"
 
 namespace reelnest::store {
@@ -18,6 +19,10 @@ TEST_F(TitleHistory, RecordsNewestFirstInTheFileLayout) {
                   "1994");
   app_.clock().advance(std::chrono::seconds(61));
   save_to_history(app_.context(), "", "Unknown", "tt0000001");
+  // Recorded in the history's journal; the file is written whole when the journal is folded.
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  EXPECT_EQ(load_history(app_.context()).size(), 2u);
+  app_.context().store->fold_journals();
   EXPECT_EQ(test::read_text(file()),
             "[\n"
             "  {\n"
