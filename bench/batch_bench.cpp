@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_cli.h"
 #include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/base/constants.h"
@@ -39,7 +40,6 @@
 #include "core/base/log_file.h"
 #include "core/base/utf8_path.h"
 #include "core/imaging/image_codec.h"
-#include "core/platform/executable.h"
 #include "core/store/atomic_file.h"
 #include "core/store/data_store.h"
 #include "core/store/encrypted_store.h"
@@ -208,20 +208,8 @@ class BenchServers {
   std::set<std::string> portraits_;
 };
 
-std::filesystem::path cli_program() {
-  if (const char* named = std::getenv("REELNEST_CLI")) {
-    return named;
-  }
-  // bench/reelnest_batch_bench and src/cli/reelnest-cli in the same build folder.
-  return platform::running_executable_path().parent_path().parent_path() / "src" / "cli" /
-         "reelnest-cli";
-}
-
-// The program's resource files (logo, poster font) as an installation has them, from the
-// source tree this benchmark was compiled from.
-std::filesystem::path source_resources() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-}
+using bench::cli_program;
+using bench::source_resources;
 
 struct ChildResult {
   int exit_status = -1;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_cli.h"
 #include "core/imaging/image_codec.h"
-#include "core/platform/executable.h"
 #include "core/store/atomic_file.h"
 #include "support/child_process.h"
 #include "support/cli_environment.h"
@@ -29,20 +29,8 @@ namespace {
 
 const std::vector<std::string> TITLES = {"tt0133093", "tt0089218", "tt0903747"};
 
-#ifdef REELNEST_SLOW_FSYNC_SHIM
-std::filesystem::path cli_program() {
-  if (const char* named = std::getenv("REELNEST_CLI")) {
-    return named;
-  }
-  // bench/reelnest_slow_drive_bench and src/cli/reelnest-cli in the same build folder.
-  return platform::running_executable_path().parent_path().parent_path() / "src" / "cli" /
-         "reelnest-cli";
-}
-
-std::filesystem::path source_resources() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-}
-#endif
+using bench::cli_program;
+using bench::source_resources;
 
 void BM_BatchOntoASlowDrive(benchmark::State& state) {
 #ifndef REELNEST_SLOW_FSYNC_SHIM

@@ -63,14 +63,8 @@ int run_build(CliOptions& options, std::istream& in, std::ostream& out, std::ost
   ConsoleUserInterface ui(services.context().clock, in, out, err, options.answer);
   std::optional<ChannelPosting> posting;
   std::atomic<ChannelPosting*> posting_to_stop = nullptr;  // once it is ready
-  // The first Ctrl+C stops the run at its next safe point and ends a wait for Telegram at once;
-  // a second one ends the program.
-  const platform::InterruptWatch interrupts([&ui, &posting_to_stop] {
-    ui.request_stop();
-    if (ChannelPosting* channel = posting_to_stop.load()) {
-      channel->interrupt();
-    }
-  });
+  // A second Ctrl+C ends the program.
+  const platform::InterruptWatch interrupts(stop_run_and_posting(ui, posting_to_stop));
   imaging::RandomEngine random(app::poster_random_seed());
   batch::BatchServices batch_services(services.context(), services.settings(), services.state(), ui,
                                       resource_dir(), random);

@@ -115,4 +115,14 @@ void ChannelPosting::write_line(const std::string& line) {
   err_ << line << std::endl;
 }
 
+std::function<void()> stop_run_and_posting(ConsoleUserInterface& ui,
+                                           const std::atomic<ChannelPosting*>& posting) {
+  return [&ui, &posting] {
+    ui.request_stop();
+    if (ChannelPosting* channel = posting.load()) {
+      channel->interrupt();
+    }
+  };
+}
+
 }  // namespace reelnest::cli

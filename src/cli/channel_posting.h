@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <string>
@@ -61,5 +62,10 @@ class ChannelPosting {
   std::mutex mutex_;
   std::vector<telegram::PostReport> reports_;
 };
+
+// What the first Ctrl+C does while titles are built or posted: the run stops at its next safe
+// point, and a wait for Telegram ends at once once `posting` names the posting.
+std::function<void()> stop_run_and_posting(ConsoleUserInterface& ui,
+                                           const std::atomic<ChannelPosting*>& posting);
 
 }  // namespace reelnest::cli

@@ -54,12 +54,7 @@ int run_post(const CliOptions& options, std::istream& in, std::ostream& out, std
   ConsoleUserInterface ui(services.context().clock, in, out, err, false);
   std::optional<ChannelPosting> posting;
   std::atomic<ChannelPosting*> posting_to_stop = nullptr;  // once it is ready
-  const platform::InterruptWatch interrupts([&ui, &posting_to_stop] {
-    ui.request_stop();
-    if (ChannelPosting* channel = posting_to_stop.load()) {
-      channel->interrupt();
-    }
-  });
+  const platform::InterruptWatch interrupts(stop_run_and_posting(ui, posting_to_stop));
   posting.emplace(services, options.repost, err);
   if (!posting->ready_to_post()) {
     return EXIT_SOME_FAILED;

@@ -6,31 +6,11 @@
 #include "core/base/utf8_path.h"
 #include "core/base/utf8_text.h"
 #include "core/platform/platform.h"
-#include "core/platform/system_text.h"
 #include "core/store/atomic_file.h"
 #include "core/store/plain_text.h"
 #include "core/store/small_file.h"
 
 namespace reelnest::batch {
-namespace {
-
-// The name the program's writes give a temporary file ("<name>.<12 hex digits>.tmp"), so that
-// the sweep of leftovers removes one a cut left behind.
-std::filesystem::path temporary_name_for(const std::filesystem::path& target) {
-  unsigned char random[6];
-  platform::fill_random_bytes(std::span<unsigned char>(random));
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::filesystem::path name = target.filename();
-  std::string suffix = ".";
-  for (const unsigned char byte : random) {
-    suffix += HEX[byte >> 4];
-    suffix += HEX[byte & 0x0F];
-  }
-  name += suffix + ".tmp";
-  return target.parent_path() / name;
-}
-
-}  // namespace
 
 void write_title_markers(const std::filesystem::path& folder, std::string_view imdb_code,
                          std::string_view mode) {
@@ -70,7 +50,7 @@ void write_completion_marker(const std::filesystem::path& folder,
   for (const std::string& step : failed_steps) {
     content += step + "\n";
   }
-  const platform::StagedFile seal{temporary_name_for(folder / COMPLETION_MARKER),
+  const platform::StagedFile seal{store::temporary_sibling(folder / COMPLETION_MARKER),
                                   folder / COMPLETION_MARKER};
   const std::filesystem::path destination = folder.parent_path();
   // The markers were flushed when the folder was made.

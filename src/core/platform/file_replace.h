@@ -19,9 +19,4 @@ bool publish_file(const std::filesystem::path& from, const std::filesystem::path
 // The same for a folder: `from` takes the name `to` unless something of that name exists.
 bool publish_folder(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Flushes to the disk the data of every file in `folder` and its subfolders, then the folders
-// themselves (their entries), so that what they hold survives a power cut. Throws
-// std::system_error.
-void flush_folder_tree(const std::filesystem::path& folder);
-
 }  // namespace reelnest::platform

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <system_error>
-#include <vector>
 
 #include "core/base/utf8_path.h"
 #include "core/platform/file_replace.h"
@@ -27,19 +26,6 @@ bool link_and_drop(const std::filesystem::path& from, const std::filesystem::pat
   }
   ::unlink(from.c_str());
   return true;
-}
-
-void flush_descriptor_of(const std::filesystem::path& path, int flags, bool data_only) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot open " + base::utf8_of(path));
-  }
-  const int flushed = data_only ? ::fdatasync(fd) : ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (flushed != 0) {
-    throw std::system_error(error, std::generic_category(), "cannot flush " + base::utf8_of(path));
-  }
 }
 
 }  // namespace
@@ -79,20 +65,6 @@ bool publish_folder(const std::filesystem::path& from, const std::filesystem::pa
   }
   std::filesystem::rename(from, to);
   return true;
-}
-
-void flush_folder_tree(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> folders{folder};
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_directory()) {
-      folders.push_back(entry.path());
-    } else if (entry.is_regular_file()) {
-      flush_descriptor_of(entry.path(), O_RDONLY, true);
-    }
-  }
-  for (const std::filesystem::path& each : folders) {
-    flush_descriptor_of(each, O_RDONLY | O_DIRECTORY, false);
-  }
 }
 
 }  // namespace reelnest::platform

@@ -54,29 +54,4 @@ bool publish_folder(const std::filesystem::path& from, const std::filesystem::pa
   return publish_file(from, to);
 }
 
-void flush_folder_tree(const std::filesystem::path& folder) {
-  // Windows writes a folder's entries through its own journal; the files' data is flushed.
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) {
-      continue;
-    }
-    const HANDLE file = ::CreateFileW(entry.path().c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_ACCESS_DENIED) {
-        continue;  // a read-only file cannot be opened to be flushed; the system writes it in time
-      }
-      throw windows_error(error, "cannot open " + base::utf8_of(entry.path()));
-    }
-    const bool flushed = ::FlushFileBuffers(file) != 0;
-    const DWORD error = ::GetLastError();
-    ::CloseHandle(file);
-    if (!flushed) {
-      throw windows_error(error, "cannot flush " + base::utf8_of(entry.path()));
-    }
-  }
-}
-
 }  // namespace reelnest::platform

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -12,16 +11,9 @@
 #include "core/platform/platform.h"
 #include "core/platform/system_text.h"
 #include "core/platform/windows_error.h"
+#include "core/platform/windows_file_writes.h"
 
 namespace reelnest::platform {
-namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const noexcept { ::CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-}  // namespace
 
 std::filesystem::path user_data_folder() {
   // Read from the process's environment block, which SetEnvironmentVariableW changes too.
@@ -69,23 +61,7 @@ void use_utf8_console() noexcept {
 
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes,
                         FileAccess /*access*/) {
-  UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
-    file.release();
-    throw last_windows_error("cannot open " + base::utf8_of(path));
-  }
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) {
-      throw last_windows_error("cannot write " + base::utf8_of(path));
-    }
-    bytes.remove_prefix(written);
-  }
-  if (!::FlushFileBuffers(file.get())) {
-    throw last_windows_error("cannot flush " + base::utf8_of(path));
-  }
+  write_and_flush(path, GENERIC_WRITE, 0, CREATE_ALWAYS, bytes);
 }
 
 void restrict_to_owner(const std::filesystem::path& /*path*/) {}

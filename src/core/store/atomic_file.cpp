@@ -14,20 +14,6 @@
 namespace reelnest::store {
 namespace {
 
-std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
-  unsigned char random[6];
-  platform::fill_random_bytes(random);
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::string suffix;
-  for (unsigned char byte : random) {
-    suffix += HEX[byte >> 4];
-    suffix += HEX[byte & 0x0F];
-  }
-  std::filesystem::path name = target.filename();
-  name += "." + suffix + ".tmp";
-  return target.parent_path() / name;
-}
-
 platform::FileAccess platform_access(Access access) {
   return access == Access::owner_only ? platform::FileAccess::owner_only
                                       : platform::FileAccess::everyone;
@@ -50,6 +36,20 @@ void write_file_plainly(const std::filesystem::path& path, std::string_view byte
 }
 
 }  // namespace
+
+std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
+  unsigned char random[6];
+  platform::fill_random_bytes(random);
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string suffix;
+  for (unsigned char byte : random) {
+    suffix += HEX[byte >> 4];
+    suffix += HEX[byte & 0x0F];
+  }
+  std::filesystem::path name = target.filename();
+  name += "." + suffix + ".tmp";
+  return target.parent_path() / name;
+}
 
 bool is_temporary_file_name(std::string_view name) {
   constexpr std::string_view TAIL = ".tmp";

@@ -32,6 +32,11 @@ bool write_file_exclusively(const std::filesystem::path& target, std::string_vie
 // belong to a write in progress.
 inline constexpr std::chrono::minutes STALE_TEMPORARY_AGE{10};
 
+// A new name beside `target` of the writer's temporary files: "<name>.<12 hex digits>.tmp", the
+// hex digits random. remove_stale_temporary_files and the sweep of a title folder's leftovers
+// remove such files.
+std::filesystem::path temporary_sibling(const std::filesystem::path& target);
+
 // Whether `name` is one of the writer's temporary files: "<name>.<12 hex digits>.tmp".
 bool is_temporary_file_name(std::string_view name);
 

@@ -15,17 +15,7 @@ using test_support::TelegramFixture;
 
 constexpr const char* CHANNEL = "@filmchannel";
 
-struct Reports {
-  std::mutex mutex;
-  std::vector<PostReport> list;
-
-  std::function<void(const PostReport&)> collector() {
-    return [this](const PostReport& report) {
-      const std::lock_guard lock(mutex);
-      list.push_back(report);
-    };
-  }
-};
+using test_support::Reports;
 
 PostJob job_for(const TelegramFixture& f, TitlePost post, Reports& reports) {
   return PostJob{{f.connection(), CHANNEL}, std::move(post), false, reports.collector(), {}};

@@ -14,17 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::TelegramFixture;
 
-struct Reports {
-  std::mutex mutex;
-  std::vector<PostReport> list;
-
-  std::function<void(const PostReport&)> collector() {
-    return [this](const PostReport& report) {
-      const std::lock_guard lock(mutex);
-      list.push_back(report);
-    };
-  }
-};
+using test_support::Reports;
 
 PostJob job_for(const TelegramFixture& f, const std::string& code, TitlePost post, Reports& reports,
                 bool repost = false) {

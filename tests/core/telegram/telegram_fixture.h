@@ -1,9 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/telegram/bot_api_client.h"
+#include "core/telegram/posting_queue.h"
 #include "support/fake_bot_api.h"
 #include "support/test_app.h"
 
@@ -22,6 +26,19 @@ struct TelegramFixture {
   test::TestApp app;
   test::FakeBotApi api;
   std::filesystem::path folder;
+};
+
+// The reports of a posting queue, collected from its thread.
+struct Reports {
+  std::mutex mutex;
+  std::vector<PostReport> list;
+
+  std::function<void(const PostReport&)> collector() {
+    return [this](const PostReport& report) {
+      const std::lock_guard lock(mutex);
+      list.push_back(report);
+    };
+  }
 };
 
 }  // namespace reelnest::telegram::test_support
